@@ -1,0 +1,262 @@
+#include "tui/core/group.h"
+
+#include <algorithm>
+
+namespace tui {
+
+namespace {
+bool selectable(const TView& v) {
+    return (v.state & (sfVisible | sfDisabled)) == sfVisible && (v.options & ofSelectable);
+}
+}  // namespace
+
+TGroup::TGroup(const TRect& bounds) : TView(bounds) { options |= ofSelectable; }
+
+TGroup::~TGroup() {
+    current = nullptr;
+    // Children go last-inserted first, each still able to reach its owner.
+    while (!children_.empty()) children_.pop_back();
+}
+
+TView* TGroup::insert(std::unique_ptr<TView> view) {
+    TView* raw = view.get();
+    if (raw->options & ofCenterX) raw->origin.x = (size.x - raw->size.x) / 2;
+    if (raw->options & ofCenterY) raw->origin.y = (size.y - raw->size.y) / 2;
+    const bool visible = raw->state & sfVisible;
+    raw->state &= static_cast<std::uint16_t>(~sfVisible);
+    raw->owner = this;
+    children_.push_back(std::move(view));
+    if (visible) raw->setState(sfVisible, true);
+    if (state & sfActive) raw->setState(sfActive, true);
+    // A new selectable view becomes the current one, as the topmost.
+    if (selectable(*raw)) setCurrent(raw, normalSelect);
+    return raw;
+}
+
+std::unique_ptr<TView> TGroup::remove(TView* view) {
+    auto it = std::find_if(children_.begin(), children_.end(),
+                           [view](const auto& p) { return p.get() == view; });
+    if (it == children_.end()) return nullptr;
+    if (current == view) {
+        setCurrent(nullptr, normalSelect);
+    }
+    std::unique_ptr<TView> owned = std::move(*it);
+    children_.erase(it);
+    if (owned->state & sfActive) owned->setState(sfActive, false);
+    owned->owner = nullptr;
+    if (!current) resetCurrent();
+    return owned;
+}
+
+void TGroup::destroy(TView* view) {
+    if (!view || !contains(view)) return;
+    view->shutDown();
+    std::unique_ptr<TView> doomed = remove(view);
+    doomed.reset();
+}
+
+bool TGroup::contains(const TView* view) const {
+    return std::any_of(children_.begin(), children_.end(),
+                       [view](const auto& p) { return p.get() == view; });
+}
+
+TView* TGroup::firstThat(const std::function<bool(TView&)>& pred) const {
+    for (const auto& c : children_)
+        if (pred(*c)) return c.get();
+    return nullptr;
+}
+
+TView* TGroup::lastThat(const std::function<bool(TView&)>& pred) const {
+    for (auto it = children_.rbegin(); it != children_.rend(); ++it)
+        if (pred(**it)) return it->get();
+    return nullptr;
+}
+
+void TGroup::setCurrent(TView* view, selectMode mode) {
+    if (current == view) return;
+    TView* old = current;
+    if (old && (state & sfFocused)) old->setState(sfFocused, false);
+    if (mode != enterSelect && old) old->setState(sfSelected, false);
+    current = view;
+    if (mode != leaveSelect && view) view->setState(sfSelected, true);
+    if (view && (state & sfFocused)) view->setState(sfFocused, true);
+}
+
+void TGroup::resetCurrent() {
+    setCurrent(lastThat([](TView& v) { return selectable(v); }), normalSelect);
+}
+
+TView* TGroup::findNext(bool forwards) const {
+    if (children_.empty()) return nullptr;
+    const auto n = static_cast<long>(children_.size());
+    long start = -1;
+    for (long i = 0; i < n; ++i)
+        if (children_[static_cast<std::size_t>(i)].get() == current) start = i;
+    if (start < 0) start = forwards ? n - 1 : 0;
+    for (long step = 1; step <= n; ++step) {
+        const long i = ((start + (forwards ? step : -step)) % n + n) % n;
+        TView* v = children_[static_cast<std::size_t>(i)].get();
+        if (selectable(*v)) return v == current ? nullptr : v;
+    }
+    return nullptr;
+}
+
+void TGroup::selectNext(bool forwards) {
+    if (TView* v = findNext(forwards)) v->select();
+}
+
+bool TGroup::focusNext(bool forwards) {
+    TView* v = findNext(forwards);
+    if (!v) return true;
+    // Leaving the current view may be refused by it (an invalid field).
+    if (current && !current->valid(cmReleasedFocus)) return false;
+    v->select();
+    return true;
+}
+
+void TGroup::makeTop(TView* view) {
+    auto it = std::find_if(children_.begin(), children_.end(),
+                           [view](const auto& p) { return p.get() == view; });
+    if (it == children_.end() || it + 1 == children_.end()) return;
+    std::unique_ptr<TView> owned = std::move(*it);
+    children_.erase(it);
+    children_.push_back(std::move(owned));
+}
+
+void TGroup::drawBackground(TDrawSurface&) {}
+
+void TGroup::draw(TDrawSurface& surface) {
+    drawBackground(surface);
+    for (const auto& c : children_) {
+        if (!(c->state & sfVisible)) continue;
+        const TRect b = c->getBounds();
+        TDrawSurface sub = surface.sub(b);
+        c->draw(sub);
+        if (c->state & sfShadow) {
+            // A shadow two columns wide on the right and one row high below.
+            for (int y = b.a.y + 1; y <= b.b.y; ++y)
+                for (int x = b.b.x; x < b.b.x + 2; ++x) surface.recolor(x, y, TColor::Shadow);
+            for (int x = b.a.x + 2; x < b.b.x; ++x) surface.recolor(x, b.b.y, TColor::Shadow);
+        }
+    }
+}
+
+void TGroup::dispatch(TView* view, TEvent& event) {
+    if (!view || event.what == evNothing) return;
+    if ((view->state & sfDisabled) && (event.what & (evMouse | evKeyboard))) return;
+    if (!(view->state & sfVisible) && (event.what & evMouse)) return;
+    if (!(view->eventMask & event.what)) return;
+    view->handleEvent(event);
+}
+
+void TGroup::dispatchAll(TEvent& event, std::uint16_t withOption) {
+    // By index: a handler may take views out of this group.
+    for (std::size_t i = 0; i < children_.size() && event.what != evNothing; ++i) {
+        TView* v = children_[i].get();
+        if (withOption == 0 || (v->options & withOption)) dispatch(v, event);
+    }
+}
+
+void TGroup::handleEvent(TEvent& event) {
+    TView::handleEvent(event);
+    if (event.what == evNothing) return;
+    if (event.what & (evKeyboard | evCommand)) {
+        phase = phPreProcess;
+        dispatchAll(event, ofPreProcess);
+        phase = phFocused;
+        dispatch(current, event);
+        phase = phPostProcess;
+        dispatchAll(event, ofPostProcess);
+        phase = phFocused;
+    } else if (event.what & evMouse) {
+        phase = phFocused;
+        TView* hit = lastThat([&](TView& v) { return v.containsMouse(event); });
+        dispatch(hit, event);
+    } else {
+        phase = phFocused;
+        dispatchAll(event, 0);
+    }
+}
+
+void TGroup::setState(std::uint16_t aState, bool enable) {
+    TView::setState(aState, enable);
+    if (aState & (sfActive | sfDragging))
+        for (const auto& c : children_) c->setState(aState, enable);
+    if ((aState & sfFocused) && current) current->setState(sfFocused, enable);
+}
+
+void TGroup::changeBounds(const TRect& bounds) {
+    const TPoint delta{bounds.width() - size.x, bounds.height() - size.y};
+    setBounds(bounds);
+    if (delta == TPoint{0, 0}) return;
+    for (const auto& c : children_) {
+        TRect r;
+        c->calcBounds(r, delta);
+        c->changeBounds(r);
+    }
+}
+
+bool TGroup::valid(std::uint16_t command) {
+    if (command == cmReleasedFocus) return !current || current->valid(command);
+    // From the last inserted back to the first; the first refusal ends the question.
+    return lastThat([command](TView& v) { return !v.valid(command); }) == nullptr;
+}
+
+void TGroup::getData(TDataRecord& rec) {
+    for (const auto& c : children_) c->getData(rec);
+}
+
+void TGroup::setData(const TDataRecord& rec, std::size_t& index) {
+    for (const auto& c : children_) c->setData(rec, index);
+}
+
+void TGroup::shutDown() {
+    while (!children_.empty()) destroy(children_.back().get());
+    current = nullptr;
+}
+
+std::uint16_t TGroup::execView(std::unique_ptr<TView>& holder) {
+    if (!holder) return cmCancel;
+    TView* p = holder.get();
+    const std::uint16_t saveOptions = p->options;
+    TView* saveCurrent = current;
+    const TCommandSet saveCommands = getCommands();
+    p->options &= static_cast<std::uint16_t>(~ofSelectable);
+    p->setState(sfModal, true);
+    insert(std::move(holder));
+    setCurrent(p, enterSelect);
+    const std::uint16_t result = p->execute();
+    if (current == p) setCurrent(saveCurrent && contains(saveCurrent) ? saveCurrent : nullptr, leaveSelect);
+    holder = remove(p);
+    p->setState(sfModal, false);
+    p->options = saveOptions;
+    setCommands(saveCommands);
+    if (saveCurrent && contains(saveCurrent) && current != saveCurrent) setCurrent(saveCurrent, normalSelect);
+    return result;
+}
+
+std::uint16_t TGroup::execute() {
+    do {
+        endState = 0;
+        do {
+            TEvent e;
+            getEvent(e);
+            handleEvent(e);
+            if (e.what != evNothing) eventError(e);
+        } while (endState == 0);
+    } while (!valid(endState));
+    return endState;
+}
+
+void TGroup::endModal(std::uint16_t command) {
+    if (state & sfModal)
+        endState = command;
+    else
+        TView::endModal(command);
+}
+
+void TGroup::eventError(TEvent& event) {
+    if (owner) owner->eventError(event);
+}
+
+}  // namespace tui

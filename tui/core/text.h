@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tui {
+
+// Decodes UTF-8; an invalid byte becomes U+FFFD so that no input can stall the decoder.
+std::u32string decodeUtf8(std::string_view s);
+std::string encodeUtf8(std::u32string_view s);
+void appendUtf8(std::string& out, char32_t c);
+
+// Width of a text with ~tilde~ marks, the marks not counted.
+int cstrlen(std::string_view tildeText);
+// The letter between the first pair of tildes, upper-cased, or 0.
+char hotKeyOf(std::string_view tildeText);
+
+}  // namespace tui

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+
+#include "tui/core/backend.h"
+
+namespace tui {
+
+// Thrown when a scripted run asks for an event and the script has none left.
+class TScriptExhausted : public std::runtime_error {
+public:
+    TScriptExhausted() : std::runtime_error("headless script exhausted") {}
+};
+
+// An in-memory terminal: the screen is a buffer of cells, input is a script
+// of events and callbacks. A callback runs when its turn comes, after the
+// screen has been brought up to date, so it can read the screen and add steps.
+class THeadlessBackend : public TBackend {
+public:
+    using Step = std::variant<TEvent, std::function<void()>>;
+
+    explicit THeadlessBackend(TPoint size = {80, 25});
+
+    TPoint size() const override { return size_; }
+    void flush(const TScreenBuffer& screen, TPoint cursor, bool cursorVisible) override;
+    void nextEvent(TEvent& event) override;
+
+    // Script building.
+    void push(const TEvent& event);
+    void pushKey(std::uint16_t keyCode);
+    void pushText(std::string_view utf8);
+    void pushCommand(std::uint16_t command);
+    void pushClick(TPoint where);
+    void then(std::function<void()> fn);
+    std::size_t pending() const { return script_.size(); }
+    void clear() { script_.clear(); }
+
+    // Resizes the terminal; the program sees cmScreenChanged.
+    void resize(TPoint size);
+
+    // What the last flush showed.
+    const TScreenBuffer& screen() const { return screen_; }
+    std::string row(int y) const { return screen_.rowText(y); }
+    std::string text() const { return screen_.text(); }
+    bool contains(std::string_view s) const { return text().find(s) != std::string::npos; }
+    TPoint cursor() const { return cursor_; }
+    bool cursorVisible() const { return cursorVisible_; }
+    // Number of cells that differed from the previous flush, summed over all flushes.
+    long changedCells() const { return changedCells_; }
+    int flushes() const { return flushes_; }
+
+private:
+    TPoint size_;
+    TScreenBuffer screen_;
+    TPoint cursor_;
+    bool cursorVisible_ = false;
+    long changedCells_ = 0;
+    int flushes_ = 0;
+    std::deque<Step> script_;
+};
+
+}  // namespace tui
