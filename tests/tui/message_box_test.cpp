@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "tests/tui/headless_app.h"
+#include "tui/controls/message_box.h"
+#include "tui/core/keys.h"
+
+using namespace tui;
+
+namespace {
+
+struct BoxCase {
+    std::uint16_t options;
+    const char* title;
+    TEvent key;
+    std::uint16_t expected;
+};
+
+class MessageBoxTest : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(MessageBoxTest, CentredFortyByNineTitledByKindEndedByKey) {
+    const BoxCase c = GetParam();
+    test::HeadlessApp h;
+    std::string shown;
+    h.backend.then([&] { shown = h.backend.text(); });
+    h.backend.push(c.key);
+    const std::uint16_t result = MessageBox("Making Change", c.options);
+    EXPECT_EQ(result, c.expected);
+    // Desktop rows 1..23 (23 rows), box 9 rows: top at 1 + 7 = 8; 80 columns: left at 20.
+    std::istringstream lines(shown);
+    std::vector<std::string> rows;
+    for (std::string l; std::getline(lines, l);) rows.push_back(l);
+    ASSERT_EQ(rows.size(), 25u);
+    EXPECT_NE(rows[8].find(c.title), std::string::npos) << rows[8];
+    EXPECT_EQ(test::columnOf(rows[8], "╔"), 20) << rows[8];
+    EXPECT_EQ(test::columnOf(rows[16], "╝"), 59) << rows[16];
+    EXPECT_NE(rows[10].find("Making Change"), std::string::npos);
+    EXPECT_NE(rows[14].find("OK"), std::string::npos);
+    // The box is gone afterwards.
+    EXPECT_EQ(h.screen().find("Making Change"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, MessageBoxTest,
+                         ::testing::Values(BoxCase{mfInformation | mfOKButton, "Information", TEvent::key(kbEnter), cmOK},
+                                           BoxCase{mfError | mfOKButton, "Error", TEvent::key(kbEsc), cmCancel},
+                                           BoxCase{mfInformation | mfOKButton, "Information", TEvent::character(' '), cmOK}));
+
+}  // namespace

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "tui/controls/validator.h"
+#include "tui/core/view.h"
+
+namespace tui {
+
+// A one-line text field of a fixed capacity in characters. When it takes the
+// focus its whole text is selected, so typing replaces it.
+class TInputLine : public TView {
+public:
+    TInputLine(const TRect& bounds, int maxLen, std::unique_ptr<TValidator> validator = nullptr);
+
+    void draw(TDrawSurface& surface) override;
+    void handleEvent(TEvent& event) override;
+    void setState(std::uint16_t aState, bool enable) override;
+    void getData(TDataRecord& rec) override;
+    void setData(const TDataRecord& rec, std::size_t& index) override;
+    bool valid(std::uint16_t command) override;
+
+    void setValidator(std::unique_ptr<TValidator> validator);
+    TValidator* validator() const { return validator_.get(); }
+
+    std::string text() const;
+    void setText(const std::string& utf8);
+    void selectAll(bool enable);
+    int maxLen() const { return maxLen_; }
+    int cursorPos() const { return curPos_; }
+    bool hasSelection() const { return selStart_ < selEnd_; }
+
+private:
+    bool insertChar(char32_t c);
+    void deleteSelection();
+    bool acceptable(const std::u32string& candidate);
+    void adjustView();
+
+    std::u32string data_;
+    int maxLen_;
+    int curPos_ = 0;
+    int firstPos_ = 0;
+    int selStart_ = 0;
+    int selEnd_ = 0;
+    std::unique_ptr<TValidator> validator_;
+};
+
+}  // namespace tui

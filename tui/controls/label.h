@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "tui/core/view.h"
+
+namespace tui {
+
+// The caption of another view: highlighted while that view has the focus;
+// a click on it, or Alt with its ~hot~ letter, moves the focus there.
+class TLabel : public TView {
+public:
+    TLabel(const TRect& bounds, std::string text, TView* link);
+
+    void draw(TDrawSurface& surface) override;
+    void handleEvent(TEvent& event) override;
+
+    const std::string& text() const { return text_; }
+    TView* link() const { return link_; }
+
+private:
+    void focusLink(TEvent& event);
+
+    std::string text_;
+    TView* link_;
+};
+
+}  // namespace tui

@@ -1,0 +1,148 @@
+#include "tui/controls/program.h"
+
+#include "tui/controls/desktop.h"
+#include "tui/controls/dialog.h"
+#include "tui/controls/menu_bar.h"
+#include "tui/controls/status_line.h"
+#include "tui/controls/window.h"
+
+namespace tui {
+
+TProgram* TProgram::application = nullptr;
+
+TProgram::TProgram(TBackend& backend) : TGroup(TRect({0, 0}, backend.size())), backend_(backend) {
+    application = this;
+    state = sfVisible | sfSelected | sfFocused | sfModal | sfExposed | sfActive;
+    options = 0;
+    buffer_.resize(size);
+    resetCommands();
+}
+
+TProgram::~TProgram() {
+    shutDown();
+    if (application == this) application = nullptr;
+}
+
+void TProgram::initViews() {
+    const TRect r = getExtent();
+    if (auto d = initDesktop(r)) deskTop = insertView(std::move(d));
+    if (auto s = initStatusLine(r)) statusLine = insertView(std::move(s));
+    if (auto m = initMenuBar(r)) menuBar = insertView(std::move(m));
+    if (deskTop) deskTop->select();
+}
+
+std::unique_ptr<TStatusLine> TProgram::initStatusLine(const TRect& r) {
+    TRect b = r;
+    b.a.y = b.b.y - 1;
+    return std::make_unique<TStatusLine>(b, std::vector<TStatusDef>{NewStatusDef(0, 0xFFFF, StdStatusKeys())});
+}
+
+std::unique_ptr<TMenuBar> TProgram::initMenuBar(const TRect& r) {
+    TRect b = r;
+    b.b.y = b.a.y + 1;
+    return std::make_unique<TMenuBar>(b);
+}
+
+std::unique_ptr<TDeskTop> TProgram::initDesktop(const TRect& r) {
+    TRect b = r;
+    b.a.y += 1;
+    b.b.y -= 1;
+    return std::make_unique<TDeskTop>(b);
+}
+
+void TProgram::run() { execute(); }
+
+void TProgram::handleEvent(TEvent& event) {
+    TGroup::handleEvent(event);
+    if (event.what == evCommand && event.message.command == cmQuit) {
+        endModal(cmQuit);
+        clearEvent(event);
+    }
+}
+
+void TProgram::putEvent(const TEvent& event) { pending_.push_back(event); }
+
+void TProgram::getEvent(TEvent& event) {
+    if (!pending_.empty()) {
+        event = pending_.front();
+        pending_.pop_front();
+    } else {
+        while (takeCommandSetChanged()) {
+            TEvent b = TEvent::broadcast(cmCommandSetChanged);
+            handleEvent(b);
+        }
+        redraw();
+        backend_.nextEvent(event);
+        if (event.what == evBroadcast && event.message.command == cmScreenChanged) {
+            screenChanged();
+            event.what = evNothing;
+            return;
+        }
+    }
+    if (!statusLine) return;
+    if (event.what == evKeyDown ||
+        (event.what == evMouseDown && lastThat([&](TView& v) { return v.containsMouse(event); }) == statusLine))
+        statusLine->handleEvent(event);
+}
+
+void TProgram::eventError(TEvent&) {}
+
+void TProgram::screenChanged() {
+    const TPoint s = backend_.size();
+    buffer_.resize(s);
+    changeBounds(TRect({0, 0}, s));
+}
+
+TView* TProgram::focusedLeaf() const {
+    const TView* v = this;
+    for (;;) {
+        auto* g = dynamic_cast<const TGroup*>(v);
+        if (!g || !g->current) return const_cast<TView*>(v);
+        v = g->current;
+    }
+}
+
+std::uint16_t TProgram::currentHelpCtx() const {
+    std::uint16_t ctx = hcNoContext;
+    for (const TView* v = focusedLeaf(); v; v = v->owner)
+        if (v->helpCtx != hcNoContext) return v->helpCtx;
+    return ctx;
+}
+
+void TProgram::redraw() {
+    if (buffer_.size() != size) buffer_.resize(size);
+    TDrawSurface surface(buffer_);
+    draw(surface);
+    TView* leaf = focusedLeaf();
+    const bool cursorOn = leaf && (leaf->state & sfCursorVis) && (leaf->state & sfFocused);
+    TPoint at = leaf ? leaf->makeGlobal(leaf->cursor) : TPoint{};
+    const bool inside = at.x >= 0 && at.y >= 0 && at.x < size.x && at.y < size.y;
+    backend_.flush(buffer_, at, cursorOn && inside);
+}
+
+TWindow* TProgram::insertWindow(std::unique_ptr<TWindow> window) {
+    if (!window || !deskTop) return nullptr;
+    if (!window->valid(cmValid)) {
+        window->shutDown();
+        return nullptr;
+    }
+    return deskTop->insertView(std::move(window));
+}
+
+std::uint16_t TProgram::executeDialog(std::unique_ptr<TDialog> dialog, TDataRecord* data) {
+    if (!dialog || !deskTop) return cmCancel;
+    if (data) {
+        std::size_t index = 0;
+        dialog->setData(*data, index);
+    }
+    std::unique_ptr<TView> holder = std::move(dialog);
+    const std::uint16_t result = deskTop->execView(holder);
+    if (result != cmCancel && data && holder) {
+        data->clear();
+        holder->getData(*data);
+    }
+    if (holder) holder->shutDown();
+    return result;
+}
+
+}  // namespace tui

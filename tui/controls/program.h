@@ -1,0 +1,68 @@
+#pragma once
+
+#include <deque>
+#include <memory>
+
+#include "tui/core/backend.h"
+#include "tui/core/group.h"
+
+namespace tui {
+
+class TDeskTop;
+class TDialog;
+class TMenuBar;
+class TStatusLine;
+class TWindow;
+
+// The whole screen: menu bar, desktop and status line, and the event loop.
+// A derived program calls initViews() at the end of its constructor, when
+// its own initStatusLine, initMenuBar and initDesktop can be called.
+class TProgram : public TGroup {
+public:
+    explicit TProgram(TBackend& backend);
+    ~TProgram() override;
+
+    void initViews();
+    virtual std::unique_ptr<TStatusLine> initStatusLine(const TRect& r);
+    virtual std::unique_ptr<TMenuBar> initMenuBar(const TRect& r);
+    virtual std::unique_ptr<TDeskTop> initDesktop(const TRect& r);
+
+    virtual void run();
+    void handleEvent(TEvent& event) override;
+    void getEvent(TEvent& event) override;
+    void putEvent(const TEvent& event) override;
+    void eventError(TEvent& event) override;
+
+    // Puts a window on the desktop, centred if it asks; null when refused.
+    TWindow* insertWindow(std::unique_ptr<TWindow> window);
+    // Runs a dialog modally on the desktop: data fills it first and receives
+    // its record unless it was cancelled. The dialog is destroyed afterwards.
+    std::uint16_t executeDialog(std::unique_ptr<TDialog> dialog, TDataRecord* data);
+
+    // The help context of the focused view, for the status line.
+    std::uint16_t currentHelpCtx() const;
+    // Draws everything and hands it to the backend.
+    void redraw();
+    TBackend& backend() { return backend_; }
+    const TScreenBuffer& screenBuffer() const { return buffer_; }
+
+    static TProgram* application;
+    TDeskTop* deskTop = nullptr;
+    TStatusLine* statusLine = nullptr;
+    TMenuBar* menuBar = nullptr;
+
+private:
+    void screenChanged();
+    TView* focusedLeaf() const;
+
+    TBackend& backend_;
+    TScreenBuffer buffer_;
+    std::deque<TEvent> pending_;
+};
+
+class TApplication : public TProgram {
+public:
+    explicit TApplication(TBackend& backend) : TProgram(backend) {}
+};
+
+}  // namespace tui
