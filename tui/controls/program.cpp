@@ -63,14 +63,15 @@ void TProgram::handleEvent(TEvent& event) {
 void TProgram::putEvent(const TEvent& event) { pending_.push_back(event); }
 
 void TProgram::getEvent(TEvent& event) {
+    // Views that follow the command set (buttons) hear of a change before the next event.
+    while (takeCommandSetChanged()) {
+        TEvent b = TEvent::broadcast(cmCommandSetChanged);
+        handleEvent(b);
+    }
     if (!pending_.empty()) {
         event = pending_.front();
         pending_.pop_front();
     } else {
-        while (takeCommandSetChanged()) {
-            TEvent b = TEvent::broadcast(cmCommandSetChanged);
-            handleEvent(b);
-        }
         redraw();
         backend_.nextEvent(event);
         if (event.what == evBroadcast && event.message.command == cmScreenChanged) {

@@ -1,0 +1,84 @@
+#include "app/editor_app.h"
+
+#include "app/navigation.h"
+#include "app/notice.h"
+#include "savegame/recording.h"
+#include "screens/char_screen.h"
+#include "tui/controls/desktop.h"
+#include "tui/controls/status_line.h"
+#include "tui/core/keys.h"
+
+namespace app {
+
+using namespace tui;
+using screens::CharScreen;
+
+TEditorApp* EditorApp = nullptr;
+
+const char* const StartNotice =
+    "\x03Party Editor for Saved Games\r"
+    "\x03Edits Items, Attributes, Skills\r"
+    "\x03Press Alt-X When Done";
+
+TEditorApp::TEditorApp(TBackend& backend) : TApplication(backend) {
+    EditorApp = this;
+    ScreenOpen = false;
+    screens::ScreenHost = this;
+    initViews();
+    ShowNotice(StartNotice);
+}
+
+TEditorApp::~TEditorApp() {
+    // Whatever is still on the desktop goes without being recorded: the
+    // flow has recorded the last screen before the report.
+    screens::ScreenHost = nullptr;
+    shutDown();
+    if (EditorApp == this) EditorApp = nullptr;
+}
+
+std::unique_ptr<TStatusLine> TEditorApp::initStatusLine(const TRect& r) {
+    TRect b = r;
+    b.a.y = b.b.y - 1;
+    auto items = std::vector<TStatusItem>{
+                     NewStatusKey("~F3~ NxtChar", kbF3, screens::cmNextChar),
+                     NewStatusKey("~F4~ PrvChar", kbF4, screens::cmPrevChar),
+                     NewStatusKey("~F5~ NxtScrn", kbF5, screens::cmNextScr),
+                     NewStatusKey("~F6~ PrvScrn", kbF6, screens::cmPrevScr),
+                 } +
+                 StdStatusKeys();
+    return std::make_unique<TStatusLine>(b, std::vector<TStatusDef>{NewStatusDef(0, 0xFFFF, std::move(items))});
+}
+
+void TEditorApp::handleEvent(TEvent& event) {
+    TApplication::handleEvent(event);
+    if (event.what != evCommand || !IsNavigationCommand(event.message.command)) return;
+    const std::uint16_t command = event.message.command;
+    if (ScreenOpen) {
+        // A screen with an invalid field keeps the user, and every edit, where they are.
+        if (!CharScreen->valid(cmClose)) {
+            clearEvent(event);
+            return;
+        }
+        deskTop->destroy(CharScreen);
+    }
+    clearEvent(event);
+    MovePosition(command);
+    screens::OpenCharScreen(CurChar, CurScreen);
+}
+
+bool TEditorApp::CloseCharScreen() {
+    if (!CharScreen->valid(cmClose)) return false;
+    savegame::CommitScreen(
+        CharScreen->CharNo, CharScreen->ScreenNo,
+        [] {
+            TDataRecord record;
+            CharScreen->getData(record);
+            return record;
+        },
+        ShowNotice);
+    // Off the desktop; its owner destroys it right after.
+    CharScreen->hide();
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "screens/screen_host.h"
+#include "tui/controls/program.h"
+
+namespace app {
+
+// The editor: its status line, the editing flow (run) and the moves
+// between characters and screens (handleEvent).
+class TEditorApp : public tui::TApplication, public screens::TScreenHost {
+public:
+    // Builds the screen and shows the start notice; returns once it is dismissed.
+    explicit TEditorApp(tui::TBackend& backend);
+    ~TEditorApp() override;
+
+    std::unique_ptr<tui::TStatusLine> initStatusLine(const tui::TRect& r) override;
+    void handleEvent(tui::TEvent& event) override;
+    void run() override;
+    bool CloseCharScreen() override;
+
+    // A saved game was chosen in this run.
+    bool FileOpened = false;
+
+private:
+    bool chooseSaveGame();
+    bool loadParty();
+    bool AskFirstName();
+    void closeOpenScreen();
+    void reportAndWrite();
+};
+
+// The one application object, while it exists.
+extern TEditorApp* EditorApp;
+
+// The start notice's text: three centred lines.
+extern const char* const StartNotice;
+
+}  // namespace app

@@ -1,0 +1,23 @@
+#include <cstdio>
+#include <string>
+
+#include "app/editor_app.h"
+#include "runtime/run_error.h"
+#include "tui/terminal/ncurses_backend.h"
+
+int main() {
+    rt::InstallHeapHandler();
+    std::string error;
+    auto backend = tui::TNcursesBackend::start(error);
+    if (!backend) {
+        std::fprintf(stderr, "partyedit: %s\n", error.c_str());
+        return 1;
+    }
+    rt::SetRestoreHook([] { tui::TNcursesBackend::emergencyRestore(); });
+    {
+        app::TEditorApp editor(*backend);
+        editor.run();
+    }
+    backend->shutdown();
+    return 0;
+}

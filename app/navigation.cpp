@@ -1,0 +1,57 @@
+#include "app/navigation.h"
+
+#include "savegame/layout.h"
+#include "screens/char_screen.h"
+#include "tui/core/view.h"
+
+namespace app {
+
+using screens::cmNextChar;
+using screens::cmNextScr;
+using screens::cmPrevChar;
+using screens::cmPrevScr;
+
+std::int16_t CurChar = 0;
+std::int16_t CurScreen = 0;
+
+namespace {
+constexpr std::int16_t kLast = 6;
+
+void enable(std::uint16_t command) { tui::TView::enableCommands(tui::TCommandSet{command}); }
+void disable(std::uint16_t command) { tui::TView::disableCommands(tui::TCommandSet{command}); }
+}  // namespace
+
+bool IsNavigationCommand(std::uint16_t command) {
+    return command >= cmNextChar && command <= cmPrevScr;
+}
+
+void MovePosition(std::uint16_t command) {
+    // Each change is keyed to the value reached, and every move is one step,
+    // so the enabled set always matches the position.
+    switch (command) {
+        case cmNextChar:
+            if (CurChar < kLast) ++CurChar;
+            if (CurChar == 2) enable(cmPrevChar);
+            if (CurChar == kLast) disable(cmNextChar);
+            break;
+        case cmPrevChar:
+            if (CurChar > 1) --CurChar;
+            if (CurChar == kLast - 1) enable(cmNextChar);
+            if (CurChar == 1) disable(cmPrevChar);
+            break;
+        case cmNextScr:
+            if (CurScreen < kLast) ++CurScreen;
+            if (CurScreen == kLast) disable(cmNextScr);
+            if (CurScreen == 2) enable(cmPrevScr);
+            break;
+        case cmPrevScr:
+            if (CurScreen > 1) --CurScreen;
+            if (CurScreen == 1) disable(cmPrevScr);
+            if (CurScreen == kLast - 1) enable(cmNextScr);
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace app

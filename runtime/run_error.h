@@ -1,0 +1,42 @@
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace rt {
+
+// The classic run-time error numbers this program reports.
+inline constexpr int kFileNotFound = 2;
+inline constexpr int kPathNotFound = 3;
+inline constexpr int kTooManyOpenFiles = 4;
+inline constexpr int kFileAccessDenied = 5;
+inline constexpr int kDiskReadError = 100;
+inline constexpr int kDiskWriteError = 101;
+inline constexpr int kFileNotAssigned = 102;
+inline constexpr int kFileNotOpen = 103;
+inline constexpr int kFileNotOpenForInput = 104;
+inline constexpr int kFileNotOpenForOutput = 105;
+inline constexpr int kDiskWriteProtected = 150;
+inline constexpr int kDriveNotReady = 152;
+inline constexpr int kHardwareFailure = 162;
+inline constexpr int kRangeCheckError = 201;
+inline constexpr int kHeapOverflow = 203;
+
+// Registers what puts the terminal back in order before a fatal report.
+// Replaces any earlier hook; an empty function clears it.
+void SetRestoreHook(std::function<void()> hook);
+
+// Ends the program at once: runs the restore hook (once, even if the hook
+// itself fails fatally), writes "Runtime error CODE at PLACE.\n" to stderr in
+// one write, then exits with CODE.
+[[noreturn]] void RunError(int code, std::string_view place);
+
+// The classic number for an errno value. Values without a classic meaning
+// give `fallback`: callers pass kDiskReadError or kDiskWriteError when the
+// failing call was a read or a write; opening and the rest keep the default.
+int ErrorCodeFromErrno(int err, int fallback = kFileAccessDenied);
+
+// Makes a failed allocation a fatal report (error 203) instead of an exception.
+void InstallHeapHandler();
+
+}  // namespace rt

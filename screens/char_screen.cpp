@@ -1,0 +1,86 @@
+#include "screens/char_screen.h"
+
+#include <memory>
+
+#include "savegame/layout.h"
+#include "savegame/party_table.h"
+#include "screens/screen_host.h"
+#include "tui/controls/button.h"
+#include "tui/controls/input_line.h"
+#include "tui/controls/label.h"
+#include "tui/controls/program.h"
+#include "tui/controls/range_validator.h"
+
+namespace screens {
+
+using namespace tui;
+
+TScreenHost* ScreenHost = nullptr;
+TCharScreen* CharScreen = nullptr;
+std::string ScreenTitle;
+
+namespace {
+
+struct ButtonSpec {
+    TRect bounds;
+    const char* title;
+    std::uint16_t command;
+    std::uint8_t flags;
+};
+
+const ButtonSpec kButtons[] = {
+    {TRect(2, 14, 12, 16), "~N~ext Char", cmNextChar, bfNormal},
+    {TRect(13, 14, 23, 16), "~P~rev Char", cmPrevChar, bfDefault},
+    {TRect(24, 14, 34, 16), "Ne~x~t Scr", cmNextScr, bfNormal},
+    {TRect(35, 14, 45, 16), "Pre~v~ Scr", cmPrevScr, bfNormal},
+};
+
+// Each value is at most this many characters long in its field.
+constexpr int kFieldCapacity = 8;
+
+}  // namespace
+
+TCharScreen::TCharScreen() : TDialog(TRect(0, 0, 70, 20), ScreenTitle) {
+    if (ScreenHost) ScreenHost->ScreenOpen = true;
+}
+
+void TCharScreen::shutDown() {
+    if (ScreenHost) ScreenHost->CloseCharScreen();
+    TDialog::shutDown();
+    if (ScreenHost) ScreenHost->ScreenOpen = false;
+}
+
+void OpenCharScreen(std::int16_t CharNo, std::int16_t ScreenNo) {
+    ScreenTitle = savegame::PartyText[CharNo].Name;
+    auto screen = std::make_unique<TCharScreen>();
+    CharScreen = screen.get();
+    screen->CharNo = CharNo;
+    screen->ScreenNo = ScreenNo;
+    screen->options |= ofCentered;
+    screen->helpCtx = hcCharScreen;
+
+    for (const ButtonSpec& b : kButtons)
+        screen->insert(std::make_unique<TButton>(b.bounds, b.title, b.command, b.flags));
+
+    const int count = savegame::FieldCount(ScreenNo);
+    const long maximum = savegame::FieldMaximum(ScreenNo);
+    TInputLine* firstField = nullptr;
+    for (int k = 1; k <= count; ++k) {
+        auto field = std::make_unique<TInputLine>(TRect(28, k + 2, 40, k + 3), kFieldCapacity);
+        field->setValidator(std::make_unique<TRangeValidator>(0, maximum));
+        TInputLine* placed = screen->insertView(std::move(field));
+        if (k == 1) firstField = placed;
+        screen->insert(std::make_unique<TLabel>(TRect(2, k + 2, 27, k + 3),
+                                                savegame::FieldLabel(ScreenNo, k), placed));
+    }
+
+    const auto group = savegame::GroupOf(savegame::PartyText[CharNo], ScreenNo);
+    const TDataRecord record(group.begin(), group.end());
+    std::size_t index = 0;
+    screen->setData(record, index);
+    if (firstField) firstField->select();
+
+    TProgram::application->insertWindow(std::move(screen));
+}
+
+}  // namespace screens

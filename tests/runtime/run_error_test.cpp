@@ -1,0 +1,77 @@
+#include "runtime/run_error.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+namespace {
+
+struct ErrnoCase {
+    int err;
+    int code;
+};
+
+TEST(ErrorCodeFromErrno, MapsErrnoToClassicNumbers) {
+    const ErrnoCase cases[] = {
+        {ENOENT, 2},   {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {ELOOP, 3},  {EMFILE, 4},
+        {ENFILE, 4},   {EACCES, 5},  {EPERM, 5},        {EISDIR, 5}, {ENOSPC, 101},
+        {EDQUOT, 101}, {EFBIG, 101}, {EROFS, 150},      {EIO, 162},  {ENXIO, 152},
+        {ENODEV, 152}, {EBUSY, 152},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(rt::ErrorCodeFromErrno(c.err), c.code) << "errno " << c.err;
+    }
+}
+
+TEST(ErrorCodeFromErrno, UnknownErrnoGivesTheCallersFallback) {
+    EXPECT_EQ(rt::ErrorCodeFromErrno(EINVAL), rt::kFileAccessDenied);
+    EXPECT_EQ(rt::ErrorCodeFromErrno(EINVAL, rt::kDiskWriteError), rt::kDiskWriteError);
+    EXPECT_EQ(rt::ErrorCodeFromErrno(ENOENT, rt::kDiskWriteError), rt::kFileNotFound);
+}
+
+void WriteToStderr(const std::string& text) {
+    ssize_t ignored = ::write(STDERR_FILENO, text.data(), text.size());
+    (void)ignored;
+}
+
+TEST(RunErrorDeathTest, ExitsWithTheCodeAndTheExactMessage) {
+    EXPECT_EXIT(rt::RunError(42, "reading /tmp/x"), ::testing::ExitedWithCode(42),
+                "Runtime error 42 at reading /tmp/x\\.\n$");
+}
+
+TEST(RunErrorDeathTest, RestoreHookRunsBeforeTheMessage) {
+    EXPECT_EXIT(
+        {
+            rt::SetRestoreHook([] { WriteToStderr("terminal restored\n"); });
+            rt::RunError(7, "here");
+        },
+        ::testing::ExitedWithCode(7), "terminal restored\nRuntime error 7 at here\\.\n$");
+}
+
+TEST(RunErrorDeathTest, AFailureInsideTheHookDoesNotRunItAgain) {
+    EXPECT_EXIT(
+        {
+            static int calls = 0;
+            rt::SetRestoreHook([] {
+                WriteToStderr("hook " + std::to_string(++calls) + "\n");
+                rt::RunError(9, "inner");
+            });
+            rt::RunError(8, "outer");
+        },
+        ::testing::ExitedWithCode(9), "hook 1\nRuntime error 9 at inner\\.\n$");
+}
+
+TEST(RunErrorDeathTest, FailedAllocationIsError203) {
+    EXPECT_EXIT(
+        {
+            rt::InstallHeapHandler();
+            volatile std::size_t huge = std::size_t{1} << 62;
+            void* p = ::operator new(huge);
+            ::operator delete(p);
+        },
+        ::testing::ExitedWithCode(203), "Runtime error 203 at memory allocation\\.");
+}
+
+}  // namespace

@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include "savegame/change_list.h"
+#include "savegame/layout.h"
+#include "savegame/party_table.h"
+#include "screens/char_screen.h"
+#include "screens/screen_host.h"
+#include "tests/support/editor_harness.h"
+#include "tui/core/keys.h"
+#include "tui/core/text.h"
+
+using namespace tui;
+using test::EditorHarness;
+
+namespace {
+
+// The 70 by 20 window centred on the 80 by 23 desktop below the menu bar.
+constexpr int kLeft = 5, kTop = 2;
+int fieldRow(int k) { return kTop + k + 2; }
+
+std::string cellsAt(const std::string& row, int x, int width) {
+    const std::u32string r = decodeUtf8(row);
+    return encodeUtf8(r.substr(static_cast<std::size_t>(x), static_cast<std::size_t>(width)));
+}
+
+std::vector<savegame::TChange> changes() {
+    std::vector<savegame::TChange> out;
+    savegame::Changes.Rewind();
+    while (!savegame::Changes.AtEnd()) out.push_back(savegame::Changes.Next());
+    savegame::Changes.Rewind();
+    return out;
+}
+
+TEST(CharScreen, FirstScreenShowsNameLabelsValuesAndFocusOnFieldOne) {
+    EditorHarness h;
+    h.openFirstScreen();
+    h.check([&] {
+        EXPECT_NE(h.row(kTop).find(" ALDRIC "), std::string::npos) << h.row(kTop);
+        EXPECT_EQ(test::trim(cellsAt(h.row(kTop), kLeft, 1)), "╔");
+        EXPECT_EQ(test::trim(cellsAt(h.row(kTop), kLeft + 69, 1)), "╗");
+        for (int k = 1; k <= 10; ++k) {
+            EXPECT_EQ(cellsAt(h.row(fieldRow(k)), kLeft + 3, 25), std::to_string(k) + ". Item: " +
+                                                                      std::string(25 - std::to_string(k).size() - 8, ' '));
+            EXPECT_EQ(test::trim(cellsAt(h.row(fieldRow(k)), kLeft + 28, 12)), EditorHarness::sampleText(1, 1, k));
+        }
+        EXPECT_NE(h.row(kTop + 14).find("Next Char"), std::string::npos);
+        EXPECT_NE(h.row(kTop + 14).find("Prev Scr"), std::string::npos);
+        EXPECT_TRUE(h.backend.cursorVisible());
+        EXPECT_EQ(h.backend.cursor().y, fieldRow(1));
+        EXPECT_EQ(screens::CharScreen->helpCtx, 0xF000);
+        EXPECT_TRUE(screens::ScreenHost->ScreenOpen);
+    });
+    h.runLoop();
+}
+
+TEST(CharScreen, ScreenFiveHasSixRowsAndButtonsStayOnRowFourteen) {
+    EditorHarness h;
+    screens::OpenCharScreen(2, 5);
+    h.check([&] {
+        const char* labels[] = {"1. FireArms", "2. Reflextion", "3. Snake Speed", "4. Eagle Eye", "5. PowerStrike",
+                                "6. MindControl"};
+        for (int k = 1; k <= 6; ++k) EXPECT_NE(h.row(fieldRow(k)).find(labels[k - 1]), std::string::npos);
+        EXPECT_EQ(test::trim(cellsAt(h.row(fieldRow(7)), kLeft + 1, 68)), "");
+        EXPECT_NE(h.row(kTop + 14).find("Next Scr"), std::string::npos);
+        EXPECT_NE(h.row(kTop).find(" BRONWEN "), std::string::npos);
+    });
+    h.runLoop();
+}
+
+struct RangeCase {
+    int screen;
+    int maximum;
+};
+
+class ScreenRange : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(ScreenRange, AcceptsTheMaximumAndRefusesOneMore) {
+    const auto [screen, maximum] = GetParam();
+    EditorHarness h;
+    screens::OpenCharScreen(1, static_cast<std::int16_t>(screen));
+    std::vector<std::string> boxes;
+    h.retype(std::to_string(maximum + 1));
+    h.key(kbAltF3);
+    h.check([&] { EXPECT_EQ(h.boxTitle(), "Error"); });
+    h.answerBox(&boxes);
+    h.retype(std::to_string(maximum));
+    h.key(kbAltF3);
+    h.answerBox(&boxes);
+    h.check([&] { EXPECT_FALSE(screens::ScreenHost->ScreenOpen); });
+    h.runLoop();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "Value not in the range 0 to " + std::to_string(maximum));
+    EXPECT_EQ(boxes[1], "Making Change");
+    const auto list = changes();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].Offset, 1000 + savegame::FieldOffset(screen, 1));
+    EXPECT_EQ(list[0].Value, maximum);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllScreens, ScreenRange,
+                         ::testing::Values(RangeCase{1, 255}, RangeCase{2, 20}, RangeCase{3, 100}, RangeCase{4, 100},
+                                           RangeCase{5, 100}, RangeCase{6, 100}));
+
+TEST(CharScreen, OneCloseWithTwoInvalidFieldsShowsOneBoxAndFocusesTheLastOfThem) {
+    EditorHarness h;
+    h.openFirstScreen();
+    std::vector<std::string> boxes;
+    h.key(kbDown);  // nothing: fields move with Tab
+    h.key(kbTab);
+    h.retype("300");  // field 2
+    h.key(kbTab), h.key(kbTab), h.key(kbTab);
+    h.retype("");  // field 5 emptied
+    h.key(kbTab);
+    h.key(kbAltF3);
+    h.answerBox(&boxes);
+    h.check([&] {
+        EXPECT_EQ(h.boxText(), "");
+        EXPECT_EQ(h.backend.cursor().y, fieldRow(5));
+        EXPECT_TRUE(screens::ScreenHost->ScreenOpen);
+        EXPECT_EQ(test::trim(cellsAt(h.row(fieldRow(2)), kLeft + 28, 12)), "300");
+    });
+    h.runLoop();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Value not in the range 0 to 255"});
+    EXPECT_TRUE(savegame::Changes.AtEnd());
+}
+
+TEST(CharScreen, TwoChangedFieldsGiveTwoNoticesWhileVisibleAndTwoEntriesInOrder) {
+    EditorHarness h;
+    h.openFirstScreen();
+    std::vector<std::string> boxes;
+    std::vector<bool> windowBehind;
+    h.key(kbShiftTab);  // from field 1 back to the last button ...
+    h.key(kbTab);       // ... and on to field 1 again
+    h.key(kbTab), h.key(kbTab);
+    h.retype("42");  // field 3
+    for (int i = 0; i < 7; ++i) h.key(kbTab);
+    h.retype("9");  // field 10
+    h.key(kbAltF3);
+    for (int i = 0; i < 2; ++i) {
+        h.check([&] { windowBehind.push_back(h.row(kTop).find("ALDRIC") != std::string::npos); });
+        h.answerBox(&boxes);
+    }
+    h.check([&] {
+        EXPECT_EQ(h.screen().find("ALDRIC"), std::string::npos);
+        EXPECT_FALSE(screens::ScreenHost->ScreenOpen);
+    });
+    h.runLoop();
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Making Change", "Making Change"}));
+    EXPECT_EQ(windowBehind, (std::vector<bool>{true, true}));
+    const auto list = changes();
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].Offset, 1000 + 184 + 24);
+    EXPECT_EQ(list[0].Value, 42);
+    EXPECT_EQ(list[1].Offset, 1000 + 292);
+    EXPECT_EQ(list[1].Value, 9);
+    EXPECT_EQ(savegame::PartyText[1].Items[2], "42");
+}
+
+TEST(CharScreen, ClosingWithoutChangesShowsNothing) {
+    EditorHarness h;
+    h.openFirstScreen();
+    h.key(kbAltF3);
+    h.check([&] {
+        EXPECT_EQ(h.boxTitle(), "");
+        EXPECT_EQ(h.screen().find("ALDRIC"), std::string::npos);
+        EXPECT_FALSE(screens::ScreenHost->ScreenOpen);
+    });
+    h.runLoop();
+    EXPECT_TRUE(savegame::Changes.AtEnd());
+}
+
+TEST(CharScreen, LeadingZerosCountAsAChangeToTheSameByte) {
+    EditorHarness h;
+    savegame::PartyText[1].Items[0] = "7";
+    h.openFirstScreen();
+    std::vector<std::string> boxes;
+    h.retype("007");
+    h.key(kbAltF3);
+    h.answerBox(&boxes);
+    h.runLoop();
+    EXPECT_EQ(boxes, std::vector<std::string>{"Making Change"});
+    const auto list = changes();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].Value, 7);
+    EXPECT_EQ(savegame::PartyText[1].Items[0], "007");
+}
+
+TEST(CharScreen, ReopenedScreenShowsTheTextsCommittedLast) {
+    EditorHarness h;
+    h.openFirstScreen();
+    h.retype("+77");
+    h.key(kbAltF3);
+    h.answerBox();
+    h.check([] { screens::OpenCharScreen(1, 1); });
+    h.check([&] { EXPECT_EQ(test::trim(cellsAt(h.row(fieldRow(1)), kLeft + 28, 12)), "+77"); });
+    h.runLoop();
+}
+
+TEST(CharScreen, EmptyStoredNameGivesAnUntitledWindow) {
+    EditorHarness h;
+    savegame::PartyText[1].Name.clear();
+    h.openFirstScreen();
+    h.check([&] {
+        const std::string top = test::trim(cellsAt(h.row(kTop), kLeft + 6, 60));
+        EXPECT_EQ(top.find_first_not_of("═"), std::string::npos) << top;
+    });
+    h.runLoop();
+}
+
+TEST(CharScreen, OutOfRangeLoadedValueMustBeCorrectedBeforeClosing) {
+    EditorHarness h;
+    savegame::PartyText[1].Attributes[0] = "25";
+    screens::OpenCharScreen(1, 2);
+    std::vector<std::string> boxes;
+    h.key(kbAltF3);
+    h.answerBox(&boxes);
+    h.check([&] { EXPECT_TRUE(screens::ScreenHost->ScreenOpen); });
+    h.retype("20");
+    h.key(kbAltF3);
+    h.answerBox(&boxes);
+    h.check([&] { EXPECT_FALSE(screens::ScreenHost->ScreenOpen); });
+    h.runLoop();
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Value not in the range 0 to 20", "Making Change"}));
+}
+
+TEST(CharScreen, RefusedKeysLeaveTheFieldAsItWas) {
+    EditorHarness h;
+    h.openFirstScreen();
+    h.retype("12345678");
+    h.type("9a -");  // a ninth character, a letter, a blank, a minus
+    h.check([&] { EXPECT_EQ(test::trim(cellsAt(h.row(fieldRow(1)), kLeft + 28, 12)), "12345678"); });
+    h.retype("x+7");
+    h.check([&] { EXPECT_EQ(test::trim(cellsAt(h.row(fieldRow(1)), kLeft + 28, 12)), "+7"); });
+    h.runLoop();
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+#include "tests/support/editor_harness.h"
+
+#include "app/navigation.h"
+#include "savegame/change_list.h"
+#include "savegame/layout.h"
+#include "savegame/party_loader.h"
+#include "savegame/party_table.h"
+#include "screens/char_screen.h"
+#include "tui/core/keys.h"
+#include "tui/core/text.h"
+
+namespace test {
+
+using namespace tui;
+
+namespace {
+// Where a message box stands on an 80 by 25 screen.
+constexpr int kBoxLeft = 20, kBoxTop = 8, kBoxWidth = 40;
+
+std::string cells(const std::string& row, int from, int width) {
+    const std::u32string r = decodeUtf8(row);
+    if (from >= static_cast<int>(r.size())) return {};
+    return encodeUtf8(r.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(width)));
+}
+}  // namespace
+
+std::string trim(const std::string& s) {
+    std::u32string r = decodeUtf8(s);
+    auto junk = [](char32_t c) {
+        return c == U' ' || c == U'║' || c == U'═' || c == U'░' || c == U'╔' || c == U'╗' ||
+               c == U'│' || c == U'▄' || c == U'▀';
+    };
+    while (!r.empty() && junk(r.front())) r.erase(0, 1);
+    while (!r.empty() && junk(r.back())) r.pop_back();
+    return encodeUtf8(r);
+}
+
+EditorHarness::EditorHarness() {
+    savegame::Changes.Init();
+    backend.pushKey(kbEnter);  // the start notice
+    editor = std::make_unique<app::TEditorApp>(backend);
+    loadSampleParty();
+}
+
+EditorHarness::~EditorHarness() {
+    backend.clear();
+    editor.reset();
+    savegame::Changes.Done();
+}
+
+std::string EditorHarness::sampleText(int charNo, int screen, int k) {
+    const int max = savegame::FieldMaximum(screen);
+    return std::to_string((charNo * 7 + screen * 5 + k) % (max + 1));
+}
+
+void EditorHarness::loadSampleParty() {
+    static const char* const names[] = {"ALDRIC", "BRONWEN", "CASIMIR", "DELPHA", "EMRYS", "FENELLA"};
+    savegame::SetCharOffsets(1000);
+    for (int c = 1; c <= savegame::PartySize; ++c) {
+        savegame::PartyText[c].Name = names[c - 1];
+        for (int s = 1; s <= savegame::ScreenCount; ++s) {
+            auto group = savegame::GroupOf(savegame::PartyText[c], s);
+            for (int k = 1; k <= static_cast<int>(group.size()); ++k)
+                group[static_cast<std::size_t>(k - 1)] = sampleText(c, s, k);
+        }
+    }
+}
+
+void EditorHarness::openFirstScreen() {
+    app::CurChar = 1;
+    app::CurScreen = 1;
+    TView::disableCommands(TCommandSet{screens::cmPrevChar, screens::cmPrevScr});
+    screens::OpenCharScreen(1, 1);
+}
+
+void EditorHarness::runLoop() {
+    try {
+        editor->TApplication::run();
+    } catch (const TScriptExhausted&) {
+    }
+}
+
+void EditorHarness::retype(const std::string& text) {
+    key(kbEnd);
+    for (int i = 0; i < 8; ++i) key(kbBack);
+    type(text);
+}
+
+void EditorHarness::answerBox(std::vector<std::string>* seen) {
+    check([this, seen] {
+        if (seen) seen->push_back(boxText());
+    });
+    key(kbEnter);
+}
+
+std::string EditorHarness::boxTitle() const { return trim(cells(row(kBoxTop), kBoxLeft + 5, kBoxWidth - 6)); }
+
+std::string EditorHarness::boxText() const {
+    std::string out;
+    for (int y = kBoxTop + 2; y < kBoxTop + 6; ++y) {
+        const std::string line = trim(cells(row(y), kBoxLeft + 1, kBoxWidth - 2));
+        if (line.empty()) continue;
+        if (!out.empty()) out += ' ';
+        out += line;
+    }
+    return out;
+}
+
+}  // namespace test
