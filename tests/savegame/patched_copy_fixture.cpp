@@ -1,0 +1,151 @@
+#include "tests/savegame/patched_copy_fixture.h"
+
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace savegame_test {
+
+namespace fs = std::filesystem;
+using savegame::TCopyStep;
+
+TBytes PatternBytes(std::size_t size, unsigned seed) {
+    TBytes bytes(size);
+    std::uint32_t x = seed * 2654435761u + 1;
+    for (unsigned char& b : bytes) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        b = static_cast<unsigned char>(x >> 24);
+    }
+    return bytes;
+}
+
+void WriteFileBytes(const std::string& path, const TBytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    ASSERT_TRUE(out.good()) << "cannot write " << path;
+}
+
+TBytes ReadFileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return TBytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TBytes PatchByteByByte(TBytes bytes, const std::vector<savegame::TChange>& changes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        for (const savegame::TChange& change : changes) {
+            if (change.Offset == static_cast<std::int64_t>(i)) {
+                bytes[i] = change.Value;
+                break;
+            }
+        }
+    }
+    return bytes;
+}
+
+std::vector<std::string> TempLeftovers(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with(".new.dbs.")) names.push_back(name);
+    }
+    return names;
+}
+
+void PatchedCopyTest::SetUp() {
+    home_ = fs::current_path().string();
+    std::string pattern = (fs::temp_directory_path() / "patched_copy.XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
+    dir_ = pattern;
+    fs::current_path(dir_);
+}
+
+void PatchedCopyTest::TearDown() {
+    fs::current_path(home_);
+    if (!mounted_.empty()) ::umount2(mounted_.c_str(), MNT_DETACH);
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+}
+
+bool PatchedCopyTest::MountSmallDisk(const std::string& name, std::string& why) {
+    const std::string path = dir_ + "/" + name;
+    fs::create_directory(path);
+    if (::mount("tmpfs", path.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        why = "cannot mount a tmpfs (" + std::string(std::strerror(errno)) +
+              "); the disk-full test needs root";
+        return false;
+    }
+    mounted_ = path;
+    return true;
+}
+
+bool FailingOps::Fails(TCopyStep step) {
+    if (step != step_ || times_ == 0) return false;
+    if (passes_ > 0) {
+        --passes_;
+        return false;
+    }
+    --times_;
+    ++failures_;
+    return true;
+}
+
+int FailingOps::Open(const std::string& path, int flags, mode_t mode) {
+    const bool creating = (flags & O_CREAT) != 0;
+    if (Fails(creating ? TCopyStep::CreateTemp : TCopyStep::OpenSource)) return -error_;
+    const int fd = PosixFileOps::Open(path, flags, mode);
+    if (creating) tempFd_ = fd;
+    return fd;
+}
+
+ssize_t FailingOps::Read(int fd, void* buf, std::size_t count) {
+    if (Fails(TCopyStep::Read)) return -error_;
+    return PosixFileOps::Read(fd, buf, count);
+}
+
+ssize_t FailingOps::Write(int fd, const void* buf, std::size_t count) {
+    if (Fails(TCopyStep::Write)) return -error_;
+    return PosixFileOps::Write(fd, buf, count);
+}
+
+int FailingOps::Fsync(int fd) {
+    if (fd == tempFd_ && Fails(TCopyStep::SyncFile)) return -error_;
+    return PosixFileOps::Fsync(fd);
+}
+
+int FailingOps::Close(int fd) {
+    // Like a close that reports a late write error: the descriptor is gone all the same.
+    const int result = PosixFileOps::Close(fd);
+    if (fd == tempFd_ && Fails(TCopyStep::CloseFile)) return -error_;
+    return result;
+}
+
+int FailingOps::Rename(const std::string& from, const std::string& to) {
+    if (Fails(TCopyStep::Rename)) return -error_;
+    return PosixFileOps::Rename(from, to);
+}
+
+int FailingOps::SyncDir(const std::string& dir) {
+    if (Fails(TCopyStep::SyncDir)) return -error_;
+    return PosixFileOps::SyncDir(dir);
+}
+
+ssize_t ChoppyOps::Read(int fd, void* buf, std::size_t count) {
+    return PosixFileOps::Read(fd, buf, std::min(count, read_));
+}
+
+ssize_t ChoppyOps::Write(int fd, const void* buf, std::size_t count) {
+    return PosixFileOps::Write(fd, buf, std::min(count, write_));
+}
+
+}  // namespace savegame_test

@@ -1,0 +1,87 @@
+#pragma once
+// Helpers for the patched copy tests: a fresh working directory per test,
+// byte files, the byte-at-a-time reference result, and file operations that
+// fail on demand.
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "savegame/change_list.h"
+#include "savegame/file_ops.h"
+#include "savegame/patched_copy.h"
+
+namespace savegame_test {
+
+using TBytes = std::vector<unsigned char>;
+
+// SIZE bytes of a fixed pseudo-random pattern chosen by SEED.
+TBytes PatternBytes(std::size_t size, unsigned seed);
+void WriteFileBytes(const std::string& path, const TBytes& bytes);
+TBytes ReadFileBytes(const std::string& path);
+// What a loop over every byte of the saved game would write; the first
+// entry for an offset counts.
+TBytes PatchByteByByte(TBytes bytes, const std::vector<savegame::TChange>& changes);
+// Names in DIR that look like a temporary copy (".new.dbs.*").
+std::vector<std::string> TempLeftovers(const std::string& dir);
+
+// Each test runs in a fresh directory of its own, which is gone afterwards.
+class PatchedCopyTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Mounts a 64 KiB tmpfs on the subdirectory NAME of the test directory.
+    // Returns false with the reason when that is not permitted.
+    bool MountSmallDisk(const std::string& name, std::string& why);
+
+    std::string dir_;  // the test's working directory
+
+  private:
+    std::string home_;
+    std::string mounted_;
+};
+
+// The real operations, except that the call of STEP fails with ERROR after
+// PASSES successful calls, TIMES times in a row.
+class FailingOps : public savegame::PosixFileOps {
+  public:
+    FailingOps(savegame::TCopyStep step, int error, int passes = 0, int times = 1)
+        : step_(step), error_(error), passes_(passes), times_(times) {}
+
+    int failures() const { return failures_; }
+
+    int Open(const std::string& path, int flags, mode_t mode) override;
+    ssize_t Read(int fd, void* buf, std::size_t count) override;
+    ssize_t Write(int fd, const void* buf, std::size_t count) override;
+    int Fsync(int fd) override;
+    int Close(int fd) override;
+    int Rename(const std::string& from, const std::string& to) override;
+    int SyncDir(const std::string& dir) override;
+
+  private:
+    bool Fails(savegame::TCopyStep step);
+
+    savegame::TCopyStep step_;
+    int error_;
+    int passes_;
+    int times_;
+    int failures_ = 0;
+    int tempFd_ = -1;
+};
+
+// The real operations, moving at most READ bytes per read and WRITE per write.
+class ChoppyOps : public savegame::PosixFileOps {
+  public:
+    ChoppyOps(std::size_t read, std::size_t write) : read_(read), write_(write) {}
+    ssize_t Read(int fd, void* buf, std::size_t count) override;
+    ssize_t Write(int fd, const void* buf, std::size_t count) override;
+
+  private:
+    std::size_t read_;
+    std::size_t write_;
+};
+
+}  // namespace savegame_test

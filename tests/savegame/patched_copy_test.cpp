@@ -1,0 +1,331 @@
+#include "savegame/patched_copy.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "savegame/change_list.h"
+#include "savegame/party_table.h"
+#include "tests/savegame/patched_copy_fixture.h"
+
+namespace savegame_test {
+namespace {
+
+namespace fs = std::filesystem;
+using savegame::CopyWithPatches;
+using savegame::PosixFileOps;
+using savegame::TChange;
+using savegame::TCopyHooks;
+using savegame::TCopyOutcome;
+using savegame::TCopyStep;
+
+const TBytes kSource = PatternBytes(1000, 1);
+const TBytes kPrevious = PatternBytes(1500, 2);  // an older, longer new.dbs
+
+// Records CHANGES as the editor would, leaving the cursor at the head.
+void RecordChanges(const std::vector<TChange>& changes) {
+    savegame::Changes.Done();
+    savegame::Changes.Init();
+    for (const TChange& change : changes) savegame::Changes.Insert(change);
+}
+
+TCopyOutcome Copy(const std::vector<TChange>& changes, savegame::TFileOps& ops) {
+    return CopyWithPatches("save.dbs", changes, ".", "new.dbs", ops);
+}
+
+TCopyOutcome Copy(const std::vector<TChange>& changes) {
+    PosixFileOps ops;
+    return Copy(changes, ops);
+}
+
+struct TPatchCase {
+    const char* name;
+    std::vector<TChange> changes;
+    bool previousCopy;  // a new.dbs from an earlier run is there
+};
+
+const TPatchCase kPatchCases[] = {
+    {"no changes give an exact copy", {}, false},
+    {"first, middle and last byte", {{0, 0xAB}, {368, 7}, {999, 0x11}}, false},
+    {"the last byte alone", {{999, 0}}, false},
+    {"entries at the length and beyond change nothing", {{1000, 1}, {5000, 2}}, false},
+    {"entries inside and beyond", {{5, 1}, {999, 2}, {1000, 3}, {70000, 4}}, false},
+    {"a value equal to the byte already there", {{10, kSource[10]}}, false},
+    {"the first of two entries for one offset counts", {{10, 1}, {10, 2}, {11, 3}}, false},
+    {"unsorted entries", {{900, 1}, {2, 2}, {450, 3}}, false},
+    {"a negative offset changes nothing", {{-1, 1}, {0, 2}}, false},
+    {"a second run replaces the earlier copy", {{1, 0xFF}, {500, 0}}, true},
+};
+
+TEST_F(PatchedCopyTest, CopyMatchesTheByteByByteResult) {
+    for (const TPatchCase& c : kPatchCases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes("save.dbs", kSource);
+        if (c.previousCopy) WriteFileBytes("new.dbs", kPrevious);
+
+        const TCopyOutcome outcome = Copy(c.changes);
+
+        EXPECT_TRUE(outcome.ok) << "errno " << outcome.error;
+        EXPECT_EQ(ReadFileBytes("new.dbs"), PatchByteByByte(kSource, c.changes));
+        EXPECT_EQ(ReadFileBytes("save.dbs"), kSource);
+        EXPECT_TRUE(TempLeftovers(".").empty());
+        fs::remove("new.dbs");
+    }
+}
+
+TEST_F(PatchedCopyTest, PatchesLandAcrossBlockBoundaries) {
+    // Several copy blocks, odd-sized pieces: every recorded byte must land.
+    const std::size_t mib = std::size_t{1} << 20;
+    const TBytes source = PatternBytes(3 * mib + 17, 3);
+    const auto at = [](std::size_t offset) { return static_cast<std::int32_t>(offset); };
+    const std::vector<TChange> changes = {{0, 1},
+                                          {at(mib - 1), 2},
+                                          {at(mib), 3},
+                                          {at(2 * mib + 5), 4},
+                                          {at(3 * mib + 16), 5},
+                                          {at(3 * mib + 17), 6}};
+    const TBytes expected = PatchByteByByte(source, changes);
+    WriteFileBytes("save.dbs", source);
+
+    const struct {
+        const char* name;
+        std::size_t read;
+        std::size_t write;
+    } cases[] = {{"whole blocks", 0, 0}, {"short writes", mib, 4093}, {"short reads", 4093, mib}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PosixFileOps posix;
+        ChoppyOps choppy(c.read, c.write);
+        savegame::TFileOps& ops = c.read == 0 ? static_cast<savegame::TFileOps&>(posix) : choppy;
+        ASSERT_TRUE(Copy(changes, ops).ok);
+        EXPECT_EQ(ReadFileBytes("new.dbs"), expected);
+    }
+}
+
+TEST_F(PatchedCopyTest, WritesNewDbsFromTheRecordedChanges) {
+    // Recorded out of order; the list keeps them sorted and the copy walks it from the head.
+    const std::vector<TChange> changes = {{999, 9}, {0, 1}, {368, 20}};
+    WriteFileBytes("party.dbs", kSource);
+    savegame::SaveFileName = "party.dbs";
+    RecordChanges(changes);
+
+    savegame::WritePatchedCopy({});
+
+    EXPECT_EQ(ReadFileBytes("new.dbs"), PatchByteByByte(kSource, changes));
+    EXPECT_EQ(ReadFileBytes("party.dbs"), kSource);
+}
+
+TEST_F(PatchedCopyTest, SavedGameNamedNewDbsIsPatchedInPlace) {
+    const std::vector<TChange> changes = {{0, 0x5A}, {999, 0x01}};
+    WriteFileBytes("new.dbs", kSource);
+    savegame::SaveFileName = "new.dbs";
+    RecordChanges(changes);
+
+    savegame::WritePatchedCopy({});
+
+    EXPECT_EQ(ReadFileBytes("new.dbs"), PatchByteByByte(kSource, changes));
+    EXPECT_TRUE(TempLeftovers(".").empty());
+}
+
+struct TFailureCase {
+    TCopyStep step;
+    int error;
+    int passes;  // successful calls of the step before it fails
+};
+
+TEST_F(PatchedCopyTest, FailedStepLeavesThePreviousCopyAndNoTemporary) {
+    const TFailureCase cases[] = {
+        {TCopyStep::CreateTemp, EACCES, 0}, {TCopyStep::Read, EIO, 1},
+        {TCopyStep::Write, ENOSPC, 0},      {TCopyStep::Write, ENOSPC, 1},
+        {TCopyStep::SyncFile, EIO, 0},      {TCopyStep::CloseFile, EIO, 0},
+        {TCopyStep::Rename, EXDEV, 0},
+    };
+    const TBytes source = PatternBytes(3u << 20, 4);  // big enough for a second block
+    WriteFileBytes("save.dbs", source);
+    for (const TFailureCase& c : cases) {
+        SCOPED_TRACE("step " + std::to_string(static_cast<int>(c.step)) + " after " +
+                     std::to_string(c.passes) + " passes");
+        WriteFileBytes("new.dbs", kPrevious);
+        FailingOps ops(c.step, c.error, c.passes);
+
+        const TCopyOutcome outcome = Copy({{0, 1}}, ops);
+
+        EXPECT_EQ(ops.failures(), 1);
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.step, c.step);
+        EXPECT_EQ(outcome.error, c.error);
+        EXPECT_EQ(ReadFileBytes("new.dbs"), kPrevious);
+        EXPECT_EQ(ReadFileBytes("save.dbs"), source);
+        EXPECT_TRUE(TempLeftovers(".").empty());
+    }
+}
+
+TEST_F(PatchedCopyTest, DirectoryIsSyncedOnceTheNewCopyIsInPlace) {
+    // The rename is done when the directory sync fails: the new copy stays.
+    WriteFileBytes("save.dbs", kSource);
+    WriteFileBytes("new.dbs", kPrevious);
+    FailingOps ops(TCopyStep::SyncDir, EIO);
+
+    const TCopyOutcome outcome = Copy({{0, 1}}, ops);
+
+    EXPECT_EQ(ops.failures(), 1);
+    EXPECT_EQ(outcome.step, TCopyStep::SyncDir);
+    EXPECT_EQ(outcome.error, EIO);
+    EXPECT_EQ(ReadFileBytes("new.dbs"), PatchByteByByte(kSource, {{0, 1}}));
+    EXPECT_TRUE(TempLeftovers(".").empty());
+}
+
+TEST_F(PatchedCopyTest, MissingSavedGameIsReportedBeforeAnythingIsWritten) {
+    WriteFileBytes("new.dbs", kPrevious);
+    const TCopyOutcome outcome = Copy({});
+    EXPECT_EQ(outcome.step, TCopyStep::OpenSource);
+    EXPECT_EQ(outcome.error, ENOENT);
+    EXPECT_EQ(ReadFileBytes("new.dbs"), kPrevious);
+    EXPECT_TRUE(TempLeftovers(".").empty());
+}
+
+TEST_F(PatchedCopyTest, RetryAfterCriticalErrorWritesTheWholeCopyAgain) {
+    const std::vector<TChange> changes = {{0, 1}, {500, 2}, {999, 3}};
+    WriteFileBytes("save.dbs", kSource);
+    WriteFileBytes("new.dbs", kPrevious);
+    savegame::SaveFileName = "save.dbs";
+    RecordChanges(changes);
+    FailingOps ops(TCopyStep::Write, ENOSPC);
+    std::vector<std::string> asked;
+    TCopyHooks hooks;
+    hooks.ops = &ops;
+    hooks.askRetry = [&](const std::string& problem) {
+        asked.push_back(problem);
+        return true;
+    };
+
+    savegame::WritePatchedCopy(hooks);
+
+    EXPECT_EQ(asked, std::vector<std::string>{"Disk is full writing new.dbs"});
+    EXPECT_EQ(ReadFileBytes("new.dbs"), PatchByteByByte(kSource, changes));
+    EXPECT_TRUE(TempLeftovers(".").empty());
+}
+
+struct TFatalCase {
+    TCopyStep step;
+    int error;
+    bool hook;  // whether an askRetry hook (answering Cancel) is there
+    int code;
+};
+
+TEST_F(PatchedCopyTest, CancelOrNoRetryEndsWithTheRunTimeError) {
+    const TFatalCase cases[] = {
+        {TCopyStep::Write, ENOSPC, true, 101},     {TCopyStep::Write, ENOSPC, false, 101},
+        {TCopyStep::CreateTemp, EROFS, true, 150}, {TCopyStep::SyncFile, EIO, true, 162},
+        {TCopyStep::Read, ENXIO, true, 152},       {TCopyStep::CreateTemp, EACCES, true, 5},
+        {TCopyStep::OpenSource, ENOENT, true, 2},
+    };
+    WriteFileBytes("save.dbs", kSource);
+    savegame::SaveFileName = "save.dbs";
+    for (const TFatalCase& c : cases) {
+        SCOPED_TRACE("errno " + std::to_string(c.error));
+        WriteFileBytes("new.dbs", kPrevious);
+        RecordChanges({{0, 1}});
+        FailingOps ops(c.step, c.error, 0, 1000);
+        TCopyHooks hooks;
+        hooks.ops = &ops;
+        if (c.hook) {
+            // Only critical disk errors may ask; any other error must not get here.
+            const bool critical = savegame::IsCriticalDiskError(c.error);
+            hooks.askRetry = [critical](const std::string&) {
+                if (!critical) ::_exit(77);
+                return false;
+            };
+        }
+
+        EXPECT_EXIT(savegame::WritePatchedCopy(hooks), ::testing::ExitedWithCode(c.code),
+                    "Runtime error " + std::to_string(c.code) + " at ");
+        EXPECT_EQ(ReadFileBytes("new.dbs"), kPrevious);
+        EXPECT_TRUE(TempLeftovers(".").empty());
+    }
+}
+
+TEST_F(PatchedCopyTest, ProblemTextNamesTheTroubleAndTheFile) {
+    const struct {
+        TCopyOutcome outcome;
+        const char* text;
+    } cases[] = {
+        {{false, ENOSPC, TCopyStep::Write}, "Disk is full writing new.dbs"},
+        {{false, EDQUOT, TCopyStep::CloseFile}, "Disk is full writing new.dbs"},
+        {{false, EROFS, TCopyStep::CreateTemp}, "Disk is write-protected writing new.dbs"},
+        {{false, EIO, TCopyStep::Read}, "Hardware failure reading party.dbs"},
+        {{false, ENXIO, TCopyStep::SyncFile}, "Drive not ready writing new.dbs"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(savegame::DescribeCopyProblem(c.outcome, "party.dbs", "new.dbs"), c.text);
+    }
+}
+
+TEST_F(PatchedCopyTest, FullDiskIsReportedAndRetryWorksOnceThereIsRoom) {
+    std::string why;
+    if (!MountSmallDisk("disk", why)) GTEST_SKIP() << why;
+    const TBytes source = PatternBytes(40 << 10, 5);
+    const std::vector<TChange> changes = {{7, 0}, {(40 << 10) - 1, 0xEE}};
+    WriteFileBytes("save.dbs", source);
+    fs::current_path("disk");
+    WriteFileBytes("new.dbs", kPrevious);
+    WriteFileBytes("ballast", PatternBytes(40 << 10, 6));
+
+    PosixFileOps ops;
+    const TCopyOutcome outcome = CopyWithPatches("../save.dbs", changes, ".", "new.dbs", ops);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.error, ENOSPC);
+    EXPECT_EQ(ReadFileBytes("new.dbs"), kPrevious);
+    EXPECT_TRUE(TempLeftovers(".").empty());
+
+    savegame::SaveFileName = "../save.dbs";
+    RecordChanges(changes);
+    EXPECT_EXIT(savegame::WritePatchedCopy({}), ::testing::ExitedWithCode(101),
+                "Runtime error 101");
+    EXPECT_EQ(ReadFileBytes("new.dbs"), kPrevious);
+
+    int asked = 0;
+    TCopyHooks hooks;
+    hooks.askRetry = [&asked](const std::string&) {
+        ++asked;
+        fs::remove("ballast");  // the user makes room, then picks Retry
+        return true;
+    };
+    savegame::WritePatchedCopy(hooks);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(ReadFileBytes("new.dbs"), PatchByteByByte(source, changes));
+    EXPECT_TRUE(TempLeftovers(".").empty());
+}
+
+TEST_F(PatchedCopyTest, SymlinkNewDbsIsReplacedAndItsTargetKept) {
+    WriteFileBytes("save.dbs", kSource);
+    WriteFileBytes("elsewhere.dbs", kPrevious);
+    fs::create_symlink("elsewhere.dbs", "new.dbs");
+
+    ASSERT_TRUE(Copy({{3, 3}}).ok);
+
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("new.dbs")));
+    EXPECT_EQ(ReadFileBytes("new.dbs"), PatchByteByByte(kSource, {{3, 3}}));
+    EXPECT_EQ(ReadFileBytes("elsewhere.dbs"), kPrevious);
+}
+
+TEST_F(PatchedCopyTest, NewCopyGetsTheModeOfANewFile) {
+    WriteFileBytes("save.dbs", kSource);
+    ::chmod("save.dbs", 0600);  // the saved game's own mode is not copied
+    for (const mode_t mask : {mode_t{022}, mode_t{027}}) {
+        const mode_t previous = ::umask(mask);
+        const bool ok = Copy({}).ok;
+        ::umask(previous);
+        ASSERT_TRUE(ok);
+        struct stat st {};
+        ASSERT_EQ(::stat("new.dbs", &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+    }
+}
+
+}  // namespace
+}  // namespace savegame_test
