@@ -1,0 +1,661 @@
+#include "tui/terminal/ncurses_backend.h"
+
+#define NCURSES_WIDECHAR 1
+#define NCURSES_NOMACROS 1
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+
+#include "tui/core/commands.h"
+#include "tui/core/keys.h"
+#include "tui/terminal/key_decoder.h"
+
+namespace tui {
+
+namespace {
+
+// ---- State shared with the signal handlers (async-signal-safe use only) ----
+
+volatile std::sig_atomic_t gInCurses = 0;
+volatile std::sig_atomic_t gResizePending = 0;
+volatile std::sig_atomic_t gSuspendPending = 0;
+int gWakeRead = -1;
+int gWakeWrite = -1;
+termios gFoundTermios{};
+char gRestore[512];  // bytes that take the terminal out of curses mode
+std::size_t gRestoreLength = 0;
+TNcursesBackend* gRunning = nullptr;
+
+constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGWINCH};
+constexpr std::size_t kSignalCount = sizeof kHandledSignals / sizeof kHandledSignals[0];
+struct sigaction gOldActions[kSignalCount];
+
+// Button-event mouse tracking (xterm mode 1002): motion while a button is held.
+constexpr const char* kDragOn = "\033[?1002h";
+constexpr const char* kDragOff = "\033[?1002l";
+constexpr const char* kMouseOff = "\033[?1002l\033[?1006l\033[?1000l";
+constexpr mmask_t kMouseMask = ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION;
+constexpr auto kDoubleClickTime = std::chrono::milliseconds(400);
+
+void wake() {
+    const char byte = 0;
+    if (gWakeWrite >= 0 && write(gWakeWrite, &byte, 1) < 0) {
+        // Pipe full: a wake-up is pending anyway.
+    }
+}
+
+void onFatalSignal(int sig) {
+    if (gInCurses) {
+        if (write(STDOUT_FILENO, gRestore, gRestoreLength) < 0) {
+            // Nothing more can be done from here.
+        }
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &gFoundTermios);
+    }
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(sig, &dfl, nullptr);
+    raise(sig);  // delivered with the default action once this handler returns
+}
+
+void onSuspendSignal(int) {
+    gSuspendPending = 1;
+    wake();
+}
+
+void onResizeSignal(int) {
+    gResizePending = 1;
+    wake();
+}
+
+void installSignals() {
+    for (std::size_t i = 0; i < kSignalCount; ++i) {
+        const int sig = kHandledSignals[i];
+        struct sigaction sa {};
+        sigemptyset(&sa.sa_mask);
+        sa.sa_flags = SA_RESTART;
+        if (sig == SIGTSTP)
+            sa.sa_handler = onSuspendSignal;
+        else if (sig == SIGWINCH)
+            sa.sa_handler = onResizeSignal;
+        else
+            sa.sa_handler = onFatalSignal;
+        sigaction(sig, &sa, &gOldActions[i]);
+    }
+}
+
+void restoreSignals() {
+    for (std::size_t i = 0; i < kSignalCount; ++i)
+        sigaction(kHandledSignals[i], &gOldActions[i], nullptr);
+}
+
+void closeWakePipe() {
+    if (gWakeRead >= 0) close(gWakeRead);
+    if (gWakeWrite >= 0) close(gWakeWrite);
+    gWakeRead = gWakeWrite = -1;
+}
+
+bool openWakePipe() {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    for (int fd : fds) {
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    gWakeRead = fds[0];
+    gWakeWrite = fds[1];
+    return true;
+}
+
+void appendRestore(const char* text) {
+    for (; *text != '\0' && gRestoreLength < sizeof gRestore; ++text) {
+        if (text[0] == '$' && text[1] == '<') {  // terminfo padding, not for the terminal
+            while (*text != '\0' && *text != '>') ++text;
+            if (*text == '\0') break;
+            continue;
+        }
+        gRestore[gRestoreLength++] = *text;
+    }
+}
+
+void appendCapability(const char* name) {
+    const char* value = tigetstr(name);
+    if (value != nullptr && value != reinterpret_cast<char*>(-1)) appendRestore(value);
+}
+
+// What the signal path writes: what endwin would, without needing ncurses.
+void prepareRestore(bool mouse) {
+    gRestoreLength = 0;
+    if (mouse) appendRestore(kMouseOff);
+    appendCapability("sgr0");
+    appendCapability("cnorm");
+    appendCapability("rmkx");
+    appendCapability("rmcup");
+}
+
+// ---- Characters ----
+
+// The ACS stand-in of a line, block or arrow character, or 0.
+chtype acsOf(char32_t c) {
+    struct Range {
+        char32_t first, last;
+        chtype acs;
+    };
+    const Range ranges[] = {
+        {0x2500, 0x2501, ACS_HLINE},    {0x2502, 0x2503, ACS_VLINE},
+        {0x2504, 0x2505, ACS_HLINE},    {0x2506, 0x2507, ACS_VLINE},
+        {0x2508, 0x2509, ACS_HLINE},    {0x250A, 0x250B, ACS_VLINE},
+        {0x250C, 0x250F, ACS_ULCORNER}, {0x2510, 0x2513, ACS_URCORNER},
+        {0x2514, 0x2517, ACS_LLCORNER}, {0x2518, 0x251B, ACS_LRCORNER},
+        {0x251C, 0x2523, ACS_LTEE},     {0x2524, 0x252B, ACS_RTEE},
+        {0x252C, 0x2533, ACS_TTEE},     {0x2534, 0x253B, ACS_BTEE},
+        {0x253C, 0x254B, ACS_PLUS},     {0x254C, 0x254D, ACS_HLINE},
+        {0x254E, 0x254F, ACS_VLINE},    {0x2550, 0x2550, ACS_HLINE},
+        {0x2551, 0x2551, ACS_VLINE},    {0x2552, 0x2554, ACS_ULCORNER},
+        {0x2555, 0x2557, ACS_URCORNER}, {0x2558, 0x255A, ACS_LLCORNER},
+        {0x255B, 0x255D, ACS_LRCORNER}, {0x255E, 0x2560, ACS_LTEE},
+        {0x2561, 0x2563, ACS_RTEE},     {0x2564, 0x2566, ACS_TTEE},
+        {0x2567, 0x2569, ACS_BTEE},     {0x256A, 0x256C, ACS_PLUS},
+        {0x256D, 0x256D, ACS_ULCORNER}, {0x256E, 0x256E, ACS_URCORNER},
+        {0x256F, 0x256F, ACS_LRCORNER}, {0x2570, 0x2570, ACS_LLCORNER},
+        {0x2571, 0x2571, '/'},          {0x2572, 0x2572, '\\'},
+        {0x2573, 0x2573, 'X'},          {0x2580, 0x2590, ACS_BLOCK},
+        {0x2591, 0x2591, ACS_BOARD},    {0x2592, 0x2593, ACS_CKBOARD},
+        {0x2594, 0x259F, ACS_BLOCK},    {0x25A0, 0x25A0, ACS_BLOCK},
+        {0x2190, 0x2190, ACS_LARROW},   {0x2191, 0x2191, ACS_UARROW},
+        {0x2192, 0x2192, ACS_RARROW},   {0x2193, 0x2193, ACS_DARROW},
+        {0x25B2, 0x25B3, ACS_UARROW},   {0x25B6, 0x25B7, ACS_RARROW},
+        {0x25BA, 0x25BB, ACS_RARROW},   {0x25BC, 0x25BD, ACS_DARROW},
+        {0x25C0, 0x25C1, ACS_LARROW},   {0x25C4, 0x25C5, ACS_LARROW},
+        {0x25C6, 0x25C6, ACS_DIAMOND},  {0x00B7, 0x00B7, ACS_BULLET},
+        {0x2022, 0x2022, ACS_BULLET},   {0x00B0, 0x00B0, ACS_DEGREE},
+        {0x00B1, 0x00B1, ACS_PLMINUS},
+    };
+    // U+2574..U+257F are half lines, horizontal and vertical by turns.
+    if (c >= 0x2574 && c <= 0x257F) return (c & 1) ? ACS_VLINE : ACS_HLINE;
+    for (const Range& r : ranges)
+        if (c >= r.first && c <= r.last) return r.acs;
+    return 0;
+}
+
+bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+
+// ---- Colours ----
+
+// PC colour numbers (blue 1, red 4) to curses' (red 1, blue 4).
+short cursesColor(int pc) {
+    static constexpr short kMap[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                      COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+    return static_cast<short>(kMap[pc & 7] + ((pc & 8) ? 8 : 0));
+}
+
+// ---- Keys ----
+
+// Our code for an ncurses key code, or kbNoKey.
+std::uint16_t keyOfCurses(int code) {
+    static constexpr struct {
+        int curses;
+        std::uint16_t key;
+    } kKeys[] = {
+        {KEY_UP, kbUp},        {KEY_DOWN, kbDown},      {KEY_LEFT, kbLeft},
+        {KEY_SLEFT, kbLeft},   {KEY_RIGHT, kbRight},    {KEY_SRIGHT, kbRight},
+        {KEY_HOME, kbHome},    {KEY_SHOME, kbHome},     {KEY_A1, kbHome},
+        {KEY_END, kbEnd},      {KEY_SEND, kbEnd},       {KEY_C1, kbEnd},
+        {KEY_PPAGE, kbPgUp},   {KEY_A3, kbPgUp},        {KEY_NPAGE, kbPgDn},
+        {KEY_C3, kbPgDn},      {KEY_IC, kbIns},         {KEY_DC, kbDel},
+        {KEY_SIC, kbShiftIns}, {KEY_SDC, kbShiftDel},   {KEY_BTAB, kbShiftTab},
+        {KEY_ENTER, kbEnter},  {KEY_BACKSPACE, kbBack},
+    };
+    for (const auto& k : kKeys)
+        if (k.curses == code) return k.key;
+    if (code >= KEY_F(1) && code <= KEY_F(60)) {
+        // xterm's terminfo numbers modified F-keys in blocks of twelve:
+        // plain, Shift, Ctrl, Ctrl-Shift, Alt.
+        static constexpr int kModifier[5] = {0, 1, 2, 2, 3};
+        const int n = code - KEY_F(1);
+        return functionKey(n % 12 + 1, kModifier[n / 12]);
+    }
+    // Keys ncurses found among terminfo's extended capabilities.
+    const char* name = keyname(code);
+    if (name == nullptr) return kbNoKey;
+    static constexpr struct {
+        const char* name;
+        std::uint16_t key;
+    } kExtended[] = {{"kLFT5", kbCtrlLeft}, {"kRIT5", kbCtrlRight}, {"kHOM5", kbCtrlHome},
+                     {"kEND5", kbCtrlEnd},  {"kDC2", kbShiftDel},   {"kIC2", kbShiftIns}};
+    for (const auto& e : kExtended)
+        if (std::strcmp(name, e.name) == 0) return e.key;
+    return kbNoKey;
+}
+
+}  // namespace
+
+// ---- Life cycle ----
+
+std::unique_ptr<TNcursesBackend> TNcursesBackend::start(std::string& error) {
+    if (gRunning != nullptr) {
+        error = "the terminal is already in use";
+        return nullptr;
+    }
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        error = "standard input and output must be a terminal";
+        return nullptr;
+    }
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0') {
+        error = "TERM is not set";
+        return nullptr;
+    }
+    if (tcgetattr(STDIN_FILENO, &gFoundTermios) != 0 || !openWakePipe()) {
+        error = std::string("cannot set up the terminal: ") + std::strerror(errno);
+        return nullptr;
+    }
+    std::setlocale(LC_ALL, "");
+    // Ours go in first, so ncurses leaves these signals to us.
+    installSignals();
+    SCREEN* scr = newterm(nullptr, stdout, stdin);
+    if (scr == nullptr) {
+        restoreSignals();
+        closeWakePipe();
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &gFoundTermios);
+        error = std::string("unknown terminal type \"") + term + "\"";
+        return nullptr;
+    }
+    std::unique_ptr<TNcursesBackend> backend(new TNcursesBackend());
+    backend->screen_ = scr;
+    backend->active_ = true;
+    gRunning = backend.get();
+    set_term(scr);
+    backend->setUp();
+    return backend;
+}
+
+void TNcursesBackend::setUp() {
+    cbreak();
+    noecho();
+    nonl();
+    intrflush(stdscr, FALSE);
+    keypad(stdscr, TRUE);
+    meta(stdscr, TRUE);
+    nodelay(stdscr, TRUE);
+    if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
+
+    // Ctrl-S, Ctrl-Q, Ctrl-V and Ctrl-O are keys here, not flow control or
+    // line-editing; Ctrl-C, Ctrl-Z and Ctrl-\ still raise their signals.
+    termios mode{};
+    if (tcgetattr(STDIN_FILENO, &mode) == 0) {
+        mode.c_iflag &= ~static_cast<tcflag_t>(IXON);
+        mode.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &mode);
+        def_prog_mode();
+    }
+
+    const char* codeset = nl_langinfo(CODESET);
+    utf8_ = codeset != nullptr &&
+            (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+    const char* noColor = std::getenv("NO_COLOR");
+    mono_ = !has_colors() || (noColor != nullptr && *noColor != '\0');
+    if (!mono_ && start_color() == OK) {
+        brightColors_ = COLORS >= 16;
+        // Narrow output packs the pair into a chtype, which holds 255 of them.
+        const int limit = utf8_ ? 32767 : 256;
+        maxPairs_ = static_cast<short>(COLOR_PAIRS < limit ? COLOR_PAIRS : limit);
+    } else {
+        mono_ = true;
+    }
+
+    mouseinterval(0);
+    mouse_ = mousemask(kMouseMask, nullptr) != 0;
+    if (mouse_) putp(kDragOn);
+    prepareRestore(mouse_);
+    curs_set(0);
+    cursorState_ = 0;
+    gInCurses = 1;
+}
+
+TNcursesBackend::~TNcursesBackend() { shutdown(); }
+
+void TNcursesBackend::leaveCurses() {
+    if (!gInCurses) return;
+    if (mouse_) {
+        mousemask(0, nullptr);
+        putp(kDragOff);
+    }
+    endwin();
+    std::fflush(stdout);
+    gInCurses = 0;
+}
+
+void TNcursesBackend::enableMouse() {
+    if (!mouse_) return;
+    mousemask(kMouseMask, nullptr);
+    putp(kDragOn);
+}
+
+void TNcursesBackend::shutdown() {
+    if (!active_) return;
+    active_ = false;
+    leaveCurses();
+    delscreen(screen_);
+    screen_ = nullptr;
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &gFoundTermios);
+    restoreSignals();
+    closeWakePipe();
+    gRunning = nullptr;
+}
+
+void TNcursesBackend::emergencyRestore() {
+    if (gRunning == nullptr) return;
+    gRunning->leaveCurses();
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &gFoundTermios);
+}
+
+// ---- Output ----
+
+TPoint TNcursesBackend::size() const {
+    if (!active_) return {0, 0};
+    return {getmaxx(stdscr), getmaxy(stdscr)};
+}
+
+TNcursesBackend::Look TNcursesBackend::lookOf(std::uint8_t role) const {
+    const TColorStyle& style = styleOf(static_cast<TColor>(role));
+    if (mono_) {
+        attr_t attrs = A_NORMAL;
+        if (style.mono & monoBold) attrs |= A_BOLD;
+        if (style.mono & monoReverse) attrs |= A_REVERSE;
+        if (style.mono & monoDim) attrs |= A_DIM;
+        if (style.mono & monoUnderline) attrs |= A_UNDERLINE;
+        return {static_cast<unsigned>(attrs), 0};
+    }
+    int fg = style.fg & 15;
+    int bg = style.bg & 15;
+    attr_t attrs = A_NORMAL;
+    if (!brightColors_) {
+        // Eight colours: bright foregrounds become bold, bright backgrounds dark.
+        if (fg >= 8) {
+            fg -= 8;
+            attrs |= A_BOLD;
+        }
+        bg &= 7;
+    }
+    return {static_cast<unsigned>(attrs), pairFor(fg, bg)};
+}
+
+short TNcursesBackend::pairFor(int fg, int bg) const {
+    short& pair = pairs_[fg * 16 + bg];
+    if (pair == 0) {
+        if (nextPair_ < maxPairs_ && init_pair(nextPair_, cursesColor(fg), cursesColor(bg)) == OK)
+            pair = nextPair_++;
+        else
+            pair = -1;
+    }
+    return pair < 0 ? short{0} : pair;
+}
+
+void TNcursesBackend::drawCell(int x, int y, const TCell& cell) const {
+    const Look look = lookOf(static_cast<std::uint8_t>(cell.color));
+    const char32_t c = cell.ch;
+    if (utf8_) {
+        wchar_t text[2] = {L'?', L'\0'};
+        if (!isControl(c) && wcwidth(static_cast<wchar_t>(c)) == 1)
+            text[0] = static_cast<wchar_t>(c);
+        cchar_t cc;
+        setcchar(&cc, text, static_cast<attr_t>(look.attrs), look.pair, nullptr);
+        mvwadd_wch(stdscr, y, x, &cc);
+        return;
+    }
+    chtype glyph = '?';
+    if (c >= 0x20 && c < 0x7F)
+        glyph = static_cast<chtype>(c);
+    else if (const chtype acs = acsOf(c); acs != 0)
+        glyph = acs;
+    mvwaddch(stdscr, y, x,
+             glyph | static_cast<chtype>(look.attrs) | static_cast<chtype>(COLOR_PAIR(look.pair)));
+}
+
+void TNcursesBackend::flush(const TScreenBuffer& screen, TPoint cursor, bool cursorVisible) {
+    if (!active_ || !gInCurses) return;
+    const TPoint term = size();
+    const TPoint buf = screen.size();
+    const bool full = shown_.size() != buf;
+    if (full) werase(stdscr);
+    const int w = buf.x < term.x ? buf.x : term.x;
+    const int h = buf.y < term.y ? buf.y : term.y;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (full || !(screen.at(x, y) == shown_.at(x, y))) drawCell(x, y, screen.at(x, y));
+    shown_ = screen;
+
+    const bool show =
+        cursorVisible && cursor.x >= 0 && cursor.y >= 0 && cursor.x < term.x && cursor.y < term.y;
+    if (show) wmove(stdscr, cursor.y, cursor.x);
+    if (cursorState_ != (show ? 1 : 0)) {
+        curs_set(show ? 1 : 0);
+        cursorState_ = show ? 1 : 0;
+    }
+    leaveok(stdscr, show ? FALSE : TRUE);
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+// ---- Input ----
+
+TNcursesBackend::Input TNcursesBackend::read(int timeoutMs) {
+    if (!unread_.empty()) {
+        const Input in = unread_.front();
+        unread_.pop_front();
+        return in;
+    }
+    wtimeout(stdscr, timeoutMs);
+    wint_t ch = 0;
+    const int status = wget_wch(stdscr, &ch);
+    if (timeoutMs != 0) wtimeout(stdscr, 0);
+    return {status, static_cast<std::uint32_t>(ch)};
+}
+
+void TNcursesBackend::waitForInput() {
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {gWakeRead, POLLIN, 0}};
+    if (poll(fds, 2, -1) < 0) return;  // a signal: its flag is looked at next
+    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) hungUp_ = true;
+    if (fds[1].revents & POLLIN) {
+        char drain[64];
+        while (::read(gWakeRead, drain, sizeof drain) > 0) {
+        }
+    }
+}
+
+void TNcursesBackend::takeSignals() {
+    if (gSuspendPending) {
+        gSuspendPending = 0;
+        suspend();
+    }
+    if (gResizePending) {
+        gResizePending = 0;
+        resized();
+    }
+}
+
+void TNcursesBackend::suspend() {
+    leaveCurses();
+    struct sigaction dfl {
+    }, ours{};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    sigaction(SIGTSTP, &dfl, &ours);
+    raise(SIGTSTP);  // stops here until SIGCONT
+    sigaction(SIGTSTP, &ours, nullptr);
+
+    reset_prog_mode();
+    gInCurses = 1;
+    clearok(curscr, TRUE);
+    wrefresh(stdscr);
+    enableMouse();
+    // The terminal may have changed size while we were stopped.
+    gResizePending = 1;
+}
+
+void TNcursesBackend::resized() {
+    winsize ws{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
+        (ws.ws_row != getmaxy(stdscr) || ws.ws_col != getmaxx(stdscr)))
+        resize_term(ws.ws_row, ws.ws_col);
+    // Repaint everything at the next flush: the terminal may have reflowed it.
+    shown_ = TScreenBuffer();
+    clearok(curscr, TRUE);
+    pending_.push_back(TEvent::broadcast(cmScreenChanged));
+}
+
+void TNcursesBackend::nextEvent(TEvent& event) {
+    for (;;) {
+        if (!pending_.empty()) {
+            event = pending_.front();
+            pending_.pop_front();
+            return;
+        }
+        if (hungUp_) {
+            event = TEvent::command(cmQuit);
+            return;
+        }
+        takeSignals();
+        if (!pending_.empty()) continue;
+        const Input in = read(0);
+        if (in.status == ERR)
+            waitForInput();
+        else
+            translate(in);
+    }
+}
+
+void TNcursesBackend::pushKey(std::uint16_t keyCode) {
+    if (keyCode != kbNoKey) pending_.push_back(TEvent::key(keyCode));
+}
+
+void TNcursesBackend::translate(const Input& in) {
+    if (in.status == KEY_CODE_YES) {
+        const int code = static_cast<int>(in.value);
+        if (code == KEY_MOUSE)
+            readMouse();
+        else if (code == KEY_RESIZE)
+            resized();
+        else
+            pushKey(keyOfCurses(code));
+        return;
+    }
+    const char32_t c = in.value;
+    switch (c) {
+        case 0x1B:
+            readEscape();
+            return;
+        case '\r':
+        case '\n':
+            pushKey(kbEnter);
+            return;
+        case '\t':
+            pushKey(kbTab);
+            return;
+        case 0x08:
+        case 0x7F:
+            pushKey(kbBack);
+            return;
+        default:
+            break;
+    }
+    if (c >= 1 && c <= 26)
+        pushKey(static_cast<std::uint16_t>(c));  // Ctrl-A .. Ctrl-Z
+    else if (!isControl(c))
+        pending_.push_back(TEvent::character(c));
+}
+
+void TNcursesBackend::readEscape() {
+    std::string bytes(1, '\x1b');
+    const int delay = get_escdelay();
+    TKeyDecoder::Result result;
+    for (;;) {
+        result = TKeyDecoder::decode(bytes, false);
+        if (result.status != TKeyDecoder::Status::Incomplete) break;
+        const Input in = read(delay);
+        if (in.status == OK && in.value < 0x80) {
+            bytes.push_back(static_cast<char>(in.value));
+            continue;
+        }
+        if (in.status == KEY_CODE_YES && bytes.size() == 1) {
+            // ESC before a key ncurses recognised: Meta sent as a prefix.
+            const int code = static_cast<int>(in.value);
+            if (code >= KEY_F(1) && code <= KEY_F(12))
+                pushKey(functionKey(code - KEY_F(1) + 1, 3));
+            else
+                translate(in);
+            return;
+        }
+        if (in.status != ERR) unread_.push_front(in);
+        result = TKeyDecoder::decode(bytes, true);
+        break;
+    }
+    // Bytes after the key belong to what comes next.
+    for (std::size_t i = bytes.size(); i > result.length; --i)
+        unread_.push_front({OK, static_cast<unsigned char>(bytes[i - 1])});
+    if (result.status == TKeyDecoder::Status::Key) pushKey(result.keyCode);
+}
+
+void TNcursesBackend::readMouse() {
+    MEVENT me{};
+    if (getmouse(&me) != OK) return;
+    const TPoint where{me.x, me.y};
+    const mmask_t state = me.bstate;
+    auto wheel = [&](std::int8_t direction) {
+        TEvent e = TEvent::mouseEvent(evMouseWheel, where, 0);
+        e.mouse.wheel = direction;
+        pending_.push_back(e);
+    };
+    if (state & BUTTON4_PRESSED) wheel(mwUp);
+#ifdef BUTTON5_PRESSED
+    if (state & BUTTON5_PRESSED) wheel(mwDown);
+#endif
+    static constexpr struct {
+        mmask_t pressed, released, clicked;
+        std::uint8_t button;
+    } kButtons[] = {{BUTTON1_PRESSED, BUTTON1_RELEASED, BUTTON1_CLICKED, mbLeftButton},
+                    {BUTTON3_PRESSED, BUTTON3_RELEASED, BUTTON3_CLICKED, mbRightButton},
+                    {BUTTON2_PRESSED, BUTTON2_RELEASED, BUTTON2_CLICKED, mbMiddleButton}};
+    bool any = false;
+    for (const auto& b : kButtons) {
+        if (state & (b.pressed | b.clicked)) {
+            TEvent e = TEvent::mouseEvent(evMouseDown, where, b.button);
+            const auto now = std::chrono::steady_clock::now();
+            if (b.button == lastPressButton_ && where == lastPressAt_ &&
+                now - lastPressTime_ <= kDoubleClickTime) {
+                e.mouse.doubleClick = true;
+                lastPressButton_ = 0;  // a third press starts over
+            } else {
+                lastPressButton_ = b.button;
+                lastPressAt_ = where;
+                lastPressTime_ = now;
+            }
+            buttons_ |= b.button;
+            pending_.push_back(e);
+            any = true;
+        }
+        if (state & (b.released | b.clicked)) {
+            buttons_ &= static_cast<std::uint8_t>(~b.button);
+            pending_.push_back(TEvent::mouseEvent(evMouseUp, where, b.button));
+            any = true;
+        }
+    }
+    if (!any && (state & REPORT_MOUSE_POSITION) && !(where == lastMouse_))
+        pending_.push_back(TEvent::mouseEvent(evMouseMove, where, buttons_));
+    lastMouse_ = where;
+}
+
+}  // namespace tui

@@ -1,0 +1,168 @@
+#include "tui/terminal/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tui/core/keys.h"
+
+namespace tui {
+namespace {
+
+using Status = TKeyDecoder::Status;
+
+struct KeyCase {
+    const char* bytes;
+    std::uint16_t key;
+};
+
+class KeyDecoderKeys : public testing::TestWithParam<KeyCase> {};
+
+// Each sequence, complete, decodes to its key using all its bytes, and every
+// shorter prefix of it asks for more.
+TEST_P(KeyDecoderKeys, DecodesWholeSequenceAndWaitsOnPrefixes) {
+    const std::string bytes = GetParam().bytes;
+    const TKeyDecoder::Result r = TKeyDecoder::decode(bytes, false);
+    EXPECT_EQ(r.status, Status::Key);
+    EXPECT_EQ(r.keyCode, GetParam().key) << std::hex << "got 0x" << r.keyCode;
+    EXPECT_EQ(r.length, bytes.size());
+    // Bytes after the key are left alone.
+    EXPECT_EQ(TKeyDecoder::decode(bytes + "x", false), r);
+    for (std::size_t n = 1; n < bytes.size(); ++n)
+        EXPECT_EQ(TKeyDecoder::decode(bytes.substr(0, n), false).status, Status::Incomplete) << n;
+}
+
+const KeyCase kKeys[] = {
+    // Alt-letters, either case.
+    {"\x1bx", kbAltX},
+    {"\x1bX", kbAltX},
+    {"\x1b"
+     "d",
+     kbAltD},
+    {"\x1b"
+     "D",
+     kbAltD},
+    {"\x1bq", kbAltQ},
+    {"\x1bo", kbAltO},
+    // F1..F4: SS3, xterm CSI with modifiers, linux console.
+    {"\x1bOP", kbF1},
+    {"\x1bOQ", kbF2},
+    {"\x1bOR", kbF3},
+    {"\x1bOS", kbF4},
+    {"\x1b[1;3R", kbAltF3},
+    {"\x1b[1;5P", kbCtrlF1},
+    {"\x1b[1;2Q", functionKey(2, 1)},
+    {"\x1bO5P", kbCtrlF1},
+    {"\x1b[P", kbF1},
+    {"\x1b[[A", kbF1},
+    {"\x1b[[E", kbF5},
+    // vt220/xterm/rxvt numbered F-keys.
+    {"\x1b[11~", kbF1},
+    {"\x1b[14~", kbF4},
+    {"\x1b[15~", kbF5},
+    {"\x1b[17~", kbF6},
+    {"\x1b[21~", kbF10},
+    {"\x1b[23~", kbF11},
+    {"\x1b[24~", kbF12},
+    {"\x1b[13;3~", kbAltF3},
+    {"\x1b[15;5~", kbCtrlF5},
+    {"\x1b[17;2~", kbShiftF6},
+    {"\x1b[21;2~", kbShiftF10},
+    {"\x1b[21;5~", kbCtrlF10},
+    {"\x1b[21;3~", kbAltF10},
+    {"\x1b[24;5~", functionKey(12, 2)},
+    {"\x1b[15;7~", kbCtrlF5},  // Ctrl-Alt: Ctrl wins
+    {"\x1b[34~", kbShiftF10},
+    {"\x1b[17$", kbShiftF6},
+    {"\x1b[15^", kbCtrlF5},
+    // Cursor keys.
+    {"\x1b[A", kbUp},
+    {"\x1b[B", kbDown},
+    {"\x1b[C", kbRight},
+    {"\x1b[D", kbLeft},
+    {"\x1bOA", kbUp},
+    {"\x1bOB", kbDown},
+    {"\x1bOC", kbRight},
+    {"\x1bOD", kbLeft},
+    {"\x1b[1;5C", kbCtrlRight},
+    {"\x1b[1;5D", kbCtrlLeft},
+    {"\x1b[1;2A", kbUp},
+    {"\x1b[H", kbHome},
+    {"\x1b[F", kbEnd},
+    {"\x1bOH", kbHome},
+    {"\x1bOF", kbEnd},
+    {"\x1b[1~", kbHome},
+    {"\x1b[7~", kbHome},
+    {"\x1b[4~", kbEnd},
+    {"\x1b[8~", kbEnd},
+    {"\x1b[1;5H", kbCtrlHome},
+    {"\x1b[1;5F", kbCtrlEnd},
+    {"\x1b[2~", kbIns},
+    {"\x1b[3~", kbDel},
+    {"\x1b[5~", kbPgUp},
+    {"\x1b[6~", kbPgDn},
+    {"\x1b[3;2~", kbShiftDel},
+    {"\x1b[2;2~", kbShiftIns},
+    {"\x1b[Z", kbShiftTab},
+    {"\x1bOM", kbEnter},
+};
+INSTANTIATE_TEST_SUITE_P(Table, KeyDecoderKeys, testing::ValuesIn(kKeys));
+
+struct EndCase {
+    const char* bytes;
+    TKeyDecoder::Result expected;
+};
+
+class KeyDecoderEdges : public testing::TestWithParam<EndCase> {};
+
+TEST_P(KeyDecoderEdges, Decodes) {
+    const std::string bytes = GetParam().bytes;
+    const bool atEnd = bytes.size() > 0 && bytes.back() == '|';
+    const std::string input = atEnd ? bytes.substr(0, bytes.size() - 1) : bytes;
+    EXPECT_EQ(TKeyDecoder::decode(input, atEnd), GetParam().expected);
+}
+
+// A trailing '|' in the input marks the end of input (the escape delay ran out).
+const EndCase kEdges[] = {
+    // A lone ESC is the Esc key, but only once nothing more can follow.
+    {"\x1b|", {Status::Key, kbEsc, 1}},
+    {"\x1b", {Status::Incomplete, kbNoKey, 0}},
+    // ESC ESC: the first one is the key, the second starts over.
+    {"\x1b\x1b[A", {Status::Key, kbEsc, 1}},
+    // ESC O with nothing after it was Alt-O.
+    {"\x1bO|", {Status::Key, kbAltO, 2}},
+    // Sequences cut off by the escape delay are dropped whole.
+    {"\x1b[|", {Status::Unknown, kbNoKey, 2}},
+    {"\x1b[1;|", {Status::Unknown, kbNoKey, 4}},
+    {"\x1b[15;5|", {Status::Unknown, kbNoKey, 6}},
+    // Well-formed but unknown sequences are dropped whole, the rest kept.
+    {"\x1b[99~x", {Status::Unknown, kbNoKey, 5}},
+    {"\x1b[1;5X", {Status::Unknown, kbNoKey, 6}},
+    {"\x1bOx", {Status::Unknown, kbNoKey, 3}},
+    {"\x1b[[Z", {Status::Unknown, kbNoKey, 4}},
+    {"\x1b[?1;2c", {Status::Unknown, kbNoKey, 7}},    // a device attributes reply
+    {"\x1b[<0;3;2M", {Status::Unknown, kbNoKey, 9}},  // an SGR mouse report
+    {"\x1b[M !!x", {Status::Unknown, kbNoKey, 6}},    // an X10 mouse report
+    {"\x1b[M !", {Status::Incomplete, kbNoKey, 0}},
+    // ESC before anything but a letter is no Alt key we have.
+    {"\x1b"
+     "1",
+     {Status::Unknown, kbNoKey, 2}},
+    {"\x1b\r", {Status::Unknown, kbNoKey, 2}},
+    // A control byte breaks a sequence off before it; the byte is kept.
+    {"\x1b[1\r", {Status::Unknown, kbNoKey, 3}},
+    // Not an escape sequence at all.
+    {"x", {Status::Unknown, kbNoKey, 1}},
+    {"", {Status::Incomplete, kbNoKey, 0}},
+};
+INSTANTIATE_TEST_SUITE_P(Table, KeyDecoderEdges, testing::ValuesIn(kEdges));
+
+TEST(KeyDecoder, EndlessSequenceIsDroppedRatherThanWaitedFor) {
+    const std::string noise = "\x1b[" + std::string(100, '1');
+    const TKeyDecoder::Result r = TKeyDecoder::decode(noise, false);
+    EXPECT_EQ(r.status, Status::Unknown);
+    EXPECT_GT(r.length, 2u);
+}
+
+}  // namespace
+}  // namespace tui

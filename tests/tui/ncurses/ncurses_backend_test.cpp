@@ -1,0 +1,373 @@
+// Runs the backend in a child process on a pseudo-terminal and plays the
+// terminal's part: types keys and mouse reports, resizes, reads the output.
+#include "tui/terminal/ncurses_backend.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "tui/core/commands.h"
+
+namespace tui {
+namespace {
+
+// A child process whose standard input and output are a new pseudo-terminal.
+// The child reports lines on a pipe; the parent reads them one at a time.
+class PtyChild {
+  public:
+    PtyChild(TPoint size, const std::function<void(int report)>& body) {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+        const std::string slaveName = ptsname(master_);
+        resize(size);
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            close(master_);
+            setsid();
+            const int slave = open(slaveName.c_str(), O_RDWR);  // becomes the controlling terminal
+            dup2(slave, STDIN_FILENO);
+            dup2(slave, STDOUT_FILENO);
+            if (slave > STDOUT_FILENO) close(slave);
+            alarm(60);  // a hang guard only: a stuck child dies and the parent sees EOF
+            body(fds[1]);
+            _exit(0);
+        }
+        close(fds[1]);
+        reports_ = fdopen(fds[0], "r");
+        reader_ = std::thread([this] {
+            char buf[4096];
+            for (;;) {
+                const ssize_t n = ::read(master_, buf, sizeof buf);
+                if (n <= 0) break;  // EIO once the child has closed the terminal
+                std::lock_guard lock(mutex_);
+                output_.append(buf, static_cast<std::size_t>(n));
+            }
+        });
+    }
+    ~PtyChild() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (reader_.joinable()) reader_.join();
+        if (reports_ != nullptr) std::fclose(reports_);
+        if (master_ >= 0) close(master_);
+    }
+
+    bool started() const { return pid_ > 0 && reports_ != nullptr; }
+    void type(const std::string& bytes) const {
+        if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            ADD_FAILURE() << "write";
+    }
+    void resize(TPoint size) const {
+        winsize ws{};
+        ws.ws_col = static_cast<unsigned short>(size.x);
+        ws.ws_row = static_cast<unsigned short>(size.y);
+        ioctl(master_, TIOCSWINSZ, &ws);
+    }
+    // The next line the child reported, "" at its end.
+    std::string report() const {
+        char line[256];
+        if (std::fgets(line, sizeof line, reports_) == nullptr) return "";
+        std::string s = line;
+        if (!s.empty() && s.back() == '\n') s.pop_back();
+        return s;
+    }
+    // The child's exit status as waitpid gives it.
+    int wait() {
+        int status = -1;
+        waitpid(pid_, &status, 0);
+        pid_ = -1;
+        if (reader_.joinable()) reader_.join();
+        return status;
+    }
+    std::string output() {
+        std::lock_guard lock(mutex_);
+        return output_;
+    }
+
+  private:
+    int master_ = -1;
+    pid_t pid_ = -1;
+    FILE* reports_ = nullptr;
+    std::thread reader_;
+    std::mutex mutex_;
+    std::string output_;
+};
+
+void say(int fd, const std::string& line) {
+    const std::string s = line + "\n";
+    if (write(fd, s.data(), s.size()) < 0) _exit(3);
+}
+
+std::string hex(unsigned v) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04x", v);
+    return buf;
+}
+
+std::string describe(const TEvent& e, const TNcursesBackend& backend) {
+    auto where = [&] {
+        return std::to_string(e.mouse.where.x) + " " + std::to_string(e.mouse.where.y) + " " +
+               std::to_string(e.mouse.buttons);
+    };
+    switch (e.what) {
+        case evKeyDown:
+            if (e.keyDown.charCode != 0)
+                return "char " + hex(e.keyDown.keyCode) + " " + hex(e.keyDown.charCode);
+            return "key " + hex(e.keyDown.keyCode);
+        case evMouseDown:
+            return "down " + where();
+        case evMouseUp:
+            return "up " + where();
+        case evMouseMove:
+            return "move " + where();
+        case evMouseWheel:
+            return "wheel " + std::to_string(e.mouse.wheel);
+        case evBroadcast:
+            if (e.message.command == cmScreenChanged)
+                return "screen " + std::to_string(backend.size().x) + "x" +
+                       std::to_string(backend.size().y);
+            return "broadcast";
+        default:
+            return "other";
+    }
+}
+
+bool sameMode(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
+           a.c_cflag == b.c_cflag;
+}
+
+// The interactive session the child runs: draw, then report every event
+// until 'q', then shut down and say whether the terminal mode came back.
+void session(int report) {
+    setenv("TERM", "xterm", 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    unsetenv("NO_COLOR");
+    unsetenv("ESCDELAY");
+    termios before{};
+    tcgetattr(STDIN_FILENO, &before);
+    std::string error;
+    auto backend = TNcursesBackend::start(error);
+    if (!backend) {
+        say(report, "start failed: " + error);
+        return;
+    }
+    TScreenBuffer screen(backend->size());
+    const std::u32string text = U"Hello \u2554\u2550\u2557";
+    for (std::size_t i = 0; i < text.size(); ++i) screen.at(static_cast<int>(i), 0).ch = text[i];
+    backend->flush(screen, {0, 0}, false);
+    say(report,
+        "ready " + std::to_string(backend->size().x) + "x" + std::to_string(backend->size().y));
+    for (;;) {
+        TEvent e;
+        backend->nextEvent(e);
+        say(report, describe(e, *backend));
+        if (e.what == evKeyDown && e.keyDown.charCode == U'q') break;
+    }
+    backend->shutdown();
+    backend->shutdown();
+    termios after{};
+    tcgetattr(STDIN_FILENO, &after);
+    say(report, sameMode(before, after) ? "mode restored" : "mode changed");
+}
+
+TEST(NcursesBackendPty, TranslatesInputAndRestoresTheTerminal) {
+    PtyChild child({30, 10}, session);
+    ASSERT_TRUE(child.started());
+    ASSERT_EQ(child.report(), "ready 30x10");
+
+    struct Step {
+        const char* typed;
+        const char* reported;
+    };
+    const Step steps[] = {
+        {"\x1b[1;3R", "key 6a00"},       // Alt-F3, known to terminfo
+        {"\x1b[15;5~", "key 6200"},      // Ctrl-F5, known to terminfo
+        {"\x1b[11~", "key 3b00"},        // rxvt F1, decoded by us
+        {"\x1b[[B", "key 3c00"},         // linux console F2, decoded by us
+        {"\x1bx", "key 2d00"},           // Alt-X
+        {"\x1b[D", "key 4b00"},          // Left
+        {"\x1b[1;5D", "key 7300"},       // Ctrl-Left
+        {"\x1b[Z", "key 0f00"},          // Shift-Tab
+        {"\xc3\xa9", "char ffff 00e9"},  // é
+        {"a", "char 0061 0061"},
+        {"\x01", "key 0001"},  // Ctrl-A
+        {"\x13", "key 0013"},  // Ctrl-S is a key, not flow control
+        {"\r", "key 1c0d"},
+        {"\t", "key 0f09"},
+        {"\x7f", "key 0e08"},
+        {"\x1b[<0;3;2M", "down 2 1 1"},
+        {"\x1b[<32;5;2M", "move 4 1 1"},
+        {"\x1b[<0;5;2m", "up 4 1 1"},
+        {"\x1b[<2;1;1M", "down 0 0 2"},
+        {"\x1b[<2;1;1m", "up 0 0 2"},
+        {"\x1b[<64;1;1M", "wheel -1"},
+        {"\x1b[<65;1;1M", "wheel 1"},
+    };
+    for (const Step& s : steps) {
+        child.type(s.typed);
+        EXPECT_EQ(child.report(), s.reported)
+            << "typed " << testing::PrintToString(std::string(s.typed));
+    }
+    // A lone Esc is the Esc key once the escape delay has passed.
+    child.type("\x1b");
+    EXPECT_EQ(child.report(), "key 011b");
+
+    child.resize({40, 12});
+    EXPECT_EQ(child.report(), "screen 40x12");
+
+    child.type("q");
+    EXPECT_EQ(child.report(), "char 0071 0071");
+    EXPECT_EQ(child.report(), "mode restored");
+    const int status = child.wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    const std::string out = child.output();
+    EXPECT_NE(out.find("Hello \u2554\u2550\u2557"), std::string::npos);
+    // Alternate screen and mouse reporting were both switched off last.
+    EXPECT_GT(out.rfind("\x1b[?1049l"), out.rfind("\x1b[?1049h"));
+    EXPECT_GT(out.rfind("\x1b[?1002l"), out.rfind("\x1b[?1002h"));
+    EXPECT_GT(out.rfind("1000l"), out.rfind("1000h"));
+}
+
+// SIGTERM restores the terminal from the signal handler and the process
+// still dies of the signal.
+TEST(NcursesBackendPty, FatalSignalRestoresTerminalAndKeepsExitStatus) {
+    PtyChild child({30, 10}, [](int report) {
+        setenv("TERM", "xterm", 1);
+        std::string error;
+        auto backend = TNcursesBackend::start(error);
+        if (!backend) return;
+        TScreenBuffer screen(backend->size());
+        backend->flush(screen, {0, 0}, false);
+        say(report, "ready");
+        TEvent e;
+        for (;;) backend->nextEvent(e);
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_EQ(child.report(), "ready");
+    child.type("\x03");  // Ctrl-C: SIGINT from the terminal
+    const int status = child.wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+    const std::string out = child.output();
+    EXPECT_GT(out.rfind("\x1b[?1049l"), out.rfind("\x1b[?1049h"));
+    EXPECT_GT(out.rfind("\x1b[?1000l"), out.rfind("1000h"));
+}
+
+// Ctrl-Z leaves curses mode and stops; SIGCONT brings the screen back. The
+// child acts as a job-control shell, since a stop needs a process group with
+// a parent in the session.
+TEST(NcursesBackendPty, CtrlZSuspendsAndResumes) {
+    PtyChild child({30, 10}, [](int report) {
+        int go[2];
+        if (pipe(go) != 0) return;
+        const pid_t job = fork();
+        if (job == 0) {
+            setpgid(0, 0);
+            char byte;
+            if (read(go[0], &byte, 1) != 1) _exit(4);  // wait to be the foreground job
+            session(report);
+            _exit(0);
+        }
+        setpgid(job, job);
+        tcsetpgrp(STDIN_FILENO, job);
+        if (write(go[1], "x", 1) != 1) return;
+        int status = 0;
+        waitpid(job, &status, WUNTRACED);
+        say(report, WIFSTOPPED(status) ? "stopped" : "not stopped");
+        kill(job, SIGCONT);
+        waitpid(job, &status, 0);
+        _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 5);
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_EQ(child.report(), "ready 30x10");
+    child.type("\x1a");
+    EXPECT_EQ(child.report(), "stopped");
+    EXPECT_EQ(child.report(), "screen 30x10");  // asks for a repaint after resuming
+    child.type("\x1bOQ");
+    EXPECT_EQ(child.report(), "key 3c00");
+    child.type("q");
+    EXPECT_EQ(child.report(), "char 0071 0071");
+    EXPECT_EQ(child.report(), "mode restored");
+    const int status = child.wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+
+    // In and out of the alternate screen and of mouse reporting twice each.
+    const std::string out = child.output();
+    auto count = [&](const std::string& what) {
+        int n = 0;
+        for (std::size_t at = out.find(what); at != std::string::npos; at = out.find(what, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count("\x1b[?1049h"), 2);
+    EXPECT_EQ(count("\x1b[?1049l"), 2);
+    EXPECT_EQ(count("\x1b[?1002h"), 2);
+    EXPECT_EQ(count("\x1b[?1002l"), 2);
+    EXPECT_EQ(count("Hello"), 2) << "the resumed screen is repainted from curses' copy";
+}
+
+TEST(NcursesBackendPty, EmergencyRestoreLeavesCursesModeAndShutdownStillWorks) {
+    PtyChild child({30, 10}, [](int report) {
+        setenv("TERM", "xterm", 1);
+        termios before{};
+        tcgetattr(STDIN_FILENO, &before);
+        std::string error;
+        auto backend = TNcursesBackend::start(error);
+        if (!backend) return;
+        TScreenBuffer screen(backend->size());
+        backend->flush(screen, {0, 0}, false);
+        TNcursesBackend::emergencyRestore();
+        TNcursesBackend::emergencyRestore();
+        termios after{};
+        tcgetattr(STDIN_FILENO, &after);
+        say(report, sameMode(before, after) ? "mode restored" : "mode changed");
+        backend.reset();
+        TNcursesBackend::emergencyRestore();  // nothing running: nothing to do
+        say(report, "done");
+    });
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.report(), "mode restored");
+    EXPECT_EQ(child.report(), "done");
+    const int status = child.wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const std::string out = child.output();
+    EXPECT_GT(out.rfind("\x1b[?1049l"), out.rfind("\x1b[?1049h"));
+    EXPECT_GT(out.rfind("\x1b[?1002l"), out.rfind("\x1b[?1002h"));
+}
+
+TEST(NcursesBackendPty, StartFailsCleanlyOnUnknownTerminalOrNoTerminal) {
+    PtyChild child({30, 10}, [](int report) {
+        std::string error;
+        setenv("TERM", "no-such-terminal", 1);
+        say(report, TNcursesBackend::start(error) ? "started" : error);
+        const int devNull = open("/dev/null", O_RDONLY);
+        dup2(devNull, STDIN_FILENO);
+        setenv("TERM", "xterm", 1);
+        say(report, TNcursesBackend::start(error) ? "started" : error);
+    });
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.report(), "unknown terminal type \"no-such-terminal\"");
+    EXPECT_EQ(child.report(), "standard input and output must be a terminal");
+    child.wait();
+    EXPECT_EQ(child.output(), "");
+}
+
+}  // namespace
+}  // namespace tui

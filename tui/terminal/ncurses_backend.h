@@ -1,0 +1,94 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "tui/core/backend.h"
+
+struct screen;  // ncurses' SCREEN, kept out of this header
+
+namespace tui {
+
+// The real terminal, through ncurses. Only one can be running at a time: it
+// owns the process's terminal and its SIGINT, SIGTERM, SIGHUP, SIGQUIT,
+// SIGTSTP and SIGWINCH handlers while it runs.
+class TNcursesBackend : public TBackend {
+  public:
+    // Takes over the terminal on standard input and output. Returns null and
+    // says why in `error` when that is impossible (not a terminal, TERM unset
+    // or unknown, already running).
+    static std::unique_ptr<TNcursesBackend> start(std::string& error);
+
+    // Mouse reporting off and the terminal out of curses mode, for the
+    // fatal-error path; does nothing when no backend runs. The running backend
+    // must still be shut down (or destroyed) afterwards.
+    static void emergencyRestore();
+
+    TNcursesBackend(const TNcursesBackend&) = delete;
+    TNcursesBackend& operator=(const TNcursesBackend&) = delete;
+    ~TNcursesBackend() override;
+
+    // Leaves the terminal as start() found it; safe to call more than once.
+    void shutdown();
+
+    TPoint size() const override;
+    void flush(const TScreenBuffer& screen, TPoint cursor, bool cursorVisible) override;
+    void nextEvent(TEvent& event) override;
+
+  private:
+    // One item of input as wget_wch gives it: a status (OK, KEY_CODE_YES or
+    // ERR) and a character or key code.
+    struct Input {
+        int status;
+        std::uint32_t value;
+    };
+    struct Look {
+        unsigned attrs;
+        short pair;
+    };
+
+    TNcursesBackend() = default;
+    void setUp();
+    void leaveCurses();
+    void enableMouse();
+
+    Look lookOf(std::uint8_t role) const;
+    short pairFor(int fg, int bg) const;
+    void drawCell(int x, int y, const TCell& cell) const;
+
+    Input read(int timeoutMs);
+    void waitForInput();
+    void takeSignals();
+    void suspend();
+    void resized();
+    void translate(const Input& in);
+    void readEscape();
+    void readMouse();
+    void pushKey(std::uint16_t keyCode);
+
+    ::screen* screen_ = nullptr;
+    bool active_ = false;
+    bool utf8_ = false;
+    bool mono_ = false;
+    bool brightColors_ = false;
+    bool mouse_ = false;
+    bool hungUp_ = false;
+    mutable short pairs_[256] = {};  // (fg * 16 + bg) -> pair; 0 unallocated, -1 unavailable
+    mutable short nextPair_ = 1;
+    short maxPairs_ = 0;
+    int cursorState_ = -1;
+    TScreenBuffer shown_;
+
+    std::deque<Input> unread_;
+    std::deque<TEvent> pending_;
+    std::uint8_t buttons_ = 0;
+    TPoint lastMouse_{-1, -1};
+    TPoint lastPressAt_{-1, -1};
+    std::uint8_t lastPressButton_ = 0;
+    std::chrono::steady_clock::time_point lastPressTime_{};
+};
+
+}  // namespace tui
