@@ -16,9 +16,9 @@ using screens::CharScreen;
 TEditorApp* EditorApp = nullptr;
 
 const char* const StartNotice =
-    "\x03Party Editor for Saved Games\r"
-    "\x03Edits Items, Attributes, Skills\r"
-    "\x03Press Alt-X When Done";
+    "\x03" "Party Editor for Saved Games\r"
+    "\x03" "Edits Items, Attributes, Skills\r"
+    "\x03" "Press Alt-X When Done";
 
 TEditorApp::TEditorApp(TBackend& backend) : TApplication(backend) {
     EditorApp = this;

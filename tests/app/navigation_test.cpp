@@ -6,6 +6,7 @@
 #include "screens/screen_host.h"
 #include "tests/support/editor_harness.h"
 #include "tui/controls/button.h"
+#include "tui/controls/desktop.h"
 #include "tui/core/keys.h"
 
 using namespace tui;
@@ -89,7 +90,7 @@ TEST(Navigation, F3FiveTimesReachesTheLastCharacterAndGreysItsWays) {
         ASSERT_NE(next, nullptr);
         EXPECT_TRUE(next->state & sfDisabled);
         EXPECT_EQ(h.backend.screen().at(1, 24).color, TColor::StatusDisabled);  // "F3 NxtChar"
-        EXPECT_EQ(h.backend.screen().at(15, 24).color, TColor::StatusHot);      // "F4" enabled
+        EXPECT_EQ(h.backend.screen().at(13, 24).color, TColor::StatusHot);      // "F4" enabled
     });
     h.key(kbF3);  // disabled now: F3 gives nothing
     h.runLoop();

@@ -36,8 +36,8 @@ TEST(CharScreen, FirstScreenShowsNameLabelsValuesAndFocusOnFieldOne) {
     h.openFirstScreen();
     h.check([&] {
         EXPECT_NE(h.row(kTop).find(" ALDRIC "), std::string::npos) << h.row(kTop);
-        EXPECT_EQ(test::trim(cellsAt(h.row(kTop), kLeft, 1)), "╔");
-        EXPECT_EQ(test::trim(cellsAt(h.row(kTop), kLeft + 69, 1)), "╗");
+        EXPECT_EQ(cellsAt(h.row(kTop), kLeft, 1), "╔");
+        EXPECT_EQ(cellsAt(h.row(kTop), kLeft + 69, 1), "╗");
         for (int k = 1; k <= 10; ++k) {
             EXPECT_EQ(cellsAt(h.row(fieldRow(k)), kLeft + 3, 25), std::to_string(k) + ". Item: " +
                                                                       std::string(25 - std::to_string(k).size() - 8, ' '));
@@ -192,6 +192,7 @@ TEST(CharScreen, ReopenedScreenShowsTheTextsCommittedLast) {
     h.key(kbAltF3);
     h.answerBox();
     h.check([] { screens::OpenCharScreen(1, 1); });
+    h.key(kbF12);  // an idle key: the screen is drawn again
     h.check([&] { EXPECT_EQ(test::trim(cellsAt(h.row(fieldRow(1)), kLeft + 28, 12)), "+77"); });
     h.runLoop();
 }

@@ -6,6 +6,7 @@
 #include "savegame/party_loader.h"
 #include "savegame/party_table.h"
 #include "screens/char_screen.h"
+#include "tui/controls/desktop.h"
 #include "tui/core/keys.h"
 #include "tui/core/text.h"
 
@@ -93,10 +94,19 @@ void EditorHarness::answerBox(std::vector<std::string>* seen) {
     key(kbEnter);
 }
 
-std::string EditorHarness::boxTitle() const { return trim(cells(row(kBoxTop), kBoxLeft + 5, kBoxWidth - 6)); }
+bool EditorHarness::boxShown() const {
+    const TView* top = editor->deskTop ? editor->deskTop->current : nullptr;
+    return top && (top->state & sfModal) && top->size == TPoint{kBoxWidth, 9};
+}
+
+std::string EditorHarness::boxTitle() const {
+    if (!boxShown()) return {};
+    return trim(cells(row(kBoxTop), kBoxLeft + 5, kBoxWidth - 6));
+}
 
 std::string EditorHarness::boxText() const {
     std::string out;
+    if (!boxShown()) return out;
     for (int y = kBoxTop + 2; y < kBoxTop + 6; ++y) {
         const std::string line = trim(cells(row(y), kBoxLeft + 1, kBoxWidth - 2));
         if (line.empty()) continue;

@@ -35,7 +35,9 @@ public:
     void answerBox(std::vector<std::string>* seen = nullptr);
     void check(std::function<void()> fn) { backend.then(std::move(fn)); }
 
-    // What a message box now on the screen says (its title and text), or "".
+    // A message box is up (a modal 40 by 9 dialog on the desktop).
+    bool boxShown() const;
+    // What that message box says on the screen (its title and text), or "".
     std::string boxTitle() const;
     std::string boxText() const;
     // Row y of the last drawn screen.

@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "savegame/change_list.h"
+#include "savegame/party_table.h"
+#include "screens/screen_host.h"
+#include "tests/runtime/temp_dir.h"
+#include "tests/support/editor_harness.h"
+#include "tui/core/keys.h"
+
+using namespace tui;
+using test::EditorHarness;
+
+namespace {
+
+constexpr std::size_t kBase = 1000;
+
+// A saved game of 8 KiB: filler without letters, the party at kBase.
+std::vector<std::uint8_t> sampleGame() {
+    std::vector<std::uint8_t> bytes(8192);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>((i * 37) % 64);
+    const char* names[] = {"ALDRIC", "BRONWEN", "CASIMIR", "DELPHA", "EMRYS", "FENELLA"};
+    for (std::size_t c = 0; c < 6; ++c) {
+        const std::size_t block = kBase + 584 * c;
+        std::string name = names[c];
+        for (std::size_t i = 0; i < name.size(); ++i) bytes[block + i] = static_cast<std::uint8_t>(name[i]);
+        bytes[block + name.size()] = 0;
+        for (std::size_t k = 0; k < 10; ++k) bytes[block + 184 + 12 * k] = static_cast<std::uint8_t>(c * 10 + k);
+        for (std::size_t k = 0; k < 41; ++k) bytes[block + 368 + k] = static_cast<std::uint8_t>(k % 20);
+    }
+    return bytes;
+}
+
+std::vector<std::uint8_t> readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The whole editing flow in a folder of its own holding party.dbs.
+class Flow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        original_ = std::filesystem::current_path();
+        input_ = sampleGame();
+        dir_.WriteFile("party.dbs", input_);
+        std::filesystem::current_path(dir_.PathOf(""));
+    }
+    void TearDown() override { std::filesystem::current_path(original_); }
+
+    // Runs the flow to its end, collecting the text of every box answered with answerBox.
+    void run(EditorHarness& h) {
+        try {
+            h.editor->run();
+        } catch (const TScriptExhausted&) {
+            ADD_FAILURE() << "the flow asked for more input than the script had:\n" << h.screen();
+        }
+    }
+    void openSave(EditorHarness& h) {
+        h.type("party.dbs");
+        h.key(kbEnter);
+    }
+    void giveName(EditorHarness& h, const std::string& name) {
+        h.type(name);
+        h.key(kbAltD);
+    }
+    bool written() const { return std::filesystem::exists("new.dbs"); }
+
+    testing_support::TTempDir dir_;
+    std::filesystem::path original_;
+    std::vector<std::uint8_t> input_;
+};
+
+TEST_F(Flow, CancelledFileDialogEndsTheRunWithNothingShownOrWritten) {
+    EditorHarness h;
+    h.check([&] { EXPECT_NE(h.screen().find("Saved Game"), std::string::npos); });
+    h.key(kbEsc);
+    run(h);
+    EXPECT_FALSE(h.editor->FileOpened);
+    EXPECT_EQ(h.backend.pending(), 0u);
+    EXPECT_FALSE(written());
+}
+
+TEST_F(Flow, LowerCaseNameFindsThePartyAndAnEditIsWrittenToTheCopy) {
+    EditorHarness h;
+    std::vector<std::string> boxes;
+    openSave(h);
+    giveName(h, "aldric");
+    h.check([&] {
+        EXPECT_NE(h.row(2).find(" ALDRIC "), std::string::npos) << h.screen();
+        EXPECT_EQ(savegame::PartyBase, 1000);
+        EXPECT_EQ(savegame::PartyText[6].Name, "FENELLA");
+        EXPECT_EQ(savegame::PartyText[2].Items[3], "13");
+    });
+    h.retype("77");
+    h.key(kbAltX);
+    for (int i = 0; i < 3; ++i) h.answerBox(&boxes);
+    run(h);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Making Change", "Checking for Changes",
+                                               "Changes will appear in NEW.DBS"}));
+    std::vector<std::uint8_t> expected = input_;
+    expected[kBase + 184] = 77;
+    EXPECT_EQ(readAll("new.dbs"), expected);
+    EXPECT_EQ(readAll("party.dbs"), input_);
+}
+
+TEST_F(Flow, AltXWithoutEditsReportsNoChangesAndWritesNothing) {
+    EditorHarness h;
+    std::vector<std::string> boxes;
+    openSave(h);
+    giveName(h, "ALDRIC");
+    h.key(kbAltX);
+    h.answerBox(&boxes);
+    h.answerBox(&boxes);
+    run(h);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Checking for Changes", "No Were Changes Made"}));
+    EXPECT_FALSE(written());
+}
+
+TEST_F(Flow, NameNotFoundSaysSoAndAsksAgainUntilCancelled) {
+    EditorHarness h;
+    std::vector<std::string> boxes;
+    openSave(h);
+    giveName(h, "zed");
+    h.answerBox(&boxes);
+    giveName(h, "");
+    h.answerBox(&boxes);
+    h.check([&] { EXPECT_NE(h.screen().find("Enter First Character's Name"), std::string::npos); });
+    h.key(kbEsc);
+    run(h);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"No Party Found For ZED", "Please Type The Name Of The First Character"}));
+    EXPECT_FALSE(screens::ScreenHost->ScreenOpen);
+    EXPECT_FALSE(written());
+}
+
+TEST_F(Flow, NameLineTakesTwentyOneCharactersAndEnterDoesNotConfirm) {
+    EditorHarness h;
+    openSave(h);
+    h.type("abcdefghijklmnopqrstuvwxyz");
+    h.key(kbEnter);
+    h.check([&] {
+        EXPECT_NE(h.screen().find("abcdefghijklmnopqrstu "), std::string::npos);
+        EXPECT_EQ(h.screen().find("abcdefghijklmnopqrstuv"), std::string::npos);
+        EXPECT_NE(h.screen().find("Enter First Character's Name"), std::string::npos);
+    });
+    h.key(kbEsc);
+    run(h);
+}
+
+}  // namespace

@@ -1,0 +1,156 @@
+// A long random session: keys, clicks and commands in any order, with every
+// invariant of the editor checked after each event.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "app/navigation.h"
+#include "savegame/change_list.h"
+#include "savegame/layout.h"
+#include "savegame/party_table.h"
+#include "savegame/recording.h"
+#include "screens/char_screen.h"
+#include "screens/screen_host.h"
+#include "tests/runtime/temp_dir.h"
+#include "tests/support/editor_harness.h"
+#include "tui/controls/desktop.h"
+#include "tui/core/keys.h"
+
+using namespace tui;
+using test::EditorHarness;
+
+namespace {
+
+constexpr int kEvents = 100000;
+constexpr std::size_t kBase = 2000;
+
+std::vector<std::uint8_t> game(std::mt19937& rng) {
+    std::vector<std::uint8_t> bytes(kBase + 3329 + 500);
+    for (auto& b : bytes) b = static_cast<std::uint8_t>(rng() % 64);
+    const char* names[] = {"ALDRIC", "BRONWEN", "CASIMIR", "DELPHA", "EMRYS", "FENELLA"};
+    for (int c = 1; c <= 6; ++c) {
+        const std::size_t block = kBase + 584 * static_cast<std::size_t>(c - 1);
+        const std::string n = names[c - 1];
+        std::copy(n.begin(), n.end(), bytes.begin() + static_cast<long>(block));
+        bytes[block + n.size()] = 0;
+        for (int s = 1; s <= 6; ++s)
+            for (int k = 1; k <= savegame::FieldCount(s); ++k)
+                bytes[block + static_cast<std::size_t>(savegame::FieldOffset(s, k))] =
+                    static_cast<std::uint8_t>(rng() % static_cast<unsigned>(savegame::FieldMaximum(s) + 1));
+    }
+    return bytes;
+}
+
+TEvent randomEvent(std::mt19937& rng) {
+    static const std::uint16_t keys[] = {kbTab,  kbShiftTab, kbEnter, kbEsc,   kbBack, kbDel,  kbLeft,
+                                         kbRight, kbHome,    kbEnd,   kbF3,    kbF4,   kbF5,   kbF6,
+                                         kbAltF3, kbCtrlF5,  kbUp,    kbDown,  kbAltN, kbAltP, kbAltV,
+                                         kbF10,   kbShiftF6, kbAltD,  kbF1,    kbCtrlY};
+    static const std::uint16_t commands[] = {screens::cmNextChar, screens::cmPrevChar, screens::cmNextScr,
+                                             screens::cmPrevScr,  cmClose,             cmNext,
+                                             cmOK,                cmCancel,            cmZoom};
+    const auto kind = rng() % 100;
+    if (kind < 45) {
+        static const char typed[] = "0123456789+0123456789-ax ";
+        return TEvent::character(static_cast<unsigned char>(typed[rng() % (sizeof typed - 1)]));
+    }
+    if (kind < 85) return TEvent::key(keys[rng() % std::size(keys)]);
+    if (kind < 95) {
+        const TPoint p{static_cast<int>(rng() % 80), static_cast<int>(rng() % 25)};
+        TEvent e = TEvent::mouseEvent(rng() % 3 ? evMouseDown : evMouseUp, p);
+        return e;
+    }
+    return TEvent::command(commands[rng() % std::size(commands)]);
+}
+
+void checkInvariants(EditorHarness& h) {
+    int screens = 0;
+    for (const auto& v : h.editor->deskTop->children())
+        if (dynamic_cast<screens::TCharScreen*>(v.get())) ++screens;
+    ASSERT_LE(screens, 1);
+    ASSERT_EQ(screens::ScreenHost->ScreenOpen, screens == 1);
+    if (screens == 1) {
+        ASSERT_TRUE(h.editor->deskTop->contains(screens::CharScreen));
+    }
+    const int c = app::CurChar, s = app::CurScreen;
+    ASSERT_TRUE(c >= 1 && c <= 6 && s >= 1 && s <= 6);
+    ASSERT_EQ(TView::commandEnabled(screens::cmPrevChar), c > 1);
+    ASSERT_EQ(TView::commandEnabled(screens::cmNextChar), c < 6);
+    ASSERT_EQ(TView::commandEnabled(screens::cmPrevScr), s > 1);
+    ASSERT_EQ(TView::commandEnabled(screens::cmNextScr), s < 6);
+    // The list is sorted and holds each offset once; walking it leaves the cursor at the head.
+    savegame::Changes.Rewind();
+    long last = -1;
+    while (!savegame::Changes.AtEnd()) {
+        const auto& ch = savegame::Changes.Next();
+        ASSERT_GT(ch.Offset, last);
+        last = ch.Offset;
+    }
+    savegame::Changes.Rewind();
+}
+
+TEST(Soak, HundredThousandRandomEventsKeepEveryInvariantAndTheCopyExact) {
+    const unsigned seed = 20261222;
+    std::mt19937 rng(seed);
+    testing_support::TTempDir dir;
+    const auto original = std::filesystem::current_path();
+    const std::vector<std::uint8_t> input = game(rng);
+    dir.WriteFile("party.dbs", input);
+    std::filesystem::current_path(dir.PathOf(""));
+
+    EditorHarness h;
+    h.type("party.dbs");
+    h.key(kbEnter);
+    h.type("aldric");
+    h.key(kbAltD);
+    for (int i = 0; i < kEvents; ++i) {
+        h.backend.push(randomEvent(rng));
+        h.check([&] {
+            if (!::testing::Test::HasFatalFailure()) checkInvariants(h);
+        });
+    }
+    // Then out: answer boxes, bring an invalid field into range, and Alt-X
+    // (Esc first ends a keyboard move), until the run is over.
+    int steps = 0;
+    std::function<void()> finish = [&] {
+        if (++steps > 5000) return;  // the run did not end: the script runs dry
+        const std::string title = h.boxTitle();
+        if (title == "Error") {
+            h.key(kbEnter);
+            h.retype("1");
+        } else if (!title.empty()) {
+            h.key(kbEnter);
+        } else {
+            h.key(kbEsc);
+            h.key(kbAltX);
+        }
+        h.check(finish);
+    };
+    h.check(finish);
+    try {
+        h.editor->run();
+    } catch (const TScriptExhausted&) {
+        FAIL() << "the run did not end (seed " << seed << "):\n" << h.screen();
+    }
+    std::filesystem::current_path(original);
+
+    std::vector<std::uint8_t> expected = input;
+    for (int c = 1; c <= 6; ++c)
+        for (int s = 1; s <= 6; ++s) {
+            const auto group = savegame::GroupOf(savegame::PartyText[c], s);
+            for (int k = 1; k <= static_cast<int>(group.size()); ++k)
+                expected[kBase + 584 * static_cast<std::size_t>(c - 1) +
+                         static_cast<std::size_t>(savegame::FieldOffset(s, k))] =
+                    savegame::TextToByte(group[static_cast<std::size_t>(k - 1)]);
+        }
+    std::ifstream out(dir.PathOf("new.dbs"), std::ios::binary);
+    const std::vector<std::uint8_t> written{std::istreambuf_iterator<char>(out), std::istreambuf_iterator<char>()};
+    // So many random edits always change something.
+    ASSERT_FALSE(written.empty()) << "no copy written (seed " << seed << ")";
+    EXPECT_NE(written, input);
+    EXPECT_EQ(written, expected) << "seed " << seed;
+}
+
+}  // namespace
