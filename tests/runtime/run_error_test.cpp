@@ -63,7 +63,20 @@ TEST(RunErrorDeathTest, AFailureInsideTheHookDoesNotRunItAgain) {
         ::testing::ExitedWithCode(9), "hook 1\nRuntime error 9 at inner\\.\n$");
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 TEST(RunErrorDeathTest, FailedAllocationIsError203) {
+    if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer's allocator ends a failed allocation itself";
     EXPECT_EXIT(
         {
             rt::InstallHeapHandler();

@@ -33,6 +33,12 @@ enum : std::uint16_t {
     cmReleaseDefault = 62,
     cmFileFocused = 102,
     cmFileDoubleClicked = 103,
+    cmListItemSelected = 104,
+
+    // The file dialog's buttons.
+    cmFileOpen = 110,
+    cmFileReplace = 111,
+    cmFileClear = 112,
 };
 
 // A set of the commands 0 to 255: the only ones that can be disabled.

@@ -1,0 +1,297 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/tui/headless_app.h"
+#include "tui/controls/file_dialog.h"
+#include "tui/controls/history.h"
+#include "tui/core/keys.h"
+
+using namespace tui;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The 62x20 dialog centred on the 80x23 desktop (rows 1..23).
+constexpr int kDlgX = 9;
+constexpr int kDlgY = 2;
+constexpr int kLineRow = kDlgY + 3;
+constexpr int kLineText = kDlgX + 4;     // first character of the name line
+constexpr int kListX = kDlgX + 3;        // the list: 43 wide, 10 rows, two columns
+constexpr int kListY = kDlgY + 6;
+constexpr int kListColumn = 21;
+constexpr int kInfoRow = kDlgY + 17;
+constexpr TPoint kCancelButton{kDlgX + 50, kDlgY + 6};
+constexpr TPoint kCloseIcon{kDlgX + 3, kDlgY};
+
+std::string trim(const std::u32string& s) {
+    const auto a = s.find_first_not_of(U' ');
+    if (a == std::u32string::npos) return {};
+    return encodeUtf8(s.substr(a, s.find_last_not_of(U' ') - a + 1));
+}
+
+std::string cells(const THeadlessBackend& b, int y, int x, int width) {
+    return trim(decodeUtf8(b.row(y)).substr(static_cast<std::size_t>(x), static_cast<std::size_t>(width)));
+}
+
+// The list's entries as shown, down the first column and then the second.
+std::vector<std::string> shownList(const THeadlessBackend& b) {
+    std::vector<std::string> out;
+    for (int col = 0; col < 2; ++col)
+        for (int y = kListY; y < kListY + 10; ++y) {
+            const std::string t = cells(b, y, kListX + col * kListColumn + 1, kListColumn - 2);
+            if (!t.empty()) out.push_back(t);
+        }
+    return out;
+}
+
+std::string lineText(const THeadlessBackend& b) { return cells(b, kLineRow, kLineText, 39); }
+
+// A scratch directory, the working directory while the test runs.
+class FileDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/fdtestXXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl), nullptr);
+        root_ = fs::path(tmpl);
+        previous_ = fs::current_path();
+        fs::current_path(root_);
+        root_ = fs::current_path();  // as the process sees it
+        write("a.dbs", "hello");
+        write("B.DBS", "0123456789");
+        write("c.txt", "x");
+        write(".hidden.dbs", "x");
+        fs::create_directory("sub");
+        write("sub/d.dbs", "dd");
+        fs::create_directory("zdir");
+        fs::create_symlink("missing-target", "broken.dbs");
+        clearHistory();
+    }
+    void TearDown() override {
+        fs::current_path(previous_);
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    static void write(const std::string& name, const std::string& content) { std::ofstream(name) << content; }
+
+    // Runs the editor's dialog on rec; the script must end it.
+    std::uint16_t run(TDataRecord& rec) {
+        auto d = std::make_unique<TFileDialog>("*.dbs", "Saved Game", "~F~ile name", fdOpenButton, 1);
+        return h.app.executeDialog(std::move(d), &rec);
+    }
+    std::string inRoot(const std::string& rel) const { return (root_ / rel).lexically_normal().string(); }
+
+    test::HeadlessApp h;
+    fs::path root_;
+    fs::path previous_;
+};
+
+TEST_F(FileDialogTest, OpensOnTheWorkingDirectoryFilteredSortedWithTheWildcardSelected) {
+    TDataRecord rec{"*.dbs"};
+    std::vector<std::string> list;
+    std::string line, info;
+    TColor lineColor{}, labelColor{};
+    h.backend.then([&] {
+        list = shownList(h.backend);
+        line = lineText(h.backend);
+        info = h.backend.row(kInfoRow);
+        lineColor = h.backend.screen().at(kLineText, kLineRow).color;
+        labelColor = h.backend.screen().at(kDlgX + 4, kDlgY + 2).color;  // the "i" of "File name"
+    });
+    h.backend.pushKey(kbEsc);
+    EXPECT_EQ(run(rec), cmCancel);
+    // Directories first after "..", then matching files regardless of case; no dot files, no dangling link.
+    EXPECT_EQ(list, (std::vector<std::string>{"../", "sub/", "zdir/", "a.dbs", "B.DBS"}));
+    EXPECT_EQ(line, "*.dbs");
+    EXPECT_EQ(lineColor, TColor::InputSelection);
+    EXPECT_EQ(labelColor, TColor::LabelSelected);
+    EXPECT_NE(info.find(inRoot("*.dbs")), std::string::npos) << info;
+}
+
+struct NameCase {
+    const char* typed;
+    const char* expected;  // relative to the scratch directory
+};
+
+class FileDialogNames : public FileDialogTest, public ::testing::WithParamInterface<NameCase> {};
+
+TEST_P(FileDialogNames, TypedNameReplacesTheWildcardAndEnterReturnsItsPath) {
+    TDataRecord rec{"*.dbs"};
+    h.backend.pushText(GetParam().typed);
+    h.backend.pushKey(kbEnter);
+    EXPECT_EQ(run(rec), cmFileOpen);
+    EXPECT_EQ(rec, (TDataRecord{inRoot(GetParam().expected)}));
+    EXPECT_EQ(historyStr(1, 0), inRoot(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, FileDialogNames,
+                         ::testing::Values(NameCase{"a.dbs", "a.dbs"}, NameCase{"B.DBS", "B.DBS"},
+                                           NameCase{"new.dbs", "new.dbs"},  // need not exist
+                                           NameCase{"sub/d.dbs", "sub/d.dbs"},
+                                           NameCase{"  a.dbs ", "a.dbs"}));
+
+struct CancelCase {
+    const char* name;
+    TEvent first;
+};
+
+class FileDialogCancel : public FileDialogTest, public ::testing::WithParamInterface<CancelCase> {};
+
+TEST_P(FileDialogCancel, EndsWithCancelAndLeavesTheRecord) {
+    TDataRecord rec{"*.dbs"};
+    h.backend.pushText("a.dbs");  // typed, then abandoned
+    h.backend.push(GetParam().first);
+    h.backend.push(TEvent::mouseEvent(evMouseUp, GetParam().first.mouse.where, 0));
+    EXPECT_EQ(run(rec), cmCancel);
+    EXPECT_EQ(rec, (TDataRecord{"*.dbs"}));
+    EXPECT_EQ(historyCount(1), 0u);
+    EXPECT_EQ(h.screen().find("Saved Game"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FileDialogCancel,
+                         ::testing::Values(CancelCase{"Esc", TEvent::key(kbEsc)},
+                                           CancelCase{"CancelButton", TEvent::mouseEvent(evMouseDown, kCancelButton)},
+                                           CancelCase{"CloseIcon", TEvent::mouseEvent(evMouseDown, kCloseIcon)}),
+                         [](const auto& p) { return std::string(p.param.name); });
+
+struct MoveCase {
+    std::vector<std::uint16_t> keys;  // after Tab into the list
+    const char* line;
+    const char* info;  // on the pane's second line
+};
+
+class FileDialogMoves : public FileDialogTest, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(FileDialogMoves, MovingInTheListShowsTheEntryInTheLineAndThePane) {
+    TDataRecord rec{"*.dbs"};
+    h.backend.pushKey(kbTab);
+    for (auto k : GetParam().keys) h.backend.pushKey(k);
+    std::string line, info;
+    h.backend.then([&] {
+        line = lineText(h.backend);
+        info = h.backend.row(kInfoRow + 1);
+    });
+    h.backend.pushKey(kbEsc);
+    run(rec);
+    EXPECT_EQ(line, GetParam().line);
+    EXPECT_NE(info.find(GetParam().info), std::string::npos) << info;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, FileDialogMoves,
+    ::testing::Values(MoveCase{{kbDown}, "sub/", "Directory"},
+                      MoveCase{{kbDown, kbDown, kbDown}, "a.dbs", " 5  "},
+                      MoveCase{{kbEnd}, "B.DBS", " 10  "},
+                      MoveCase{{kbEnd, kbHome}, "../", "Directory"},
+                      MoveCase{{kbPgDn}, "B.DBS", " 10  "},
+                      MoveCase{{kbEnd, kbUp, kbDown, kbDown}, "B.DBS", "B.DBS"}));
+
+TEST_F(FileDialogTest, EnterOnADirectoryGoesIntoItWithoutChangingTheWorkingDirectory) {
+    TDataRecord rec{"*.dbs"};
+    std::vector<std::string> inSub;
+    std::string line, info;
+    h.backend.pushKey(kbTab);
+    h.backend.pushKey(kbDown);  // sub/
+    h.backend.pushKey(kbEnter);
+    h.backend.then([&] {
+        inSub = shownList(h.backend);
+        line = lineText(h.backend);
+        info = h.backend.row(kInfoRow);
+    });
+    h.backend.pushKey(kbDown);  // the list keeps the focus
+    h.backend.pushKey(kbEnter);
+    EXPECT_EQ(run(rec), cmFileOpen);
+    EXPECT_EQ(inSub, (std::vector<std::string>{"../", "d.dbs"}));
+    EXPECT_EQ(line, "*.dbs");
+    EXPECT_NE(info.find(inRoot("sub/*.dbs")), std::string::npos) << info;
+    EXPECT_EQ(rec, (TDataRecord{inRoot("sub/d.dbs")}));
+    EXPECT_EQ(fs::current_path(), root_);
+}
+
+TEST_F(FileDialogTest, TypedDirectoryAndDotDotMoveTheDialogAndAWildcardRescans) {
+    TDataRecord rec{"*.dbs"};
+    std::vector<std::string> txt, up, back;
+    std::string line;
+    h.backend.pushText("*.TXT");
+    h.backend.pushKey(kbEnter);
+    h.backend.then([&] {
+        txt = shownList(h.backend);
+        line = lineText(h.backend);
+    });
+    h.backend.pushText("zdir");
+    h.backend.pushKey(kbEnter);
+    h.backend.pushText("..");
+    h.backend.pushKey(kbEnter);
+    h.backend.then([&] { back = shownList(h.backend); });
+    h.backend.pushText("sub/*.dbs");  // a directory part moves there first
+    h.backend.pushKey(kbEnter);
+    h.backend.then([&] { up = shownList(h.backend); });
+    h.backend.pushKey(kbEsc);
+    EXPECT_EQ(run(rec), cmCancel);
+    EXPECT_EQ(txt, (std::vector<std::string>{"../", "sub/", "zdir/", "c.txt"}));
+    EXPECT_EQ(line, "*.TXT");
+    EXPECT_EQ(back, txt);
+    EXPECT_EQ(up, (std::vector<std::string>{"../", "d.dbs"}));
+}
+
+TEST_F(FileDialogTest, ClickFocusesAnEntryAndDoubleClickChoosesIt) {
+    TDataRecord rec{"*.dbs"};
+    const TPoint aDbs{kListX + 2, kListY + 3};
+    std::string line;
+    h.backend.pushClick(aDbs);
+    h.backend.then([&] { line = lineText(h.backend); });
+    TEvent dbl = TEvent::mouseEvent(evMouseDown, aDbs);
+    dbl.mouse.doubleClick = true;
+    h.backend.push(dbl);
+    h.backend.push(TEvent::mouseEvent(evMouseUp, aDbs, 0));
+    EXPECT_EQ(run(rec), cmFileOpen);
+    EXPECT_EQ(line, "a.dbs");
+    EXPECT_EQ(rec, (TDataRecord{inRoot("a.dbs")}));
+}
+
+TEST_F(FileDialogTest, WheelMovesTheFocusAndAVanishedDirectoryListsOnlyDotDot) {
+    TDataRecord rec{"*.dbs"};
+    std::string line;
+    std::vector<std::string> gone;
+    h.backend.pushText("sub");
+    h.backend.pushKey(kbEnter);
+    TEvent wheel = TEvent::mouseEvent(evMouseWheel, {kListX + 2, kListY + 1}, 0);
+    wheel.mouse.wheel = mwDown;
+    h.backend.push(wheel);
+    h.backend.then([&] {
+        line = lineText(h.backend);
+        fs::remove_all(root_ / "sub");
+    });
+    h.backend.pushText("*.dbs");  // the wheel left the focus on the line
+    h.backend.pushKey(kbEnter);
+    h.backend.then([&] { gone = shownList(h.backend); });
+    h.backend.pushKey(kbEsc);
+    EXPECT_EQ(run(rec), cmCancel);
+    EXPECT_EQ(line, "d.dbs");
+    EXPECT_EQ(gone, (std::vector<std::string>{"../"}));
+}
+
+TEST_F(FileDialogTest, ReturnedNamesComeBackFromTheHistoryInTheNextDialog) {
+    TDataRecord first{"*.dbs"};
+    h.backend.pushText("a.dbs");
+    h.backend.pushKey(kbEnter);
+    ASSERT_EQ(run(first), cmFileOpen);
+
+    TDataRecord second{"*.dbs"};
+    bool dropped = false;
+    h.backend.pushKey(kbDown);  // on the line: drops the history down
+    h.backend.then([&] { dropped = cells(h.backend, kLineRow + 2, kDlgX + 3, 40) == inRoot("a.dbs"); });
+    h.backend.pushKey(kbEnter);  // takes the entry
+    h.backend.pushKey(kbEnter);  // and returns it
+    EXPECT_EQ(run(second), cmFileOpen);
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(second, (TDataRecord{inRoot("a.dbs")}));
+    EXPECT_EQ(historyCount(1), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+#include "tui/controls/file_dialog.h"
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "tui/controls/button.h"
+#include "tui/controls/file_info_pane.h"
+#include "tui/controls/file_list.h"
+#include "tui/controls/history.h"
+#include "tui/controls/input_line.h"
+#include "tui/controls/label.h"
+#include "tui/core/text.h"
+
+namespace tui {
+
+namespace fs = std::filesystem;
+
+namespace {
+constexpr int kWidth = 62;
+constexpr int kHeight = 20;
+constexpr int kNameCapacity = 255;
+
+// A path without "." and ".." parts and without a trailing separator.
+std::string normalDir(const fs::path& p) {
+    fs::path n = p.lexically_normal();
+    if (!n.has_filename() && n != n.root_path()) n = n.parent_path();
+    return n.empty() ? std::string("/") : n.string();
+}
+
+std::string trimmed(const std::string& s) {
+    const auto a = s.find_first_not_of(' ');
+    if (a == std::string::npos) return {};
+    return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+struct ButtonDef {
+    std::uint16_t flag;
+    const char* title;
+    std::uint16_t command;
+};
+constexpr ButtonDef kButtons[] = {{fdOpenButton, "~O~pen", cmFileOpen},
+                                  {fdOKButton, "O~K~", cmOK},
+                                  {fdReplaceButton, "~R~eplace", cmFileReplace},
+                                  {fdClearButton, "~C~lear", cmFileClear}};
+}  // namespace
+
+TFileDialog::TFileDialog(std::string wildCard, std::string aTitle, std::string inputName,
+                         std::uint16_t aOptions, std::uint8_t histId)
+    : TDialog(TRect(0, 0, kWidth, kHeight), std::move(aTitle)), wildCard_(std::move(wildCard)), histId_(histId) {
+    options |= ofCentered;
+    std::error_code ec;
+    const fs::path cwd = fs::current_path(ec);
+    directory_ = ec ? std::string("/") : normalDir(cwd);
+
+    fileName_ = insertView(std::make_unique<TInputLine>(TRect(3, 3, 43, 4), kNameCapacity));
+    fileName_->setText(wildCard_);
+    insert(std::make_unique<TLabel>(TRect(2, 2, 3 + cstrlen(inputName) + 1, 3), inputName, fileName_));
+    insert(std::make_unique<THistory>(TRect(43, 3, 46, 4), fileName_, histId));
+
+    fileList_ = insertView(std::make_unique<TFileList>(TRect(3, 6, 46, 16), 2));
+    // The list's hot key gives way to the name line's when they would clash.
+    const std::string filesLabel = hotKeyOf(inputName) == 'F' ? "Fi~l~es" : "~F~iles";
+    insert(std::make_unique<TLabel>(TRect(2, 5, 10, 6), filesLabel, fileList_));
+
+    int y = 3;
+    bool first = true;
+    for (const ButtonDef& b : kButtons) {
+        if (!(aOptions & b.flag)) continue;
+        insert(std::make_unique<TButton>(TRect(48, y, 59, y + 2), b.title, b.command,
+                                         first ? bfDefault : bfNormal));
+        first = false;
+        y += 3;
+    }
+    insert(std::make_unique<TButton>(TRect(48, y, 59, y + 2), "Cancel", cmCancel, bfNormal));
+    y += 3;
+    if (aOptions & fdHelpButton) insert(std::make_unique<TButton>(TRect(48, y, 59, y + 2), "Help", cmHelp, bfNormal));
+
+    infoPane_ = insertView(std::make_unique<TFileInfoPane>(TRect(1, 17, kWidth - 1, 19)));
+
+    if (!(aOptions & fdNoLoadDir)) rescan();
+    fileName_->select();
+}
+
+void TFileDialog::rescan() {
+    infoPane_->setPath(normalDir(fs::path(directory_) / wildCard_));
+    rescanning_ = true;
+    fileList_->readDirectory(directory_, wildCard_);
+    rescanning_ = false;
+}
+
+void TFileDialog::changeDirectory(const std::string& dir) {
+    directory_ = normalDir(fs::path(directory_) / dir);
+    rescan();
+}
+
+std::string TFileDialog::fileName() const {
+    const std::string name = fileName_ ? trimmed(fileName_->text()) : std::string();
+    if (name.empty()) return directory_;
+    return normalDir(fs::path(directory_) / name);
+}
+
+bool TFileDialog::acceptLine(std::uint16_t command) {
+    const std::string name = trimmed(fileName_->text());
+    if (name.empty()) return false;
+    const fs::path full = fs::path(directory_) / name;
+    const std::string leaf = full.filename().string();
+    std::error_code ec;
+    if (hasWildcards(leaf)) {
+        const fs::path dir = full.parent_path();
+        if (fs::is_directory(dir, ec)) directory_ = normalDir(dir);
+        wildCard_ = leaf;
+    } else if (fs::is_directory(full, ec)) {
+        directory_ = normalDir(full);
+    } else {
+        historyAdd(histId_, fileName());
+        endModal(command);
+        return true;
+    }
+    rescan();
+    // The focus stays where it was: in the list one can go on moving.
+    fileName_->setText(wildCard_);
+    if (!(fileName_->state & sfSelected)) fileName_->selectAll(false);
+    return false;
+}
+
+void TFileDialog::handleEvent(TEvent& event) {
+    if (event.what == evCommand) {
+        const std::uint16_t cmd = event.message.command;
+        if (cmd == cmFileOpen || cmd == cmFileReplace || (cmd == cmOK && (state & sfModal))) {
+            clearEvent(event);
+            acceptLine(cmd);
+            return;
+        }
+        if (cmd == cmFileClear) {
+            clearEvent(event);
+            fileName_->setText("");
+            fileName_->select();
+            return;
+        }
+    }
+    TDialog::handleEvent(event);
+    if (event.what != evBroadcast) return;
+    if (event.message.command == cmFileFocused) {
+        // The list's moves show in the line; a new listing leaves the line alone.
+        const auto* rec = static_cast<const TSearchRec*>(event.message.infoPtr);
+        if (rec && !rescanning_)
+            fileName_->setText(rec->directory ? rec->name + "/" : rec->name);
+    } else if (event.message.command == cmFileDoubleClicked) {
+        const auto* rec = static_cast<const TSearchRec*>(event.message.infoPtr);
+        if (rec) fileName_->setText(rec->directory ? rec->name + "/" : rec->name);
+        clearEvent(event);
+        putEvent(TEvent::broadcast(cmDefault));
+    }
+}
+
+void TFileDialog::getData(TDataRecord& rec) { rec.push_back(fileName()); }
+
+void TFileDialog::setData(const TDataRecord& rec, std::size_t& index) {
+    if (index >= rec.size()) {
+        ++index;
+        return;
+    }
+    const std::string text = trimmed(rec[index++]);
+    fileName_->setText(text);
+    if (hasWildcards(text) && text.find('/') == std::string::npos) {
+        wildCard_ = text;
+        rescan();
+    }
+    if (!(fileName_->state & sfSelected)) fileName_->selectAll(false);
+}
+
+void TFileDialog::shutDown() {
+    fileName_ = nullptr;
+    fileList_ = nullptr;
+    infoPane_ = nullptr;
+    TDialog::shutDown();
+}
+
+}  // namespace tui

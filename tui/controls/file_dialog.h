@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "tui/controls/dialog.h"
+
+namespace tui {
+
+class TFileInfoPane;
+class TFileList;
+class TInputLine;
+
+enum : std::uint16_t {
+    fdOKButton = 0x0001,
+    fdOpenButton = 0x0002,
+    fdReplaceButton = 0x0004,
+    fdClearButton = 0x0008,
+    fdHelpButton = 0x0010,
+    fdNoLoadDir = 0x0100,
+};
+
+// A modal dialog for choosing a file: a name line with its history, the
+// directory's entries, the buttons the options ask for and an info pane.
+//
+// The dialog keeps its own current directory (it starts at the process's
+// working directory, which it never changes). Its record is one text: put in,
+// the wildcard (or a name) for the line; taken out, the chosen file as an
+// absolute path. Enter, Open or a double click on the list acts on the line:
+// a wildcard rescans with it (a directory part first moves there), a
+// directory moves into it, anything else ends the dialog with the button's
+// command (cmFileOpen for Open, cmOK for OK, cmFileReplace for Replace),
+// whether or not the file exists, and goes into the history of histId.
+class TFileDialog : public TDialog {
+public:
+    TFileDialog(std::string wildCard, std::string title, std::string inputName, std::uint16_t options,
+                std::uint8_t histId);
+
+    void handleEvent(TEvent& event) override;
+    void getData(TDataRecord& rec) override;
+    void setData(const TDataRecord& rec, std::size_t& index) override;
+    void shutDown() override;
+
+    // The line's text as an absolute path in the dialog's directory.
+    std::string fileName() const;
+    const std::string& directory() const { return directory_; }
+    const std::string& wildCard() const { return wildCard_; }
+    // Moves to directory (absolute, or relative to the dialog's) and lists it.
+    void changeDirectory(const std::string& directory);
+
+    TInputLine* fileNameLine() const { return fileName_; }
+    TFileList* fileList() const { return fileList_; }
+    TFileInfoPane* infoPane() const { return infoPane_; }
+
+private:
+    // Acts on the line for a button's command; true when the dialog ends.
+    bool acceptLine(std::uint16_t command);
+    void rescan();
+
+    std::string directory_;
+    std::string wildCard_;
+    std::uint8_t histId_;
+    bool rescanning_ = false;
+    TInputLine* fileName_ = nullptr;
+    TFileList* fileList_ = nullptr;
+    TFileInfoPane* infoPane_ = nullptr;
+};
+
+}  // namespace tui

@@ -1,0 +1,121 @@
+#include "tui/controls/file_list.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "tui/core/text.h"
+
+namespace tui {
+
+namespace {
+char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
+
+bool lessByName(const TSearchRec& a, const TSearchRec& b) {
+    const auto cmp = [](char x, char y) { return lower(x) < lower(y); };
+    if (std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(), cmp))
+        return true;
+    if (std::lexicographical_compare(b.name.begin(), b.name.end(), a.name.begin(), a.name.end(), cmp))
+        return false;
+    return a.name < b.name;
+}
+
+// Size, time and kind of a path, following links; false when it cannot be read.
+bool statPath(const std::string& path, TSearchRec& rec) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return false;
+    rec.directory = S_ISDIR(st.st_mode);
+    rec.size = rec.directory ? 0 : static_cast<std::uintmax_t>(st.st_size);
+    rec.time = st.st_mtime;
+    return true;
+}
+}  // namespace
+
+bool wildcardMatch(std::string_view pattern, std::string_view name) {
+    std::size_t p = 0, n = 0;
+    std::size_t starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || lower(pattern[p]) == lower(name[n]))) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::string_view::npos) {
+            // Let the last star take one more character.
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+bool hasWildcards(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
+
+TFileList::TFileList(const TRect& bounds, int numCols) : TListViewer(bounds, numCols) {}
+
+void TFileList::readDirectory(const std::string& directory, const std::string& wildCard) {
+    namespace fs = std::filesystem;
+    std::vector<TSearchRec> dirs, files;
+    std::error_code ec;
+    for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.empty() || name[0] == '.') continue;
+        TSearchRec rec;
+        rec.name = name;
+        if (!statPath(it->path().string(), rec)) continue;  // e.g. a dangling link
+        if (rec.directory)
+            dirs.push_back(std::move(rec));
+        else if (wildcardMatch(wildCard, name))
+            files.push_back(std::move(rec));
+    }
+    std::sort(dirs.begin(), dirs.end(), lessByName);
+    std::sort(files.begin(), files.end(), lessByName);
+    entries_.clear();
+    const fs::path dir(directory);
+    if (dir.has_relative_path()) {
+        TSearchRec up;
+        up.name = "..";
+        up.directory = true;
+        statPath((dir / "..").string(), up);
+        entries_.push_back(std::move(up));
+    }
+    entries_.insert(entries_.end(), dirs.begin(), dirs.end());
+    entries_.insert(entries_.end(), files.begin(), files.end());
+    setRange(static_cast<int>(entries_.size()));
+    if (entries_.empty())
+        notifyOwner(cmFileFocused, nullptr);
+    else
+        focusItem(0);
+}
+
+std::string TFileList::getText(int item, int maxChars) const {
+    if (item < 0 || item >= static_cast<int>(entries_.size())) return {};
+    const TSearchRec& rec = entries_[static_cast<std::size_t>(item)];
+    std::u32string t = decodeUtf8(rec.directory ? rec.name + "/" : rec.name);
+    if (static_cast<int>(t.size()) > maxChars) t.resize(static_cast<std::size_t>(std::max(maxChars, 0)));
+    return encodeUtf8(t);
+}
+
+void TFileList::focusItem(int item) {
+    TListViewer::focusItem(item);
+    notifyOwner(cmFileFocused, const_cast<TSearchRec*>(focusedEntry()));
+}
+
+void TFileList::selectItem(int item) {
+    if (item < 0 || item >= static_cast<int>(entries_.size())) return;
+    notifyOwner(cmFileDoubleClicked, &entries_[static_cast<std::size_t>(item)]);
+}
+
+const TSearchRec* TFileList::focusedEntry() const {
+    if (entries_.empty() || focused() >= static_cast<int>(entries_.size())) return nullptr;
+    return &entries_[static_cast<std::size_t>(focused())];
+}
+
+}  // namespace tui
