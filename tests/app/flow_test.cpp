@@ -119,6 +119,27 @@ TEST_F(Flow, AltXWithoutEditsReportsNoChangesAndWritesNothing) {
     EXPECT_FALSE(written());
 }
 
+TEST_F(Flow, AltXWithAnInvalidFieldShowsTheRangeBoxAndKeepsEditing) {
+    EditorHarness h;
+    std::vector<std::string> boxes;
+    openSave(h);
+    giveName(h, "ALDRIC");
+    h.key(kbTab);
+    h.retype("300");  // field 2
+    h.key(kbAltX);
+    h.answerBox(&boxes);
+    h.check([&] { EXPECT_TRUE(screens::ScreenHost->ScreenOpen); });
+    h.retype("30");
+    h.key(kbAltX);
+    for (int i = 0; i < 3; ++i) h.answerBox(&boxes);
+    run(h);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Value not in the range 0 to 255", "Making Change",
+                                               "Checking for Changes", "Changes will appear in NEW.DBS"}));
+    std::vector<std::uint8_t> expected = input_;
+    expected[kBase + 196] = 30;
+    EXPECT_EQ(readAll("new.dbs"), expected);
+}
+
 TEST_F(Flow, NameNotFoundSaysSoAndAsksAgainUntilCancelled) {
     EditorHarness h;
     std::vector<std::string> boxes;
