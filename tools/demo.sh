@@ -33,6 +33,11 @@ A sample saved game is ready: demo/party.dbs.
   - Edit the party; Alt-X to finish.
 The result is demo/new.dbs (demo/party.dbs itself is left as it was).
 TEXT
+# The editor takes the whole screen: give the user time to read the above.
+if [ -t 0 ]; then
+    printf 'Press Enter to start the editor... '
+    read -r _
+fi
 
 cd "$root/demo"
 exec "$editor"
