@@ -1,0 +1,158 @@
+// Locating and loading the party in arbitrary saved-game bytes.
+//
+// Input: byte 0 gives the typed name's length (0..30), the next bytes are the
+// typed name (upper-cased as the editor does), the rest is the saved game.
+// The file is written to one scratch path per process and opened through the
+// editor's own globals: SaveFile, FirstName, LocateParty, LoadParty.
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "savegame/layout.h"
+#include "savegame/party_loader.h"
+#include "savegame/party_table.h"
+
+namespace {
+
+constexpr std::size_t kMaxTypedName = 30;
+
+std::string ScratchDir() {
+    if (::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+    if (const char* tmp = std::getenv("TMPDIR"); tmp != nullptr && *tmp != '\0') return tmp;
+    return "/tmp";
+}
+
+struct ScratchFile {
+    std::string path;
+    int fd = -1;
+
+    ScratchFile() {
+        std::string pattern = ScratchDir() + "/party_scan_fuzz.XXXXXX";
+        fd = ::mkstemp(pattern.data());
+        if (fd < 0) __builtin_trap();
+        path = pattern;
+    }
+    ~ScratchFile() {
+        ::close(fd);
+        ::unlink(path.c_str());
+    }
+
+    void Store(const std::uint8_t* data, std::size_t size) const {
+        if (::ftruncate(fd, 0) != 0) __builtin_trap();
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::pwrite(fd, data + done, size - done, static_cast<off_t>(done));
+            if (n <= 0) __builtin_trap();
+            done += static_cast<std::size_t>(n);
+        }
+    }
+};
+
+ScratchFile& Scratch() {
+    static ScratchFile file;
+    return file;
+}
+
+void Require(bool condition) {
+    if (!condition) __builtin_trap();
+}
+
+// The first offset where NAME stands wholly inside BYTES, or npos.
+std::size_t NaiveFind(std::string_view bytes, std::string_view name) {
+    if (name.empty() || name.size() > bytes.size()) return std::string_view::npos;
+    for (std::size_t i = 0; i + name.size() <= bytes.size(); ++i) {
+        if (bytes.compare(i, name.size(), name) == 0) return i;
+    }
+    return std::string_view::npos;
+}
+
+// The name as the loader should read it at POS: letters A..Z up to any other
+// byte or the end, the first MaxNameLength of them kept.
+std::string NaiveName(std::string_view bytes, std::size_t pos) {
+    std::string name;
+    for (std::size_t i = pos; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (c < 'A' || c > 'Z') break;
+        if (name.size() < savegame::MaxNameLength) name += c;
+    }
+    return name;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace savegame;
+    if (size == 0) return 0;
+    const std::size_t nameLength = std::min<std::size_t>(data[0] % (kMaxTypedName + 1), size - 1);
+    std::string typed(reinterpret_cast<const char*>(data + 1), nameLength);
+    UpcaseStr(typed);
+    const std::uint8_t* file = data + 1 + nameLength;
+    const std::size_t fileSize = size - 1 - nameLength;
+    const std::string_view bytes(reinterpret_cast<const char*>(file), fileSize);
+
+    ScratchFile& scratch = Scratch();
+    scratch.Store(file, fileSize);
+
+    SaveFileName = scratch.path;
+    SaveFile.Assign(SaveFileName);
+    SaveFile.Reset();
+    FirstName = typed;
+
+    const bool found = LocateParty();
+    Require(SaveFile.FilePos() == 0);  // the position is left alone
+    const std::size_t first = NaiveFind(bytes, typed);
+    const bool fits = first != std::string_view::npos &&
+                      first + static_cast<std::size_t>(PartyExtent) <= fileSize;
+
+    if (!found) {
+        Require(PartyBase == 0);
+        Require(!fits);
+        SaveFile.Close();
+        return 0;
+    }
+
+    Require(!typed.empty());
+    Require(fits);
+    Require(PartyBase >= 0);
+    const auto base = static_cast<std::size_t>(PartyBase);
+    Require(base == first);
+    Require(base + static_cast<std::size_t>(PartyExtent) <= fileSize);
+    Require(bytes.compare(base, typed.size(), typed) == 0);
+
+    SetCharOffsets(PartyBase);
+    LoadParty();
+
+    for (int i = 1; i <= PartySize; ++i) {
+        const std::size_t block = base + static_cast<std::size_t>(CharBlockSize) * static_cast<std::size_t>(i - 1);
+        Require(CharOffset[i] == static_cast<std::int32_t>(block));
+        const TCharText& text = PartyText[i];
+
+        Require(text.Name.size() <= MaxNameLength);
+        for (const char c : text.Name) Require(c >= 'A' && c <= 'Z');
+        Require(text.Name == NaiveName(bytes, block));
+        if (i == 1) Require(text.Name.starts_with(NaiveName(typed, 0)));
+
+        for (int screen = 1; screen <= ScreenCount; ++screen) {
+            const std::span<const ValueText> values = GroupOf(text, screen);
+            Require(values.size() == static_cast<std::size_t>(FieldCount(screen)));
+            for (int k = 1; k <= FieldCount(screen); ++k) {
+                const std::size_t at = block + static_cast<std::size_t>(FieldOffset(screen, k));
+                Require(at < fileSize);
+                const auto byte = static_cast<std::uint8_t>(bytes[at]);
+                const ValueText& value = values[static_cast<std::size_t>(k - 1)];
+                Require(value == std::to_string(byte));
+                Require(value.size() <= MaxValueTextLength);
+            }
+        }
+    }
+
+    SaveFile.Close();
+    return 0;
+}
