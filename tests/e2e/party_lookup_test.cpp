@@ -1,0 +1,102 @@
+// Finding the party by the first character's name.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/editor_session.h"
+
+namespace e2e {
+namespace {
+
+constexpr const char* kNameDialog = "Enter First Character's Name";
+
+TEST_F(TEditorTest, LowerCaseNameFindsPartyAndShowsItsItemsThenAltXWritesNothing) {
+    const std::vector<unsigned char> input = MakeSaveGame("party.dbs", 1234, 7);
+    ASSERT_TRUE(StartEditor());
+    ASSERT_TRUE(OpenParty("party.dbs", "mirelda", "MIRELDA"));
+
+    const TScreen screen = tmux_.Capture();
+    for (int k = 1; k <= 10; ++k) {
+        const std::string label = std::to_string(k) + ". Item: ";
+        EXPECT_NE(screen.Row(kFirstFieldRow + k - 1).find(label), std::string::npos)
+            << label << "\n"
+            << screen.Text();
+        const unsigned value = input[At(1, kItemOffset + kItemStride * (k - 1))];
+        EXPECT_EQ(Field(screen, k), std::to_string(value)) << "item " << k << "\n"
+                                                           << screen.Text();
+    }
+    for (const char* button : {"Next Char", "Prev Char", "Next Scr", "Prev Scr"})
+        EXPECT_NE(screen.Row(16).find(button), std::string::npos) << button << "\n"
+                                                                  << screen.Text();
+    EXPECT_EQ(screen.Row(kStatusRow), kStatusLine);
+
+    tmux_.Keys({"M-x"});
+    ASSERT_TRUE(Answer("Checking for Changes"));
+    ASSERT_TRUE(Answer("No Were Changes Made"));
+    int status = -1;
+    ASSERT_TRUE(WaitForExit(status));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Stderr(), "");
+    EXPECT_FALSE(Exists("new.dbs"));
+    EXPECT_EQ(ReadBytes(tmux_.Dir() / "party.dbs"), input) << "the input was changed";
+    ExpectTerminalRestored();
+}
+
+TEST_F(TEditorTest, UnknownNameShowsNoticeThenAsksAgainAndEscEnds) {
+    MakeSaveGame("party.dbs", 1000, 3);
+    ASSERT_TRUE(StartEditor());
+    ASSERT_TRUE(Answer("Press Alt-X When Done"));
+    ASSERT_TRUE(tmux_.WaitForText("Saved Game"));
+    tmux_.Type("party.dbs");
+    tmux_.Keys({"Enter"});
+    ASSERT_TRUE(tmux_.WaitForText(kNameDialog));
+    tmux_.Type("zorbax");
+    tmux_.Keys({"M-d"});
+    ASSERT_TRUE(tmux_.WaitForText("No Party Found For"));
+    const TScreen notice = tmux_.Capture();
+    EXPECT_TRUE(notice.Contains("ZORBAX") || notice.Contains("zorbax")) << notice.Text();
+    EXPECT_FALSE(notice.Contains(kNameDialog)) << "the name dialog should be gone:\n"
+                                               << notice.Text();
+
+    tmux_.Keys({"Enter"});
+    ASSERT_TRUE(tmux_.WaitFor(
+        [](const TScreen& s) { return s.Contains(kNameDialog) && !s.Contains("No Party Found"); },
+        "the name dialog again"));
+
+    tmux_.Keys({"Escape"});
+    int status = -1;
+    ASSERT_TRUE(WaitForExit(status));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Stderr(), "");
+    EXPECT_FALSE(Exists("new.dbs"));
+}
+
+TEST_F(TEditorTest, EmptyNameAsksToTypeItThenTheNameDialogComesAgain) {
+    MakeSaveGame("party.dbs", 1000, 4);
+    ASSERT_TRUE(StartEditor());
+    ASSERT_TRUE(Answer("Press Alt-X When Done"));
+    ASSERT_TRUE(tmux_.WaitForText("Saved Game"));
+    tmux_.Type("party.dbs");
+    tmux_.Keys({"Enter"});
+    ASSERT_TRUE(tmux_.WaitForText(kNameDialog));
+    tmux_.Keys({"M-d"});
+    ASSERT_TRUE(Answer("Please Type The Name"));
+    ASSERT_TRUE(tmux_.WaitFor(
+        [](const TScreen& s) {
+            return s.Contains(kNameDialog) && !s.Contains("Please Type The Name");
+        },
+        "the name dialog again"));
+    // The dialog still works: the right name now opens the party.
+    tmux_.Type("Mirelda");
+    tmux_.Keys({"M-d"});
+    ASSERT_TRUE(tmux_.WaitFor(
+        [](const TScreen& s) {
+            return s.Row(kTitleRow).find(" MIRELDA ") != std::string::npos &&
+                   !s.Contains(kNameDialog);
+        },
+        "the character screen"));
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,53 @@
+// A signal that ends the editor leaves the terminal as it found it.
+#include <signal.h>
+
+#include <ostream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "tests/e2e/editor_session.h"
+
+namespace e2e {
+namespace {
+
+struct TSignalCase {
+    int signal;
+    const char* name;
+};
+
+void PrintTo(const TSignalCase& c, std::ostream* out) { *out << c.name; }
+
+class TSignalTest : public TEditorTest, public ::testing::WithParamInterface<TSignalCase> {};
+
+TEST_P(TSignalTest, EndsTheEditorAndRestoresTheTerminal) {
+    MakeSaveGame("party.dbs", 1000, 21);
+    ASSERT_TRUE(StartEditor());
+    ASSERT_TRUE(tmux_.WaitForText("Press Alt-X When Done"));
+    // The editor has taken the terminal: the check below is not vacuous.
+    ASSERT_EQ(tmux_.Format("#{alternate_on}"), "1");
+    EXPECT_NE(tmux_.Format("#{mouse_any_flag}#{mouse_button_flag}#{mouse_all_flag}"
+                           "#{mouse_standard_flag}#{mouse_sgr_flag}"),
+              "00000")
+        << "no mouse reporting while the editor runs";
+
+    const pid_t pid = EditorPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, GetParam().signal), 0);
+    int status = -1;
+    ASSERT_TRUE(WaitForExit(status));
+    EXPECT_EQ(status, 128 + GetParam().signal) << "not ended by " << GetParam().name;
+    ExpectTerminalRestored();
+    EXPECT_FALSE(Exists("new.dbs"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TSignalTest,
+                         ::testing::Values(TSignalCase{SIGTERM, "SIGTERM"},
+                                           TSignalCase{SIGHUP, "SIGHUP"},
+                                           TSignalCase{SIGINT, "SIGINT"}),
+                         [](const ::testing::TestParamInfo<TSignalCase>& param) {
+                             return std::string(param.param.name);
+                         });
+
+}  // namespace
+}  // namespace e2e
