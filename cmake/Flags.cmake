@@ -1,6 +1,10 @@
 # One place for the compile flags of every target.
 function(partyedit_flags target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC 12 at -O3 reports std::string concatenation as overlapping copies (a known false positive).
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
   if(PARTYEDIT_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

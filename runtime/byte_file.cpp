@@ -301,18 +301,28 @@ std::int64_t TByteFile::FindFrom(std::int32_t pos, std::string_view needle) {
     if (length == 0) {
         return pos <= size_ ? pos : -1;
     }
-    // Each window holds kBlockSize starting places plus the tail a match
-    // beginning at the last of them needs, so no match straddles unseen.
-    const std::size_t window = kBlockSize + needle.size() - 1;
+    // Each window holds kSearchBlock starting places plus the tail a match
+    // beginning at the last of them needs, so no match straddles unseen. The
+    // windows are small enough to stay in the processor's cache while they
+    // are searched.
+    const std::size_t window = kSearchBlock + needle.size() - 1;
+    const auto first = static_cast<unsigned char>(needle.front());
     for (std::int64_t start = pos; start + length <= size_;
-         start += static_cast<std::int64_t>(kBlockSize)) {
+         start += static_cast<std::int64_t>(kSearchBlock)) {
         LoadBlock(start, window);
         if (bufferLength_ < needle.size()) {
             break;
         }
-        const void* found = ::memmem(buffer_.data(), bufferLength_, needle.data(), needle.size());
-        if (found != nullptr) {
-            return start + (static_cast<const std::uint8_t*>(found) - buffer_.data());
+        const std::uint8_t* const begin = buffer_.data();
+        const std::uint8_t* const last = begin + (bufferLength_ - needle.size());
+        for (const std::uint8_t* p = begin; p <= last; ++p) {
+            p = static_cast<const std::uint8_t*>(::memchr(p, first, static_cast<std::size_t>(last - p) + 1));
+            if (p == nullptr) {
+                break;
+            }
+            if (std::memcmp(p + 1, needle.data() + 1, needle.size() - 1) == 0) {
+                return start + (p - begin);
+            }
         }
     }
     return -1;

@@ -27,6 +27,8 @@ namespace rt {
 class TByteFile {
 public:
     static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+    // The window of a search: small enough to stay in the processor's cache.
+    static constexpr std::size_t kSearchBlock = std::size_t{96} << 10;
     static constexpr std::int64_t kMaxSize = std::numeric_limits<std::int32_t>::max();
 
     TByteFile() = default;

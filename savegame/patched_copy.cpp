@@ -18,7 +18,8 @@ namespace savegame {
 namespace {
 
 constexpr const char* kTarget = "new.dbs";
-constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+// Small enough for the processor's cache, large enough for few system calls.
+constexpr std::size_t kBlockSize = std::size_t{128} << 10;
 constexpr int kTempAttempts = 100;
 
 TCopyOutcome Failure(TCopyStep step, int error) { return {false, error, step}; }

@@ -41,6 +41,22 @@ TEST_P(TSignalTest, EndsTheEditorAndRestoresTheTerminal) {
     EXPECT_FALSE(Exists("new.dbs"));
 }
 
+// A closed terminal window hangs up only the session leader (the wrapper,
+// which survives it); the editor finds its terminal gone and must end too.
+TEST_F(TEditorTest, TerminalGoneEndsTheEditor) {
+    MakeSaveGame("party.dbs", 1000, 22);
+    ASSERT_TRUE(StartEditor());
+    ASSERT_TRUE(tmux_.WaitForText("Press Alt-X When Done"));
+    const pid_t pid = EditorPid();
+    ASSERT_GT(pid, 0);
+    tmux_.KillServer();
+    int status = -1;
+    ASSERT_TRUE(WaitForExit(status));
+    EXPECT_EQ(status, 128 + SIGHUP);
+    EXPECT_NE(kill(pid, 0), 0) << "the editor still runs";
+    EXPECT_FALSE(Exists("new.dbs"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Signals, TSignalTest,
                          ::testing::Values(TSignalCase{SIGTERM, "SIGTERM"},
                                            TSignalCase{SIGHUP, "SIGHUP"},

@@ -182,6 +182,13 @@ TTmuxSession::~TTmuxSession() {
     if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
 }
 
+void TTmuxSession::KillServer() {
+    if (!started_) return;
+    RunProgram(Tmux({"kill-server"}));
+    if (!socketPath_.empty()) ::unlink(socketPath_.c_str());
+    started_ = false;
+}
+
 bool TTmuxSession::Available(std::string& why) {
     std::string version;
     if (RunProgram({"tmux", "-V"}, &version) != 0) {

@@ -62,6 +62,9 @@ class TTmuxSession {
     void Keys(std::initializer_list<std::string_view> keys);
     void Type(std::string_view text);  // literal text
 
+    // Ends the server and with it the pane's terminal, as a closed terminal window does.
+    void KillServer();
+
     TScreen Capture() const;
     std::string Format(std::string_view format) const;  // display-message -p
 

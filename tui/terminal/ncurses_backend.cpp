@@ -525,8 +525,12 @@ void TNcursesBackend::nextEvent(TEvent& event) {
             return;
         }
         if (hungUp_) {
-            event = TEvent::command(cmQuit);
-            return;
+            // The terminal is gone: nothing can be shown or asked any more.
+            // End as a hang-up does, whether or not SIGHUP is ignored.
+            emergencyRestore();
+            std::signal(SIGHUP, SIG_DFL);
+            std::raise(SIGHUP);
+            std::_Exit(128 + SIGHUP);
         }
         takeSignals();
         if (!pending_.empty()) continue;
