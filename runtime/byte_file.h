@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "runtime/aligned_buffer.h"
+
 namespace rt {
 
 // A file of bytes with the classic operations. Every operation is checked:
@@ -92,7 +94,7 @@ private:
     std::int64_t pos_ = 0;
     // Input: the cached bytes of the file from bufferStart_ on.
     // Output: the bytes written from bufferStart_ on, not yet on disk.
-    std::vector<std::uint8_t> buffer_;
+    TAlignedBuffer buffer_;
     std::int64_t bufferStart_ = 0;
     std::size_t bufferLength_ = 0;
 };

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 
+#include "runtime/aligned_buffer.h"
 #include "runtime/run_error.h"
 #include "savegame/party_table.h"
 
@@ -74,11 +75,11 @@ TCopyOutcome WriteAll(TFileOps& ops, int fd, const unsigned char* data, std::siz
 
 // Streams IN to OUT block by block, patching each block's recorded bytes.
 TCopyOutcome Transfer(TFileOps& ops, int in, int out, const std::vector<TChange>& changes) {
-    const std::unique_ptr<unsigned char[]> buffer(new unsigned char[kBlockSize]);
+    rt::TAlignedBuffer buffer(kBlockSize);
     std::int64_t position = 0;
     std::size_t next = 0;
     for (;;) {
-        const ssize_t got = ops.Read(in, buffer.get(), kBlockSize);
+        const ssize_t got = ops.Read(in, buffer.data(), kBlockSize);
         if (got < 0) return Failure(TCopyStep::Read, static_cast<int>(-got));
         if (got == 0) return {};
         const std::int64_t end = position + got;
@@ -91,7 +92,7 @@ TCopyOutcome Transfer(TFileOps& ops, int in, int out, const std::vector<TChange>
             }
         }
         const TCopyOutcome written =
-            WriteAll(ops, out, buffer.get(), static_cast<std::size_t>(got));
+            WriteAll(ops, out, buffer.data(), static_cast<std::size_t>(got));
         if (!written.ok) return written;
         position = end;
     }

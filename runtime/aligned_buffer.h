@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+namespace rt {
+
+// A byte buffer that starts on a page boundary. The kernel copies file data
+// into a page-aligned buffer several times faster than into one that is a
+// few bytes off, which is what plain heap blocks are.
+class TAlignedBuffer {
+public:
+    static constexpr std::size_t kAlignment = 4096;
+
+    TAlignedBuffer() = default;
+    explicit TAlignedBuffer(std::size_t size) { resize(size); }
+
+    // Makes room for size bytes; the old contents are not kept.
+    void resize(std::size_t size) {
+        if (size <= size_) return;
+        const std::size_t rounded = (size + kAlignment - 1) / kAlignment * kAlignment;
+        void* p = std::aligned_alloc(kAlignment, rounded);
+        if (p == nullptr) throw std::bad_alloc();
+        data_.reset(static_cast<std::uint8_t*>(p));
+        size_ = rounded;
+    }
+
+    std::uint8_t* data() { return data_.get(); }
+    const std::uint8_t* data() const { return data_.get(); }
+    std::size_t size() const { return size_; }
+    std::uint8_t& operator[](std::size_t i) { return data_[i]; }
+    const std::uint8_t& operator[](std::size_t i) const { return data_[i]; }
+
+private:
+    struct Free {
+        void operator()(std::uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<std::uint8_t[], Free> data_;
+    std::size_t size_ = 0;
+};
+
+}  // namespace rt
