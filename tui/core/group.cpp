@@ -198,8 +198,15 @@ void TGroup::changeBounds(const TRect& bounds) {
 
 bool TGroup::valid(std::uint16_t command) {
     if (command == cmReleasedFocus) return !current || current->valid(command);
-    // From the last inserted back to the first; the first refusal ends the question.
-    return lastThat([command](TView& v) { return !v.valid(command); }) == nullptr;
+    // From the last inserted back to the first; the first refusal ends the
+    // question. A view may show a box while it answers, and that box comes and
+    // goes in some group, perhaps this one: walk a copy of the list.
+    std::vector<TView*> views;
+    views.reserve(children_.size());
+    for (const auto& c : children_) views.push_back(c.get());
+    for (auto it = views.rbegin(); it != views.rend(); ++it)
+        if (contains(*it) && !(*it)->valid(command)) return false;
+    return true;
 }
 
 void TGroup::getData(TDataRecord& rec) {
