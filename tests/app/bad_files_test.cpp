@@ -73,6 +73,25 @@ std::vector<BadFile> badFiles() {
 
 INSTANTIATE_TEST_SUITE_P(Table, BadSavedGame, ::testing::ValuesIn(badFiles()));
 
+TEST_F(BadSavedGame, ADirectoryIsEnteredNotOpened) {
+    std::filesystem::create_directory("saves.dbs");
+    EditorHarness h;
+    h.type("saves.dbs");
+    h.key(kbEnter);
+    h.check([&] {
+        EXPECT_NE(h.screen().find("Saved Game"), std::string::npos);
+        EXPECT_NE(h.screen().find("saves.dbs/*.dbs"), std::string::npos) << h.screen();
+    });
+    h.key(kbEsc);
+    try {
+        h.editor->run();
+    } catch (const TScriptExhausted&) {
+        ADD_FAILURE() << "the run did not end:\n" << h.screen();
+    }
+    EXPECT_FALSE(h.editor->FileOpened);
+    EXPECT_FALSE(std::filesystem::exists("new.dbs"));
+}
+
 TEST(BadSavedGameDeathTest, FileWithoutReadPermissionEndsWithError5) {
     if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     testing_support::TTempDir dir;
