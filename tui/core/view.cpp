@@ -72,17 +72,19 @@ void TView::draw(TDrawSurface&) {}
 void TView::drawView() {}
 
 void TView::setState(std::uint16_t aState, bool enable) {
+    const auto canTakeFocus = [this] { return (state & (sfVisible | sfDisabled)) == sfVisible; };
+    const bool could = canTakeFocus();
     if (enable)
         state |= aState;
     else
         state &= static_cast<std::uint16_t>(~aState);
-    if (!owner) return;
-    if ((aState & (sfVisible | sfDisabled)) && (options & ofSelectable)) {
-        if (!enable && owner->current == this)
-            owner->resetCurrent();
-        else if (enable && !owner->current)
-            owner->resetCurrent();
-    }
+    if (!owner || !(options & ofSelectable) || could == canTakeFocus()) return;
+    // A view that is hidden or disabled hands the focus on; one that comes
+    // back takes it only where nothing has it.
+    if (could && owner->current == this)
+        owner->resetCurrent();
+    else if (!could && !owner->current)
+        owner->resetCurrent();
 }
 
 void TView::show() {

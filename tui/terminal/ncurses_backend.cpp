@@ -3,7 +3,6 @@
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
 #include <curses.h>
-#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
@@ -20,225 +19,38 @@
 
 #include "tui/core/commands.h"
 #include "tui/core/keys.h"
+#include "tui/terminal/curses_tables.h"
 #include "tui/terminal/key_decoder.h"
+#include "tui/terminal/ncurses_signals.h"
 
 namespace tui {
 
 namespace {
 
-// ---- State shared with the signal handlers (async-signal-safe use only) ----
+using curses_tables::acsOf;
+using curses_tables::cursesColor;
+using curses_tables::isControl;
+using curses_tables::keyOfCurses;
+using terminal_signals::closeWakePipe;
+using terminal_signals::drainWakePipe;
+using terminal_signals::gInCurses;
+using terminal_signals::gResizePending;
+using terminal_signals::gSuspendPending;
+using terminal_signals::installSignals;
+using terminal_signals::openWakePipe;
+using terminal_signals::prepareRestore;
+using terminal_signals::restoreSignals;
+using terminal_signals::restoreTerminalModes;
+using terminal_signals::saveTerminalModes;
+using terminal_signals::wakeFd;
 
-volatile std::sig_atomic_t gInCurses = 0;
-volatile std::sig_atomic_t gResizePending = 0;
-volatile std::sig_atomic_t gSuspendPending = 0;
-int gWakeRead = -1;
-int gWakeWrite = -1;
-termios gFoundTermios{};
-char gRestore[512];  // bytes that take the terminal out of curses mode
-std::size_t gRestoreLength = 0;
 TNcursesBackend* gRunning = nullptr;
-
-constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGWINCH};
-constexpr std::size_t kSignalCount = sizeof kHandledSignals / sizeof kHandledSignals[0];
-struct sigaction gOldActions[kSignalCount];
 
 // Button-event mouse tracking (xterm mode 1002): motion while a button is held.
 constexpr const char* kDragOn = "\033[?1002h";
 constexpr const char* kDragOff = "\033[?1002l";
-constexpr const char* kMouseOff = "\033[?1002l\033[?1006l\033[?1000l";
 constexpr mmask_t kMouseMask = ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION;
 constexpr auto kDoubleClickTime = std::chrono::milliseconds(400);
-
-void wake() {
-    const char byte = 0;
-    if (gWakeWrite >= 0 && write(gWakeWrite, &byte, 1) < 0) {
-        // Pipe full: a wake-up is pending anyway.
-    }
-}
-
-void onFatalSignal(int sig) {
-    if (gInCurses) {
-        if (write(STDOUT_FILENO, gRestore, gRestoreLength) < 0) {
-            // Nothing more can be done from here.
-        }
-        tcsetattr(STDIN_FILENO, TCSADRAIN, &gFoundTermios);
-    }
-    struct sigaction dfl {};
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    sigaction(sig, &dfl, nullptr);
-    raise(sig);  // delivered with the default action once this handler returns
-}
-
-void onSuspendSignal(int) {
-    gSuspendPending = 1;
-    wake();
-}
-
-void onResizeSignal(int) {
-    gResizePending = 1;
-    wake();
-}
-
-void installSignals() {
-    for (std::size_t i = 0; i < kSignalCount; ++i) {
-        const int sig = kHandledSignals[i];
-        struct sigaction sa {};
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_RESTART;
-        if (sig == SIGTSTP)
-            sa.sa_handler = onSuspendSignal;
-        else if (sig == SIGWINCH)
-            sa.sa_handler = onResizeSignal;
-        else
-            sa.sa_handler = onFatalSignal;
-        sigaction(sig, &sa, &gOldActions[i]);
-    }
-}
-
-void restoreSignals() {
-    for (std::size_t i = 0; i < kSignalCount; ++i)
-        sigaction(kHandledSignals[i], &gOldActions[i], nullptr);
-}
-
-void closeWakePipe() {
-    if (gWakeRead >= 0) close(gWakeRead);
-    if (gWakeWrite >= 0) close(gWakeWrite);
-    gWakeRead = gWakeWrite = -1;
-}
-
-bool openWakePipe() {
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    for (int fd : fds) {
-        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-        fcntl(fd, F_SETFD, FD_CLOEXEC);
-    }
-    gWakeRead = fds[0];
-    gWakeWrite = fds[1];
-    return true;
-}
-
-void appendRestore(const char* text) {
-    for (; *text != '\0' && gRestoreLength < sizeof gRestore; ++text) {
-        if (text[0] == '$' && text[1] == '<') {  // terminfo padding, not for the terminal
-            while (*text != '\0' && *text != '>') ++text;
-            if (*text == '\0') break;
-            continue;
-        }
-        gRestore[gRestoreLength++] = *text;
-    }
-}
-
-void appendCapability(const char* name) {
-    const char* value = tigetstr(name);
-    if (value != nullptr && value != reinterpret_cast<char*>(-1)) appendRestore(value);
-}
-
-// What the signal path writes: what endwin would, without needing ncurses.
-void prepareRestore(bool mouse) {
-    gRestoreLength = 0;
-    if (mouse) appendRestore(kMouseOff);
-    appendCapability("sgr0");
-    appendCapability("cnorm");
-    appendCapability("rmkx");
-    appendCapability("rmcup");
-}
-
-// ---- Characters ----
-
-// The ACS stand-in of a line, block or arrow character, or 0.
-chtype acsOf(char32_t c) {
-    struct Range {
-        char32_t first, last;
-        chtype acs;
-    };
-    const Range ranges[] = {
-        {0x2500, 0x2501, ACS_HLINE},    {0x2502, 0x2503, ACS_VLINE},
-        {0x2504, 0x2505, ACS_HLINE},    {0x2506, 0x2507, ACS_VLINE},
-        {0x2508, 0x2509, ACS_HLINE},    {0x250A, 0x250B, ACS_VLINE},
-        {0x250C, 0x250F, ACS_ULCORNER}, {0x2510, 0x2513, ACS_URCORNER},
-        {0x2514, 0x2517, ACS_LLCORNER}, {0x2518, 0x251B, ACS_LRCORNER},
-        {0x251C, 0x2523, ACS_LTEE},     {0x2524, 0x252B, ACS_RTEE},
-        {0x252C, 0x2533, ACS_TTEE},     {0x2534, 0x253B, ACS_BTEE},
-        {0x253C, 0x254B, ACS_PLUS},     {0x254C, 0x254D, ACS_HLINE},
-        {0x254E, 0x254F, ACS_VLINE},    {0x2550, 0x2550, ACS_HLINE},
-        {0x2551, 0x2551, ACS_VLINE},    {0x2552, 0x2554, ACS_ULCORNER},
-        {0x2555, 0x2557, ACS_URCORNER}, {0x2558, 0x255A, ACS_LLCORNER},
-        {0x255B, 0x255D, ACS_LRCORNER}, {0x255E, 0x2560, ACS_LTEE},
-        {0x2561, 0x2563, ACS_RTEE},     {0x2564, 0x2566, ACS_TTEE},
-        {0x2567, 0x2569, ACS_BTEE},     {0x256A, 0x256C, ACS_PLUS},
-        {0x256D, 0x256D, ACS_ULCORNER}, {0x256E, 0x256E, ACS_URCORNER},
-        {0x256F, 0x256F, ACS_LRCORNER}, {0x2570, 0x2570, ACS_LLCORNER},
-        {0x2571, 0x2571, '/'},          {0x2572, 0x2572, '\\'},
-        {0x2573, 0x2573, 'X'},          {0x2580, 0x2590, ACS_BLOCK},
-        {0x2591, 0x2591, ACS_BOARD},    {0x2592, 0x2593, ACS_CKBOARD},
-        {0x2594, 0x259F, ACS_BLOCK},    {0x25A0, 0x25A0, ACS_BLOCK},
-        {0x2190, 0x2190, ACS_LARROW},   {0x2191, 0x2191, ACS_UARROW},
-        {0x2192, 0x2192, ACS_RARROW},   {0x2193, 0x2193, ACS_DARROW},
-        {0x25B2, 0x25B3, ACS_UARROW},   {0x25B6, 0x25B7, ACS_RARROW},
-        {0x25BA, 0x25BB, ACS_RARROW},   {0x25BC, 0x25BD, ACS_DARROW},
-        {0x25C0, 0x25C1, ACS_LARROW},   {0x25C4, 0x25C5, ACS_LARROW},
-        {0x25C6, 0x25C6, ACS_DIAMOND},  {0x00B7, 0x00B7, ACS_BULLET},
-        {0x2022, 0x2022, ACS_BULLET},   {0x00B0, 0x00B0, ACS_DEGREE},
-        {0x00B1, 0x00B1, ACS_PLMINUS},
-    };
-    // U+2574..U+257F are half lines, horizontal and vertical by turns.
-    if (c >= 0x2574 && c <= 0x257F) return (c & 1) ? ACS_VLINE : ACS_HLINE;
-    for (const Range& r : ranges)
-        if (c >= r.first && c <= r.last) return r.acs;
-    return 0;
-}
-
-bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
-
-// ---- Colours ----
-
-// PC colour numbers (blue 1, red 4) to curses' (red 1, blue 4).
-short cursesColor(int pc) {
-    static constexpr short kMap[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                      COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-    return static_cast<short>(kMap[pc & 7] + ((pc & 8) ? 8 : 0));
-}
-
-// ---- Keys ----
-
-// Our code for an ncurses key code, or kbNoKey.
-std::uint16_t keyOfCurses(int code) {
-    static constexpr struct {
-        int curses;
-        std::uint16_t key;
-    } kKeys[] = {
-        {KEY_UP, kbUp},        {KEY_DOWN, kbDown},      {KEY_LEFT, kbLeft},
-        {KEY_SLEFT, kbLeft},   {KEY_RIGHT, kbRight},    {KEY_SRIGHT, kbRight},
-        {KEY_HOME, kbHome},    {KEY_SHOME, kbHome},     {KEY_A1, kbHome},
-        {KEY_END, kbEnd},      {KEY_SEND, kbEnd},       {KEY_C1, kbEnd},
-        {KEY_PPAGE, kbPgUp},   {KEY_A3, kbPgUp},        {KEY_NPAGE, kbPgDn},
-        {KEY_C3, kbPgDn},      {KEY_IC, kbIns},         {KEY_DC, kbDel},
-        {KEY_SIC, kbShiftIns}, {KEY_SDC, kbShiftDel},   {KEY_BTAB, kbShiftTab},
-        {KEY_ENTER, kbEnter},  {KEY_BACKSPACE, kbBack},
-    };
-    for (const auto& k : kKeys)
-        if (k.curses == code) return k.key;
-    if (code >= KEY_F(1) && code <= KEY_F(60)) {
-        // xterm's terminfo numbers modified F-keys in blocks of twelve:
-        // plain, Shift, Ctrl, Ctrl-Shift, Alt.
-        static constexpr int kModifier[5] = {0, 1, 2, 2, 3};
-        const int n = code - KEY_F(1);
-        return functionKey(n % 12 + 1, kModifier[n / 12]);
-    }
-    // Keys ncurses found among terminfo's extended capabilities.
-    const char* name = keyname(code);
-    if (name == nullptr) return kbNoKey;
-    static constexpr struct {
-        const char* name;
-        std::uint16_t key;
-    } kExtended[] = {{"kLFT5", kbCtrlLeft}, {"kRIT5", kbCtrlRight}, {"kHOM5", kbCtrlHome},
-                     {"kEND5", kbCtrlEnd},  {"kDC2", kbShiftDel},   {"kIC2", kbShiftIns}};
-    for (const auto& e : kExtended)
-        if (std::strcmp(name, e.name) == 0) return e.key;
-    return kbNoKey;
-}
 
 }  // namespace
 
@@ -258,7 +70,7 @@ std::unique_ptr<TNcursesBackend> TNcursesBackend::start(std::string& error) {
         error = "TERM is not set";
         return nullptr;
     }
-    if (tcgetattr(STDIN_FILENO, &gFoundTermios) != 0 || !openWakePipe()) {
+    if (!saveTerminalModes() || !openWakePipe()) {
         error = std::string("cannot set up the terminal: ") + std::strerror(errno);
         return nullptr;
     }
@@ -269,7 +81,7 @@ std::unique_ptr<TNcursesBackend> TNcursesBackend::start(std::string& error) {
     if (scr == nullptr) {
         restoreSignals();
         closeWakePipe();
-        tcsetattr(STDIN_FILENO, TCSADRAIN, &gFoundTermios);
+        restoreTerminalModes();
         error = std::string("unknown terminal type \"") + term + "\"";
         return nullptr;
     }
@@ -350,7 +162,7 @@ void TNcursesBackend::shutdown() {
     leaveCurses();
     delscreen(screen_);
     screen_ = nullptr;
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &gFoundTermios);
+    restoreTerminalModes();
     restoreSignals();
     closeWakePipe();
     gRunning = nullptr;
@@ -359,7 +171,7 @@ void TNcursesBackend::shutdown() {
 void TNcursesBackend::emergencyRestore() {
     if (gRunning == nullptr) return;
     gRunning->leaveCurses();
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &gFoundTermios);
+    restoreTerminalModes();
 }
 
 // ---- Output ----
@@ -466,14 +278,10 @@ TNcursesBackend::Input TNcursesBackend::read(int timeoutMs) {
 }
 
 void TNcursesBackend::waitForInput() {
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {gWakeRead, POLLIN, 0}};
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd(), POLLIN, 0}};
     if (poll(fds, 2, -1) < 0) return;  // a signal: its flag is looked at next
     if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) hungUp_ = true;
-    if (fds[1].revents & POLLIN) {
-        char drain[64];
-        while (::read(gWakeRead, drain, sizeof drain) > 0) {
-        }
-    }
+    if (fds[1].revents & POLLIN) drainWakePipe();
 }
 
 void TNcursesBackend::takeSignals() {

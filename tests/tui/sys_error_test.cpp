@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include "tests/tui/headless_app.h"
+#include "tui/controls/sys_error.h"
+#include "tui/core/keys.h"
+
+using namespace tui;
+
+namespace {
+
+struct Answer {
+    TEvent key;
+    bool retry;
+};
+
+class SystemErrorPrompt : public ::testing::TestWithParam<Answer> {};
+
+TEST_P(SystemErrorPrompt, NamesTheProblemAndAnswersRetryOrCancel) {
+    test::HeadlessApp h;
+    h.backend.then([&] {
+        EXPECT_TRUE(h.backend.contains("Disk is full writing new.dbs"));
+        EXPECT_TRUE(h.backend.contains("Retry"));
+        EXPECT_TRUE(h.backend.contains("Cancel"));
+    });
+    h.backend.push(GetParam().key);
+    EXPECT_EQ(SystemErrorRetry("Disk is full writing new.dbs"), GetParam().retry);
+    EXPECT_FALSE(h.screen().find("Disk is full") != std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, SystemErrorPrompt,
+                         ::testing::Values(Answer{TEvent::key(kbEnter), true}, Answer{TEvent::key(kbAltR), true},
+                                           Answer{TEvent::key(kbEsc), false}));
+
+}  // namespace
