@@ -47,11 +47,7 @@ TEST_P(BadSavedGame, SaysNoPartyIsFoundAndWritesNothing) {
     h.answerBox(&boxes);
     h.check([&] { EXPECT_NE(h.screen().find("Enter First Character's Name"), std::string::npos); });
     h.key(kbEsc);
-    try {
-        h.editor->run();
-    } catch (const TScriptExhausted&) {
-        ADD_FAILURE() << "the run did not end:\n" << h.screen();
-    }
+    EXPECT_TRUE(h.runFlow()) << "the run did not end:\n" << h.screen();
     EXPECT_EQ(boxes, std::vector<std::string>{"No Party Found For AB"}) << GetParam().what;
     EXPECT_FALSE(std::filesystem::exists("new.dbs"));
 }
@@ -83,11 +79,7 @@ TEST_F(BadSavedGame, ADirectoryIsEnteredNotOpened) {
         EXPECT_NE(h.screen().find("saves.dbs/*.dbs"), std::string::npos) << h.screen();
     });
     h.key(kbEsc);
-    try {
-        h.editor->run();
-    } catch (const TScriptExhausted&) {
-        ADD_FAILURE() << "the run did not end:\n" << h.screen();
-    }
+    EXPECT_TRUE(h.runFlow()) << "the run did not end:\n" << h.screen();
     EXPECT_FALSE(h.editor->FileOpened);
     EXPECT_FALSE(std::filesystem::exists("new.dbs"));
 }

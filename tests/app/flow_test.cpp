@@ -52,11 +52,7 @@ protected:
 
     // Runs the flow to its end, collecting the text of every box answered with answerBox.
     void run(EditorHarness& h) {
-        try {
-            h.editor->run();
-        } catch (const TScriptExhausted&) {
-            ADD_FAILURE() << "the flow asked for more input than the script had:\n" << h.screen();
-        }
+        EXPECT_TRUE(h.runFlow()) << "the flow asked for more input than the script had:\n" << h.screen();
     }
     void openSave(EditorHarness& h) {
         h.type("party.dbs");

@@ -129,12 +129,9 @@ TEST(Soak, HundredThousandRandomEventsKeepEveryInvariantAndTheCopyExact) {
         h.check(finish);
     };
     h.check(finish);
-    try {
-        h.editor->run();
-    } catch (const TScriptExhausted&) {
-        FAIL() << "the run did not end (seed " << seed << "):\n" << h.screen();
-    }
+    const bool ended = h.runFlow();
     std::filesystem::current_path(original);
+    ASSERT_TRUE(ended) << "the run did not end (seed " << seed << "):\n" << h.screen();
 
     std::vector<std::uint8_t> expected = input;
     for (int c = 1; c <= 6; ++c)

@@ -81,6 +81,15 @@ void EditorHarness::runLoop() {
     }
 }
 
+bool EditorHarness::runFlow() {
+    try {
+        editor->run();
+        return true;
+    } catch (const TScriptExhausted&) {
+        return false;
+    }
+}
+
 void EditorHarness::retype(const std::string& text) {
     key(kbEnd);
     for (int i = 0; i < 8; ++i) key(kbBack);

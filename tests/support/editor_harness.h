@@ -25,6 +25,8 @@ public:
     void openFirstScreen();
     // Runs the event loop until the script is used up or Alt-X is accepted.
     void runLoop();
+    // Runs the whole editing flow; false when it asked for more input than the script had.
+    bool runFlow();
 
     // Script steps.
     void key(std::uint16_t keyCode) { backend.pushKey(keyCode); }
