@@ -77,8 +77,7 @@ std::vector<unsigned char> TEditorTest::MakeSaveGame(const std::string& file,
         "LC_ALL=C.UTF-8 ESCDELAY=25 /bin/sh ./run.sh");
 }
 
-::testing::AssertionResult TEditorTest::OpenParty(std::string_view file, std::string_view name,
-                                                  std::string_view title) {
+::testing::AssertionResult TEditorTest::ReachNameDialog(std::string_view file) {
     if (auto r = Answer("Press Alt-X When Done"); !r) return r;
     if (auto r = tmux_.WaitFor(
             [](const TScreen& s) { return s.Contains("Saved Game") && s.Contains("*.dbs"); },
@@ -87,14 +86,19 @@ std::vector<unsigned char> TEditorTest::MakeSaveGame(const std::string& file,
         return r;
     tmux_.Type(file);
     tmux_.Keys({"Enter"});
-    if (auto r = tmux_.WaitForText("Enter First Character's Name"); !r) return r;
+    return tmux_.WaitForText(kNameDialog);
+}
+
+::testing::AssertionResult TEditorTest::OpenParty(std::string_view file, std::string_view name,
+                                                  std::string_view title) {
+    if (auto r = ReachNameDialog(file); !r) return r;
     tmux_.Type(name);
     tmux_.Keys({"M-d"});
     return tmux_.WaitFor(
         [title](const TScreen& s) {
             return s.Row(kTitleRow).find(" " + std::string(title) + " ") != std::string::npos &&
                    s.Row(kFirstFieldRow).find("1. Item: ") != std::string::npos &&
-                   !s.Contains("Enter First Character's Name");
+                   !s.Contains(kNameDialog);
         },
         "the character screen of " + std::string(title));
 }

@@ -24,6 +24,7 @@ inline constexpr std::size_t kAttributeOffset = 368;
 
 // Screen geometry of the character window (80x25 terminal).
 inline constexpr int kTitleRow = 2;
+inline constexpr const char* kNameDialog = "Enter First Character's Name";
 inline constexpr int kFirstFieldRow = 5;
 inline constexpr int kFieldColumn = 34;
 inline constexpr int kStatusRow = 24;
@@ -43,6 +44,8 @@ class TEditorTest : public ::testing::Test {
     }
 
     ::testing::AssertionResult StartEditor();
+    // Through the start notice and the file dialog (FILE) to the name dialog.
+    ::testing::AssertionResult ReachNameDialog(std::string_view file);
     // Through the start notice, the file dialog (FILE) and the name dialog
     // (NAME) to the first character screen, titled TITLE.
     ::testing::AssertionResult OpenParty(std::string_view file, std::string_view name,

@@ -9,7 +9,6 @@
 namespace e2e {
 namespace {
 
-constexpr const char* kNameDialog = "Enter First Character's Name";
 
 TEST_F(TEditorTest, LowerCaseNameFindsPartyAndShowsItsItemsThenAltXWritesNothing) {
     const std::vector<unsigned char> input = MakeSaveGame("party.dbs", 1234, 7);
@@ -46,11 +45,7 @@ TEST_F(TEditorTest, LowerCaseNameFindsPartyAndShowsItsItemsThenAltXWritesNothing
 TEST_F(TEditorTest, UnknownNameShowsNoticeThenAsksAgainAndEscEnds) {
     MakeSaveGame("party.dbs", 1000, 3);
     ASSERT_TRUE(StartEditor());
-    ASSERT_TRUE(Answer("Press Alt-X When Done"));
-    ASSERT_TRUE(tmux_.WaitForText("Saved Game"));
-    tmux_.Type("party.dbs");
-    tmux_.Keys({"Enter"});
-    ASSERT_TRUE(tmux_.WaitForText(kNameDialog));
+    ASSERT_TRUE(ReachNameDialog("party.dbs"));
     tmux_.Type("zorbax");
     tmux_.Keys({"M-d"});
     ASSERT_TRUE(tmux_.WaitForText("No Party Found For"));
@@ -75,11 +70,7 @@ TEST_F(TEditorTest, UnknownNameShowsNoticeThenAsksAgainAndEscEnds) {
 TEST_F(TEditorTest, EmptyNameAsksToTypeItThenTheNameDialogComesAgain) {
     MakeSaveGame("party.dbs", 1000, 4);
     ASSERT_TRUE(StartEditor());
-    ASSERT_TRUE(Answer("Press Alt-X When Done"));
-    ASSERT_TRUE(tmux_.WaitForText("Saved Game"));
-    tmux_.Type("party.dbs");
-    tmux_.Keys({"Enter"});
-    ASSERT_TRUE(tmux_.WaitForText(kNameDialog));
+    ASSERT_TRUE(ReachNameDialog("party.dbs"));
     tmux_.Keys({"M-d"});
     ASSERT_TRUE(Answer("Please Type The Name"));
     ASSERT_TRUE(tmux_.WaitFor(
