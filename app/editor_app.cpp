@@ -37,8 +37,6 @@ TEditorApp::~TEditorApp() {
 }
 
 std::unique_ptr<TStatusLine> TEditorApp::initStatusLine(const TRect& r) {
-    TRect b = r;
-    b.a.y = b.b.y - 1;
     auto items = std::vector<TStatusItem>{
                      NewStatusKey("~F3~ NxtChar", kbF3, screens::cmNextChar),
                      NewStatusKey("~F4~ PrvChar", kbF4, screens::cmPrevChar),
@@ -46,7 +44,7 @@ std::unique_ptr<TStatusLine> TEditorApp::initStatusLine(const TRect& r) {
                      NewStatusKey("~F6~ PrvScrn", kbF6, screens::cmPrevScr),
                  } +
                  StdStatusKeys();
-    return std::make_unique<TStatusLine>(b, std::vector<TStatusDef>{NewStatusDef(0, 0xFFFF, std::move(items))});
+    return std::make_unique<TStatusLine>(statusLineBounds(r), std::vector<TStatusDef>{NewStatusDef(0, 0xFFFF, std::move(items))});
 }
 
 void TEditorApp::handleEvent(TEvent& event) {

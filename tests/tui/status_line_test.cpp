@@ -15,10 +15,8 @@ struct TwoKeyApp : TApplication {
     std::vector<std::uint16_t> commands;
     explicit TwoKeyApp(TBackend& b) : TApplication(b) { initViews(); }
     std::unique_ptr<TStatusLine> initStatusLine(const TRect& r) override {
-        TRect b = r;
-        b.a.y = b.b.y - 1;
         return std::make_unique<TStatusLine>(
-            b, std::vector<TStatusDef>{NewStatusDef(
+            statusLineBounds(r), std::vector<TStatusDef>{NewStatusDef(
                    0, 0xFFFF,
                    std::vector<TStatusItem>{NewStatusKey("~F3~ First", kbF3, cmA), NewStatusKey("~F5~ Second", kbF5, cmB)} +
                        StdStatusKeys())});

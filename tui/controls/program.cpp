@@ -31,10 +31,14 @@ void TProgram::initViews() {
     if (deskTop) deskTop->select();
 }
 
-std::unique_ptr<TStatusLine> TProgram::initStatusLine(const TRect& r) {
+TRect TProgram::statusLineBounds(const TRect& r) {
     TRect b = r;
     b.a.y = b.b.y - 1;
-    return std::make_unique<TStatusLine>(b, std::vector<TStatusDef>{NewStatusDef(0, 0xFFFF, StdStatusKeys())});
+    return b;
+}
+
+std::unique_ptr<TStatusLine> TProgram::initStatusLine(const TRect& r) {
+    return std::make_unique<TStatusLine>(statusLineBounds(r), std::vector<TStatusDef>{NewStatusDef(0, 0xFFFF, StdStatusKeys())});
 }
 
 std::unique_ptr<TMenuBar> TProgram::initMenuBar(const TRect& r) {

@@ -24,6 +24,8 @@ public:
 
     void initViews();
     virtual std::unique_ptr<TStatusLine> initStatusLine(const TRect& r);
+    // Where the status line goes in the program's extent r: its last row.
+    static TRect statusLineBounds(const TRect& r);
     virtual std::unique_ptr<TMenuBar> initMenuBar(const TRect& r);
     virtual std::unique_ptr<TDeskTop> initDesktop(const TRect& r);
 
