@@ -67,8 +67,12 @@ bool TEditorApp::loadParty() {
         }
         UpcaseStr(FirstName);
         if (LocateParty()) break;
-        ShowNotice(FirstName.empty() ? "\x03" "Please Type The Name Of\r\x03" "The First Character"
-                                     : "\x03" "No Party Found For\r\x03" + FirstName);
+        ShowNotice(FirstName.empty() ? "\x03"
+                                       "Please Type The Name Of\r\x03"
+                                       "The First Character"
+                                     : "\x03"
+                                       "No Party Found For\r\x03" +
+                                           FirstName);
     }
     SetCharOffsets(PartyBase);
     LoadParty();

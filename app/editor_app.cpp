@@ -16,9 +16,12 @@ using screens::CharScreen;
 TEditorApp* EditorApp = nullptr;
 
 const char* const StartNotice =
-    "\x03" "Party Editor for Saved Games\r"
-    "\x03" "Edits Items, Attributes, Skills\r"
-    "\x03" "Press Alt-X When Done";
+    "\x03"
+    "Party Editor for Saved Games\r"
+    "\x03"
+    "Edits Items, Attributes, Skills\r"
+    "\x03"
+    "Press Alt-X When Done";
 
 TEditorApp::TEditorApp(TBackend& backend) : TApplication(backend) {
     EditorApp = this;
@@ -37,14 +40,16 @@ TEditorApp::~TEditorApp() {
 }
 
 std::unique_ptr<TStatusLine> TEditorApp::initStatusLine(const TRect& r) {
-    auto items = std::vector<TStatusItem>{
-                     NewStatusKey("~F3~ NxtChar", kbF3, screens::cmNextChar),
-                     NewStatusKey("~F4~ PrvChar", kbF4, screens::cmPrevChar),
-                     NewStatusKey("~F5~ NxtScrn", kbF5, screens::cmNextScr),
-                     NewStatusKey("~F6~ PrvScrn", kbF6, screens::cmPrevScr),
-                 } +
-                 StdStatusKeys();
-    return std::make_unique<TStatusLine>(statusLineBounds(r), std::vector<TStatusDef>{NewStatusDef(0, 0xFFFF, std::move(items))});
+    auto items =
+        std::vector<TStatusItem>{
+            NewStatusKey("~F3~ NxtChar", kbF3, screens::cmNextChar),
+            NewStatusKey("~F4~ PrvChar", kbF4, screens::cmPrevChar),
+            NewStatusKey("~F5~ NxtScrn", kbF5, screens::cmNextScr),
+            NewStatusKey("~F6~ PrvScrn", kbF6, screens::cmPrevScr),
+        } +
+        StdStatusKeys();
+    return std::make_unique<TStatusLine>(
+        statusLineBounds(r), std::vector<TStatusDef>{NewStatusDef(0, 0xFFFF, std::move(items))});
 }
 
 void TEditorApp::handleEvent(TEvent& event) {

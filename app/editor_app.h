@@ -11,7 +11,7 @@ namespace app {
 // The editor: its status line, the editing flow (run) and the moves
 // between characters and screens (handleEvent).
 class TEditorApp : public tui::TApplication, public screens::TScreenHost {
-public:
+  public:
     // Builds the screen and shows the start notice; returns once it is dismissed.
     explicit TEditorApp(tui::TBackend& backend);
     ~TEditorApp() override;
@@ -24,7 +24,7 @@ public:
     // A saved game was chosen in this run.
     bool FileOpened = false;
 
-private:
+  private:
     bool chooseSaveGame();
     bool loadParty();
     bool AskFirstName();

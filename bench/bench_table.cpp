@@ -104,7 +104,7 @@ double CpuSeconds(const rusage& u) {
 // Runs ARGS (looked up in PATH) with standard output to /dev/null or to the
 // file CAPTURE and times it. A failing exit status ends the benchmark.
 TTime TimeProcess(std::vector<std::string> args, TEnvironment& env,
-                   const std::string& capture = "/dev/null", rusage* usage = nullptr) {
+                  const std::string& capture = "/dev/null", rusage* usage = nullptr) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, capture.c_str(),
@@ -217,8 +217,7 @@ class TPty {
     // given) and then nothing has come for QUIET ms. False on a timeout or
     // when the program ended first.
     bool WaitQuiet(std::size_t from, std::string_view text, int quietMs = kQuietMs) {
-        const Clock::time_point deadline =
-            Clock::now() + std::chrono::milliseconds(kStepTimeoutMs);
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kStepTimeoutMs);
         Clock::time_point last = Clock::now();
         for (;;) {
             const bool seen = text.empty() || Visible(from).find(text) != std::string::npos;
@@ -233,8 +232,7 @@ class TPty {
 
     // Reads until TEXT shows; returns the time it was seen.
     std::optional<Clock::time_point> WaitText(std::string_view text) {
-        const Clock::time_point deadline =
-            Clock::now() + std::chrono::milliseconds(kStepTimeoutMs);
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kStepTimeoutMs);
         while (Visible(0).find(text) == std::string::npos) {
             if (Clock::now() >= deadline || Pump(50) < 0) return std::nullopt;
         }
@@ -245,8 +243,7 @@ class TPty {
     // notice that stays up with Enter. Returns the rusage of the program.
     rusage Finish() {
         rusage usage{};
-        const Clock::time_point deadline =
-            Clock::now() + std::chrono::milliseconds(kStepTimeoutMs);
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kStepTimeoutMs);
         Clock::time_point last = Clock::now();
         for (;;) {
             int status = 0;
@@ -336,13 +333,12 @@ std::string Text(const char* format, double value) {
 }
 
 void PrintTable(const std::vector<TRow>& rows) {
-    const std::vector<std::string> head = {"Measure", "Value",      "Anchor", "Ratio",
+    const std::vector<std::string> head = {"Measure",   "Value",  "Anchor", "Ratio",
                                            "CPU ratio", "Target", "Met"};
     std::vector<std::vector<std::string>> cells = {head};
     for (const TRow& r : rows) {
-        cells.push_back(
-            {r.what, r.value, r.anchor, Text("%.2fx", r.ratio), r.cpuRatio, r.target,
-             r.met ? "yes" : "NO"});
+        cells.push_back({r.what, r.value, r.anchor, Text("%.2fx", r.ratio), r.cpuRatio, r.target,
+                         r.met ? "yes" : "NO"});
     }
     std::vector<std::size_t> width(head.size(), 0);
     for (const auto& line : cells)
@@ -391,8 +387,7 @@ TOptions ParseOptions(int argc, char** argv) {
         const auto c2 = arg.find(':', c1 == std::string::npos ? c1 : c1 + 1);
         if (c1 == std::string::npos || c2 == std::string::npos) Fail("bad argument " + arg);
         o.games.push_back({fs::absolute(arg.substr(0, c1)),
-                           std::atol(arg.substr(c1 + 1, c2 - c1 - 1).c_str()),
-                           arg.substr(c2 + 1)});
+                           std::atol(arg.substr(c1 + 1, c2 - c1 - 1).c_str()), arg.substr(c2 + 1)});
     }
     if (o.work.empty() || o.editor.empty() || o.games.empty())
         Fail("usage: bench_table --work DIR --editor PARTYEDIT [--runs N] FILE:BASE:LABEL...");
@@ -406,8 +401,7 @@ TRow LocateRow(const TOptions& o, const TSaveGame& g) {
     const std::string file = g.file.string();
     const fs::path out = o.work / "locate.out";
     const std::vector<std::string> ours = {(o.tools / "locate_party").string(), file, "mirelda"};
-    const std::vector<std::string> grep = {"grep", "-F", "-b", "-o", "-m1", "-a", kFirstName,
-                                           file};
+    const std::vector<std::string> grep = {"grep", "-F", "-b", "-o", "-m1", "-a", kFirstName, file};
     // Both must find the party where make_savegame put it.
     TimeProcess(ours, env, out.string());
     const std::string expectOurs = std::to_string(g.base) + " " + kFirstName + "\n";
@@ -418,8 +412,13 @@ TRow LocateRow(const TOptions& o, const TSaveGame& g) {
 
     const auto [a, b] = Compare(
         o.runs, [&] { return TimeProcess(ours, env); }, [&] { return TimeProcess(grep, env); });
-    return {"Locate + load party, " + g.label, Ms(a.wall), Ms(b.wall) + " (grep -F -b -o -m1)",
-            a.wall / b.wall, Text("%.2fx", a.cpu / b.cpu), "<= 1.5x", a.wall / b.wall <= 1.5};
+    return {"Locate + load party, " + g.label,
+            Ms(a.wall),
+            Ms(b.wall) + " (grep -F -b -o -m1)",
+            a.wall / b.wall,
+            Text("%.2fx", a.cpu / b.cpu),
+            "<= 1.5x",
+            a.wall / b.wall <= 1.5};
 }
 
 // Row 2: the patched copy against cp + sync of the copy.
@@ -447,8 +446,13 @@ TRow CopyRow(const TOptions& o, const TSaveGame& g) {
     if (fs::file_size(target) != fs::file_size(g.file)) Fail("new.dbs has the wrong size");
     fs::remove(target);
     fs::remove(plain);
-    return {"Patched copy (9 changes), " + g.label, Ms(a.wall), Ms(b.wall) + " (cp + sync FILE)",
-            a.wall / b.wall, Text("%.2fx", a.cpu / b.cpu), "<= 1.5x", a.wall / b.wall <= 1.5};
+    return {"Patched copy (9 changes), " + g.label,
+            Ms(a.wall),
+            Ms(b.wall) + " (cp + sync FILE)",
+            a.wall / b.wall,
+            Text("%.2fx", a.cpu / b.cpu),
+            "<= 1.5x",
+            a.wall / b.wall <= 1.5};
 }
 
 // Row 3 and the memory row: one session of the editor on the pty.
@@ -473,8 +477,9 @@ TSession RunSession(const TOptions& o, const TSaveGame& g) {
     pty.Send("party.dbs\r");
     if (!pty.WaitQuiet(mark, "Enter First Character's Name")) Fail("no name dialog");
     mark = pty.Size();
-    pty.Send("mirelda\x1b"
-             "d");
+    pty.Send(
+        "mirelda\x1b"
+        "d");
     if (!pty.WaitQuiet(mark, "Item")) Fail("no character screen");
     mark = pty.Size();
     pty.Send("7");
@@ -554,14 +559,14 @@ int main(int argc, char** argv) {
                         Text("%.2f MiB", static_cast<double>(s.maxRssKiB) / 1024),
                         Text("%.2f MiB (trivial C++ program)", static_cast<double>(trivial) / 1024),
                         static_cast<double>(s.maxRssKiB) / static_cast<double>(trivial), "-",
-                        "< 8 MiB",
-                        s.maxRssKiB < 8 * 1024});
+                        "< 8 MiB", s.maxRssKiB < 8 * 1024});
         std::printf("\n");
         PrintTable(rows);
-        std::printf("\nTimes: best wall time of %d runs of the whole process each side (start-up: "
-                    "of %d), the sides taken in turn after a warm-up run each; CPU ratio: median "
-                    "user + system time. Page cache warm for both sides (no cache drop).\n",
-                    o.runs, std::max(o.runs, 10));
+        std::printf(
+            "\nTimes: best wall time of %d runs of the whole process each side (start-up: "
+            "of %d), the sides taken in turn after a warm-up run each; CPU ratio: median "
+            "user + system time. Page cache warm for both sides (no cache drop).\n",
+            o.runs, std::max(o.runs, 10));
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_table: %s\n", e.what());

@@ -2,6 +2,8 @@
 // the way the editor does at the end of a session (WritePatchedCopy, run in
 // DIR), with a handful of recorded changes in the party at PARTYBASE.
 
+#include "savegame/patched_copy.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,7 +13,6 @@
 #include "savegame/change_list.h"
 #include "savegame/layout.h"
 #include "savegame/party_table.h"
-#include "savegame/patched_copy.h"
 
 int main(int argc, char** argv) {
     if (argc != 4) {

@@ -130,7 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LoadParty();
 
     for (int i = 1; i <= PartySize; ++i) {
-        const std::size_t block = base + static_cast<std::size_t>(CharBlockSize) * static_cast<std::size_t>(i - 1);
+        const std::size_t block =
+            base + static_cast<std::size_t>(CharBlockSize) * static_cast<std::size_t>(i - 1);
         Require(CharOffset[i] == static_cast<std::int32_t>(block));
         const TCharText& text = PartyText[i];
 

@@ -75,7 +75,8 @@ ScratchDir& Scratch() {
 
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     out.close();
     Require(static_cast<bool>(out));
 }
@@ -83,7 +84,8 @@ void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) 
 std::vector<std::uint8_t> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     Require(static_cast<bool>(in));
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in),
+                                     std::istreambuf_iterator<char>());
 }
 
 std::int32_t OffsetFrom(std::uint8_t lo, std::uint8_t hi, std::size_t sourceSize) {
@@ -106,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 3) return 0;
     const bool inPlace = (data[0] & 1) != 0;
     std::size_t pos = 3;
-    const std::size_t wanted = static_cast<std::size_t>(data[1] | (data[2] << 8)) % (kMaxSource + 1);
+    const std::size_t wanted =
+        static_cast<std::size_t>(data[1] | (data[2] << 8)) % (kMaxSource + 1);
     const std::size_t sourceSize = std::min(wanted, size - pos);
     const std::vector<std::uint8_t> source(data + pos, data + pos + sourceSize);
     pos += sourceSize;

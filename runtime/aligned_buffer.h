@@ -12,7 +12,7 @@ namespace rt {
 // into a page-aligned buffer several times faster than into one that is a
 // few bytes off, which is what plain heap blocks are.
 class TAlignedBuffer {
-public:
+  public:
     static constexpr std::size_t kAlignment = 4096;
 
     TAlignedBuffer() = default;
@@ -34,7 +34,7 @@ public:
     std::uint8_t& operator[](std::size_t i) { return data_[i]; }
     const std::uint8_t& operator[](std::size_t i) const { return data_[i]; }
 
-private:
+  private:
     struct Free {
         void operator()(std::uint8_t* p) const { std::free(p); }
     };

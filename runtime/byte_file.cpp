@@ -21,9 +21,7 @@ constexpr std::int64_t kBlockAlignment = 4096;
 
 }  // namespace
 
-TByteFile::~TByteFile() {
-    CloseDescriptor();
-}
+TByteFile::~TByteFile() { CloseDescriptor(); }
 
 TByteFile::TByteFile(TByteFile&& other) noexcept
     : name_(std::move(other.name_)),
@@ -265,9 +263,7 @@ void TByteFile::BlockWrite(std::span<const std::uint8_t> source) {
     }
 }
 
-void TByteFile::Write(std::uint8_t value) {
-    BlockWrite(std::span<const std::uint8_t>(&value, 1));
-}
+void TByteFile::Write(std::uint8_t value) { BlockWrite(std::span<const std::uint8_t>(&value, 1)); }
 
 void TByteFile::Seek(std::int32_t pos) {
     RequireOpen("seeking");
@@ -316,7 +312,8 @@ std::int64_t TByteFile::FindFrom(std::int32_t pos, std::string_view needle) {
         const std::uint8_t* const begin = buffer_.data();
         const std::uint8_t* const last = begin + (bufferLength_ - needle.size());
         for (const std::uint8_t* p = begin; p <= last; ++p) {
-            p = static_cast<const std::uint8_t*>(::memchr(p, first, static_cast<std::size_t>(last - p) + 1));
+            p = static_cast<const std::uint8_t*>(
+                ::memchr(p, first, static_cast<std::size_t>(last - p) + 1));
             if (p == nullptr) {
                 break;
             }

@@ -27,7 +27,7 @@ namespace rt {
 // Offsets are 32-bit signed: Reset fails with 5 on a file longer than
 // kMaxSize bytes, and writing past kMaxSize fails with 101.
 class TByteFile {
-public:
+  public:
     static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
     // The window of a search: small enough to stay in the processor's cache.
     static constexpr std::size_t kSearchBlock = std::size_t{96} << 10;
@@ -71,7 +71,7 @@ public:
     // An empty needle is found at pos when pos is inside or at the end.
     std::int64_t FindFrom(std::int32_t pos, std::string_view needle);
 
-private:
+  private:
     enum class Mode { Closed, Input, Output };
 
     [[noreturn]] void Fail(int code, std::string_view operation) const;

@@ -36,9 +36,7 @@ void WriteAll(const std::string& text) {
 
 }  // namespace
 
-void SetRestoreHook(std::function<void()> hook) {
-    RestoreHook() = std::move(hook);
-}
+void SetRestoreHook(std::function<void()> hook) { RestoreHook() = std::move(hook); }
 
 void RunError(int code, std::string_view place) {
     // A failure inside the hook comes back here; it must not run the hook again.
@@ -57,33 +55,33 @@ void RunError(int code, std::string_view place) {
 
 int ErrorCodeFromErrno(int err, int fallback) {
     switch (err) {
-    case ENOENT:
-        return kFileNotFound;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-        return kPathNotFound;
-    case EMFILE:
-    case ENFILE:
-        return kTooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-        return kFileAccessDenied;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return kDiskWriteError;
-    case EROFS:
-        return kDiskWriteProtected;
-    case EIO:
-        return kHardwareFailure;
-    case ENXIO:
-    case ENODEV:
-    case EBUSY:
-        return kDriveNotReady;
-    default:
-        return fallback;
+        case ENOENT:
+            return kFileNotFound;
+        case ENOTDIR:
+        case ENAMETOOLONG:
+        case ELOOP:
+            return kPathNotFound;
+        case EMFILE:
+        case ENFILE:
+            return kTooManyOpenFiles;
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+            return kFileAccessDenied;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return kDiskWriteError;
+        case EROFS:
+            return kDiskWriteProtected;
+        case EIO:
+            return kHardwareFailure;
+        case ENXIO:
+        case ENODEV:
+        case EBUSY:
+            return kDriveNotReady;
+        default:
+            return fallback;
     }
 }
 

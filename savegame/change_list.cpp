@@ -7,13 +7,9 @@ namespace savegame {
 
 TChangeList Changes;
 
-TChangeList::~TChangeList() {
-    Done();
-}
+TChangeList::~TChangeList() { Done(); }
 
-void TChangeList::Init() {
-    Done();
-}
+void TChangeList::Init() { Done(); }
 
 void TChangeList::Done() {
     // One node at a time: letting the head's destructor chain down the list
@@ -36,9 +32,7 @@ std::uint16_t TChangeList::IndexOf(const TChange& change) {
     return 0;
 }
 
-bool TChangeList::Contains(const TChange& change) {
-    return IndexOf(change) != 0;
-}
+bool TChangeList::Contains(const TChange& change) { return IndexOf(change) != 0; }
 
 void TChangeList::Insert(const TChange& change) {
     std::unique_ptr<TChangeNode>* link = &Head;

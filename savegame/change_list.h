@@ -20,7 +20,7 @@ struct TChangeNode {
 // The pending changes, kept in ascending Offset order, with a cursor for
 // walking them. Records are matched by Offset alone.
 class TChangeList {
-public:
+  public:
     TChangeList() = default;
     ~TChangeList();
     TChangeList(const TChangeList&) = delete;
@@ -48,7 +48,7 @@ public:
     void Rewind() { Cursor = Head.get(); }
     std::size_t Count() const;
 
-private:
+  private:
     std::unique_ptr<TChangeNode> Head;
     TChangeNode* Cursor = nullptr;
 };

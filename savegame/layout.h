@@ -19,7 +19,8 @@ inline constexpr int MaxFieldCount = 10;
 // Offset of a screen's first value inside a character block, by screen
 // number (index 0 unused). Screen 1 holds one byte every ItemStride bytes;
 // the others are runs of adjacent bytes.
-inline constexpr std::array<std::int32_t, ScreenCount + 1> GroupOffset{0, ItemsOffset, 368, 376, 386, 394, 400};
+inline constexpr std::array<std::int32_t, ScreenCount + 1> GroupOffset{0,   ItemsOffset, 368, 376,
+                                                                       386, 394,         400};
 
 // Bytes from the first character's name to just past the last value read.
 inline constexpr std::int32_t PartyExtent = 3329;

@@ -12,7 +12,7 @@ namespace savegame {
 // numbered; any other index throws std::out_of_range.
 template <typename T>
 class TPartyArray {
-public:
+  public:
     T& operator[](int charNo) { return slots_[Slot(charNo)]; }
     const T& operator[](int charNo) const { return slots_[Slot(charNo)]; }
 
@@ -21,7 +21,7 @@ public:
     auto begin() const { return slots_.begin(); }
     auto end() const { return slots_.end(); }
 
-private:
+  private:
     static std::size_t Slot(int charNo) {
         if (charNo < 1 || charNo > PartySize) {
             throw std::out_of_range("no character " + std::to_string(charNo));

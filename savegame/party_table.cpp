@@ -15,20 +15,20 @@ namespace {
 template <typename Text, typename Group>
 std::span<Group> GroupSpan(Text& text, int screen) {
     switch (screen) {
-    case 1:
-        return text.Items;
-    case 2:
-        return text.Attributes;
-    case 3:
-        return text.WeaponSkills;
-    case 4:
-        return text.GeneralSkills;
-    case 5:
-        return text.SpecialSkills;
-    case 6:
-        return text.LoreSkills;
-    default:
-        return {};
+        case 1:
+            return text.Items;
+        case 2:
+            return text.Attributes;
+        case 3:
+            return text.WeaponSkills;
+        case 4:
+            return text.GeneralSkills;
+        case 5:
+            return text.SpecialSkills;
+        case 6:
+            return text.LoreSkills;
+        default:
+            return {};
     }
 }
 
@@ -42,9 +42,7 @@ std::span<const ValueText> GroupOf(const TCharText& text, int screen) {
     return GroupSpan<const TCharText, const ValueText>(text, screen);
 }
 
-std::string ByteToText(std::uint8_t value) {
-    return std::to_string(value);
-}
+std::string ByteToText(std::uint8_t value) { return std::to_string(value); }
 
 void UpcaseStr(std::string& text) {
     for (char& c : text) {

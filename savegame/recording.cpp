@@ -27,7 +27,8 @@ std::optional<std::int32_t> ParseWholeNumber(std::string_view text) {
         return std::nullopt;
     }
     // Magnitude up to 2^31 so that the most negative value still fits.
-    const std::int64_t limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + (negative ? 1 : 0);
+    const std::int64_t limit =
+        std::int64_t{std::numeric_limits<std::int32_t>::max()} + (negative ? 1 : 0);
     std::int64_t magnitude = 0;
     for (; i < text.size(); ++i) {
         if (text[i] < '0' || text[i] > '9') {
@@ -45,7 +46,8 @@ std::optional<std::int32_t> ParseWholeNumber(std::string_view text) {
 
 std::uint8_t TextToByte(std::string_view text) {
     const std::optional<std::int32_t> number = ParseWholeNumber(text);
-    return number ? static_cast<std::uint8_t>(static_cast<std::uint32_t>(*number) & 0xFFu) : std::uint8_t{0};
+    return number ? static_cast<std::uint8_t>(static_cast<std::uint32_t>(*number) & 0xFFu)
+                  : std::uint8_t{0};
 }
 
 void RecordChange(std::int32_t Offset, std::uint8_t Value, const NoticeFn& notice) {
@@ -57,21 +59,24 @@ void RecordChange(std::int32_t Offset, std::uint8_t Value, const NoticeFn& notic
     Changes.Insert(change);
 }
 
-void CommitScreen(std::int16_t CharNo, std::int16_t ScreenNo, const FetchTextsFn& fetch, const NoticeFn& notice) {
+void CommitScreen(std::int16_t CharNo, std::int16_t ScreenNo, const FetchTextsFn& fetch,
+                  const NoticeFn& notice) {
     if (!ValidScreen(ScreenNo) || CharNo < 1 || CharNo > PartySize) {
         return;
     }
     const std::vector<std::string> texts = fetch();
     const std::span<ValueText> scratch = GroupOf(ScratchText[CharNo], ScreenNo);
     const std::span<ValueText> party = GroupOf(PartyText[CharNo], ScreenNo);
-    const std::size_t count = std::min(texts.size(), static_cast<std::size_t>(FieldCount(ScreenNo)));
+    const std::size_t count =
+        std::min(texts.size(), static_cast<std::size_t>(FieldCount(ScreenNo)));
     for (std::size_t k = 0; k < count; ++k) {
         scratch[k] = texts[k].substr(0, MaxValueTextLength);
     }
     for (std::size_t k = 0; k < count; ++k) {
         if (party[k] != scratch[k]) {
             party[k] = scratch[k];
-            const std::int32_t offset = CharOffset[CharNo] + FieldOffset(ScreenNo, static_cast<int>(k + 1));
+            const std::int32_t offset =
+                CharOffset[CharNo] + FieldOffset(ScreenNo, static_cast<int>(k + 1));
             RecordChange(offset, TextToByte(party[k]), notice);
         }
     }

@@ -19,7 +19,8 @@ using FetchTextsFn = std::function<std::vector<std::string>()>;
 // as texts, so "007" over "7" is a change (to the same byte). Only as many
 // values as the screen has and `fetch` returned are considered. A screen or
 // character number out of range does nothing, not even fetching.
-void CommitScreen(std::int16_t CharNo, std::int16_t ScreenNo, const FetchTextsFn& fetch, const NoticeFn& notice);
+void CommitScreen(std::int16_t CharNo, std::int16_t ScreenNo, const FetchTextsFn& fetch,
+                  const NoticeFn& notice);
 
 // Tells the user, then makes Value the one pending change at Offset.
 void RecordChange(std::int32_t Offset, std::uint8_t Value, const NoticeFn& notice);

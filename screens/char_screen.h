@@ -15,7 +15,7 @@ inline constexpr std::uint16_t hcCharScreen = 0xF000;
 // The window in which one value group of one character is edited: a field
 // per value, a label beside each, and the four navigation buttons.
 class TCharScreen : public tui::TDialog {
-public:
+  public:
     TCharScreen();
 
     // Runs while the window is still on the desktop, just before it is

@@ -16,7 +16,8 @@ namespace {
 
 std::vector<std::uint8_t> withName(std::size_t size, std::size_t at, const std::string& name) {
     std::vector<std::uint8_t> bytes(size, 0);
-    for (std::size_t i = 0; i < name.size() && at + i < size; ++i) bytes[at + i] = static_cast<std::uint8_t>(name[i]);
+    for (std::size_t i = 0; i < name.size() && at + i < size; ++i)
+        bytes[at + i] = static_cast<std::uint8_t>(name[i]);
     return bytes;
 }
 
@@ -26,7 +27,7 @@ struct BadFile {
 };
 
 class BadSavedGame : public ::testing::TestWithParam<BadFile> {
-protected:
+  protected:
     void SetUp() override {
         original_ = std::filesystem::current_path();
         std::filesystem::current_path(dir_.PathOf(""));

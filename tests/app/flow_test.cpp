@@ -21,15 +21,19 @@ constexpr std::size_t kBase = 1000;
 // A saved game of 8 KiB: filler without letters, the party at kBase.
 std::vector<std::uint8_t> sampleGame() {
     std::vector<std::uint8_t> bytes(8192);
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>((i * 37) % 64);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>((i * 37) % 64);
     const char* names[] = {"ALDRIC", "BRONWEN", "CASIMIR", "DELPHA", "EMRYS", "FENELLA"};
     for (std::size_t c = 0; c < 6; ++c) {
         const std::size_t block = kBase + 584 * c;
         std::string name = names[c];
-        for (std::size_t i = 0; i < name.size(); ++i) bytes[block + i] = static_cast<std::uint8_t>(name[i]);
+        for (std::size_t i = 0; i < name.size(); ++i)
+            bytes[block + i] = static_cast<std::uint8_t>(name[i]);
         bytes[block + name.size()] = 0;
-        for (std::size_t k = 0; k < 10; ++k) bytes[block + 184 + 12 * k] = static_cast<std::uint8_t>(c * 10 + k);
-        for (std::size_t k = 0; k < 41; ++k) bytes[block + 368 + k] = static_cast<std::uint8_t>(k % 20);
+        for (std::size_t k = 0; k < 10; ++k)
+            bytes[block + 184 + 12 * k] = static_cast<std::uint8_t>(c * 10 + k);
+        for (std::size_t k = 0; k < 41; ++k)
+            bytes[block + 368 + k] = static_cast<std::uint8_t>(k % 20);
     }
     return bytes;
 }
@@ -41,7 +45,7 @@ std::vector<std::uint8_t> readAll(const std::string& path) {
 
 // The whole editing flow in a folder of its own holding party.dbs.
 class Flow : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         original_ = std::filesystem::current_path();
         input_ = sampleGame();
@@ -52,7 +56,8 @@ protected:
 
     // Runs the flow to its end, collecting the text of every box answered with answerBox.
     void run(EditorHarness& h) {
-        EXPECT_TRUE(h.runFlow()) << "the flow asked for more input than the script had:\n" << h.screen();
+        EXPECT_TRUE(h.runFlow()) << "the flow asked for more input than the script had:\n"
+                                 << h.screen();
     }
     void openSave(EditorHarness& h) {
         h.type("party.dbs");
@@ -129,8 +134,9 @@ TEST_F(Flow, AltXWithAnInvalidFieldShowsTheRangeBoxAndKeepsEditing) {
     h.key(kbAltX);
     for (int i = 0; i < 3; ++i) h.answerBox(&boxes);
     run(h);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"Value not in the range 0 to 255", "Making Change",
-                                               "Checking for Changes", "Changes will appear in NEW.DBS"}));
+    EXPECT_EQ(boxes,
+              (std::vector<std::string>{"Value not in the range 0 to 255", "Making Change",
+                                        "Checking for Changes", "Changes will appear in NEW.DBS"}));
     std::vector<std::uint8_t> expected = input_;
     expected[kBase + 196] = 30;
     EXPECT_EQ(readAll("new.dbs"), expected);
@@ -147,7 +153,8 @@ TEST_F(Flow, NameNotFoundSaysSoAndAsksAgainUntilCancelled) {
     h.check([&] { EXPECT_NE(h.screen().find("Enter First Character's Name"), std::string::npos); });
     h.key(kbEsc);
     run(h);
-    EXPECT_EQ(boxes, (std::vector<std::string>{"No Party Found For ZED", "Please Type The Name Of The First Character"}));
+    EXPECT_EQ(boxes, (std::vector<std::string>{"No Party Found For ZED",
+                                               "Please Type The Name Of The First Character"}));
     EXPECT_FALSE(screens::ScreenHost->ScreenOpen);
     EXPECT_FALSE(written());
 }

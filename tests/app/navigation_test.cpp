@@ -1,6 +1,7 @@
+#include "app/navigation.h"
+
 #include <gtest/gtest.h>
 
-#include "app/navigation.h"
 #include "savegame/change_list.h"
 #include "screens/char_screen.h"
 #include "screens/screen_host.h"
@@ -69,7 +70,8 @@ std::vector<Move> allMoves() {
     std::vector<Move> out;
     for (int c = 1; c <= 6; ++c)
         for (int s = 1; s <= 6; ++s)
-            for (std::uint16_t cmd : {cmNextChar, cmPrevChar, cmNextScr, cmPrevScr}) out.push_back({c, s, cmd});
+            for (std::uint16_t cmd : {cmNextChar, cmPrevChar, cmNextScr, cmPrevScr})
+                out.push_back({c, s, cmd});
     return out;
 }
 
@@ -182,7 +184,8 @@ TEST(Navigation, AnInvalidScreenBlocksTheMoveAndKeepsItsEdits) {
     h.answerBox(&boxes);
     h.answerBox(&boxes);
     h.runLoop();
-    EXPECT_EQ(boxes, (std::vector<std::string>{"Value not in the range 0 to 255", "Making Change", "Making Change"}));
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Value not in the range 0 to 255", "Making Change",
+                                               "Making Change"}));
     EXPECT_EQ(app::CurChar, 2);
     EXPECT_EQ(savegame::Changes.Count(), 2u);
 }

@@ -38,19 +38,26 @@ std::vector<std::uint8_t> game(std::mt19937& rng) {
         for (int s = 1; s <= 6; ++s)
             for (int k = 1; k <= savegame::FieldCount(s); ++k)
                 bytes[block + static_cast<std::size_t>(savegame::FieldOffset(s, k))] =
-                    static_cast<std::uint8_t>(rng() % static_cast<unsigned>(savegame::FieldMaximum(s) + 1));
+                    static_cast<std::uint8_t>(rng() %
+                                              static_cast<unsigned>(savegame::FieldMaximum(s) + 1));
     }
     return bytes;
 }
 
 TEvent randomEvent(std::mt19937& rng) {
-    static const std::uint16_t keys[] = {kbTab,  kbShiftTab, kbEnter, kbEsc,   kbBack, kbDel,  kbLeft,
-                                         kbRight, kbHome,    kbEnd,   kbF3,    kbF4,   kbF5,   kbF6,
-                                         kbAltF3, kbCtrlF5,  kbUp,    kbDown,  kbAltN, kbAltP, kbAltV,
-                                         kbF10,   kbShiftF6, kbAltD,  kbF1,    kbCtrlY};
-    static const std::uint16_t commands[] = {screens::cmNextChar, screens::cmPrevChar, screens::cmNextScr,
-                                             screens::cmPrevScr,  cmClose,             cmNext,
-                                             cmOK,                cmCancel,            cmZoom};
+    static const std::uint16_t keys[] = {
+        kbTab,  kbShiftTab, kbEnter, kbEsc, kbBack,    kbDel,   kbLeft,   kbRight, kbHome,
+        kbEnd,  kbF3,       kbF4,    kbF5,  kbF6,      kbAltF3, kbCtrlF5, kbUp,    kbDown,
+        kbAltN, kbAltP,     kbAltV,  kbF10, kbShiftF6, kbAltD,  kbF1,     kbCtrlY};
+    static const std::uint16_t commands[] = {screens::cmNextChar,
+                                             screens::cmPrevChar,
+                                             screens::cmNextScr,
+                                             screens::cmPrevScr,
+                                             cmClose,
+                                             cmNext,
+                                             cmOK,
+                                             cmCancel,
+                                             cmZoom};
     const auto kind = rng() % 100;
     if (kind < 45) {
         static const char typed[] = "0123456789+0123456789-ax ";
@@ -143,7 +150,8 @@ TEST(Soak, HundredThousandRandomEventsKeepEveryInvariantAndTheCopyExact) {
                     savegame::TextToByte(group[static_cast<std::size_t>(k - 1)]);
         }
     std::ifstream out(dir.PathOf("new.dbs"), std::ios::binary);
-    const std::vector<std::uint8_t> written{std::istreambuf_iterator<char>(out), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> written{std::istreambuf_iterator<char>(out),
+                                            std::istreambuf_iterator<char>()};
     // So many random edits always change something.
     ASSERT_FALSE(written.empty()) << "no copy written (seed " << seed << ")";
     EXPECT_NE(written, input);

@@ -1,8 +1,8 @@
 // Editing values and writing them to new.dbs.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/e2e/editor_session.h"
 
@@ -96,13 +96,11 @@ TEST_F(TEditTest, WalkThroughScreensAndCharactersWritesEveryEdit) {
     ASSERT_TRUE(StartEditor());
     ASSERT_TRUE(OpenParty("party.dbs", "mirelda", "MIRELDA"));
 
-    auto onScreen = [this](std::string_view title, std::string_view firstLabel,
-                           unsigned shown) {
+    auto onScreen = [this](std::string_view title, std::string_view firstLabel, unsigned shown) {
         const std::string value = std::to_string(shown);
         return tmux_.WaitFor(
             [=](const TScreen& s) {
-                return s.Row(kTitleRow).find(" " + std::string(title) + " ") !=
-                           std::string::npos &&
+                return s.Row(kTitleRow).find(" " + std::string(title) + " ") != std::string::npos &&
                        s.Row(kFirstFieldRow).find(firstLabel) != std::string::npos &&
                        Field(s, 1) == value && !s.Contains("Making Change");
             },

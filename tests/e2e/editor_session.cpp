@@ -37,8 +37,8 @@ void TEditorTest::SetUp() {
     ASSERT_FALSE(tmux_.Dir().empty());
 }
 
-std::vector<unsigned char> TEditorTest::MakeSaveGame(const std::string& file,
-                                                     std::size_t partyBase, unsigned seed) {
+std::vector<unsigned char> TEditorTest::MakeSaveGame(const std::string& file, std::size_t partyBase,
+                                                     unsigned seed) {
     partyBase_ = partyBase;
     const std::filesystem::path path = tmux_.Dir() / file;
     std::string out;
@@ -140,8 +140,7 @@ void TEditorTest::ExpectTerminalRestored() const {
                            "#{mouse_standard_flag}#{mouse_sgr_flag}"),
               "00000")
         << "mouse reporting left on";
-    EXPECT_EQ(tmux_.Format("#{keypad_cursor_flag}#{keypad_flag}"), "00")
-        << "keypad mode left on";
+    EXPECT_EQ(tmux_.Format("#{keypad_cursor_flag}#{keypad_flag}"), "00") << "keypad mode left on";
 }
 
 }  // namespace e2e

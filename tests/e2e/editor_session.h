@@ -3,14 +3,13 @@
 // settings before and after, the editor's PID, its exit status and stderr.
 #pragma once
 
+#include <gtest/gtest.h>
 #include <sys/types.h>
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/e2e/tmux_session.h"
 

@@ -1,7 +1,7 @@
 // A file name that does not exist ends the editor with a runtime error.
-#include <string>
-
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "tests/e2e/editor_session.h"
 

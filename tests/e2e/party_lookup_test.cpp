@@ -1,14 +1,13 @@
 // Finding the party by the first character's name.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "tests/e2e/editor_session.h"
 
 namespace e2e {
 namespace {
-
 
 TEST_F(TEditorTest, LowerCaseNameFindsPartyAndShowsItsItemsThenAltXWritesNothing) {
     const std::vector<unsigned char> input = MakeSaveGame("party.dbs", 1234, 7);
@@ -22,8 +21,7 @@ TEST_F(TEditorTest, LowerCaseNameFindsPartyAndShowsItsItemsThenAltXWritesNothing
             << label << "\n"
             << screen.Text();
         const unsigned value = input[At(1, kItemOffset + kItemStride * (k - 1))];
-        EXPECT_EQ(Field(screen, k), std::to_string(value)) << "item " << k << "\n"
-                                                           << screen.Text();
+        EXPECT_EQ(Field(screen, k), std::to_string(value)) << "item " << k << "\n" << screen.Text();
     }
     for (const char* button : {"Next Char", "Prev Char", "Next Scr", "Prev Scr"})
         EXPECT_NE(screen.Row(16).find(button), std::string::npos) << button << "\n"

@@ -1,10 +1,9 @@
 // A signal that ends the editor leaves the terminal as it found it.
+#include <gtest/gtest.h>
 #include <signal.h>
 
 #include <ostream>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "tests/e2e/editor_session.h"
 

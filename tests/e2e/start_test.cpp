@@ -1,8 +1,8 @@
 // Start of the editor: the notice, the bars, the file dialog; Esc there ends it.
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "tests/e2e/editor_session.h"
 
@@ -56,7 +56,7 @@ TEST_F(TEditorTest, StartNoticeThenFileDialogEscEndsWithoutWriting) {
     ASSERT_GE(nameRow, 0) << dialog.Text();
     EXPECT_NE(dialog.Row(nameRow + 1).find("*.dbs"), std::string::npos) << dialog.Text();
     EXPECT_TRUE(dialog.Contains(" party.dbs ")) << "the directory's file is not listed:\n"
-                                               << dialog.Text();
+                                                << dialog.Text();
     EXPECT_EQ(dialog.Row(kStatusRow), kStatusLine);
 
     tmux_.Keys({"Escape"});

@@ -161,8 +161,8 @@ std::string TScreen::Text() const {
 
 TTmuxSession::TTmuxSession() {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                          "/partyedit-e2e.XXXXXX";
+    std::string pattern =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/partyedit-e2e.XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
         ADD_FAILURE() << "mkdtemp failed for " << pattern;
         return;
@@ -204,15 +204,31 @@ std::vector<std::string> TTmuxSession::Tmux(std::initializer_list<std::string_vi
     return argv;
 }
 
-::testing::AssertionResult TTmuxSession::Start(const std::string& command, int width,
-                                               int height) {
+::testing::AssertionResult TTmuxSession::Start(const std::string& command, int width, int height) {
     if (dir_.empty()) return ::testing::AssertionFailure() << "no working directory";
     const std::string w = std::to_string(width);
     const std::string h = std::to_string(height);
     // remain-on-exit is set before the pane exists, so no exit can be missed.
-    const auto argv = Tmux({"start-server", ";", "set-option", "-g", "remain-on-exit", "on", ";",
-                            "new-session", "-d", "-s", "e2e", "-x", w, "-y", h, "-c",
-                            dir_.string(), "/bin/sh", "-c", command});
+    const auto argv = Tmux({"start-server",
+                            ";",
+                            "set-option",
+                            "-g",
+                            "remain-on-exit",
+                            "on",
+                            ";",
+                            "new-session",
+                            "-d",
+                            "-s",
+                            "e2e",
+                            "-x",
+                            w,
+                            "-y",
+                            h,
+                            "-c",
+                            dir_.string(),
+                            "/bin/sh",
+                            "-c",
+                            command});
     if (RunProgram(argv) != 0)
         return ::testing::AssertionFailure() << "could not start: " << Join(argv);
     started_ = true;

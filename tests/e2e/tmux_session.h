@@ -3,14 +3,14 @@
 // The server and the directory go away with the object.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace e2e {
 
@@ -34,7 +34,7 @@ class TScreen {
     int FindRow(std::string_view text) const;  // first row holding TEXT, or -1
     // Column of the first (or last) TEXT on ROW, or -1.
     int FindColumn(int row, std::string_view text, bool last = false) const;
-    std::string Text() const;                  // all rows, for failure messages
+    std::string Text() const;  // all rows, for failure messages
 
   private:
     std::vector<std::u32string> rows_;
@@ -54,8 +54,7 @@ class TTmuxSession {
 
     // Starts the server with COMMAND (run by /bin/sh) in the pane. The pane
     // stays after COMMAND ends so its last screen can still be read.
-    ::testing::AssertionResult Start(const std::string& command, int width = 80,
-                                     int height = 25);
+    ::testing::AssertionResult Start(const std::string& command, int width = 80, int height = 25);
 
     // Key names as tmux knows them: "Enter", "Escape", "Tab", "BTab", "F3",
     // "M-x", "M-F3" ...

@@ -36,7 +36,7 @@ std::vector<std::uint8_t> ReadAll(const std::string& path) {
 }
 
 class ByteFileTest : public ::testing::Test {
-protected:
+  protected:
     TTempDir dir;
 };
 
@@ -118,8 +118,18 @@ TEST_F(ByteFileTest, FindFromFindsTheFirstWholeOccurrence) {
         {"overlapping start", {{0, "AAB"}}, 100, 0, "AB", 1},
         {"first of two", {{10, "XY"}, {50, "XY"}}, 100, 0, "XY", 10},
         {"from after the first", {{10, "XY"}, {50, "XY"}}, 100, 11, "XY", 50},
-        {"straddling a block", {{block - 2, "NAME"}}, block + 10, 0, "NAME", std::int64_t(block - 2)},
-        {"in the second block", {{block + 3, "NAME"}}, block + 10, 0, "NAME", std::int64_t(block + 3)},
+        {"straddling a block",
+         {{block - 2, "NAME"}},
+         block + 10,
+         0,
+         "NAME",
+         std::int64_t(block - 2)},
+        {"in the second block",
+         {{block + 3, "NAME"}},
+         block + 10,
+         0,
+         "NAME",
+         std::int64_t(block + 3)},
         {"ending at the last byte", {{96, "WXYZ"}}, 100, 0, "WXYZ", 96},
         {"cut off by the end", {{97, "WXY"}}, 100, 0, "WXYZ", -1},
         {"absent", {}, 100, 0, "Q", -1},
@@ -128,7 +138,8 @@ TEST_F(ByteFileTest, FindFromFindsTheFirstWholeOccurrence) {
     for (const auto& c : cases) {
         std::vector<std::uint8_t> bytes(c.fileSize, 0);
         for (const auto& [offset, text] : c.placed) {
-            std::copy(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
+            std::copy(text.begin(), text.end(),
+                      bytes.begin() + static_cast<std::ptrdiff_t>(offset));
         }
         TByteFile file;
         file.Assign(dir.WriteFile("find.bin", bytes));
@@ -148,7 +159,8 @@ TEST_F(ByteFileDeathTest, ReadingPastTheEndIsError100) {
     file.Assign(path);
     file.Reset();
     file.Seek(1000);  // accepted
-    EXPECT_EXIT(file.Read(), ::testing::ExitedWithCode(100), "Runtime error 100 at reading " + path);
+    EXPECT_EXIT(file.Read(), ::testing::ExitedWithCode(100),
+                "Runtime error 100 at reading " + path);
     file.Seek(3);
     EXPECT_EXIT(file.Read(), ::testing::ExitedWithCode(100), "Runtime error 100 at reading");
 }
@@ -161,24 +173,60 @@ struct FailureCase {
 
 TEST_F(ByteFileDeathTest, FailuresEndWithTheClassicCode) {
     const FailureCase cases[] = {
-        {"missing file", [](TByteFile& f, const TTempDir& d) { f.Assign(d.PathOf("none")); f.Reset(); }, 2},
+        {"missing file",
+         [](TByteFile& f, const TTempDir& d) {
+             f.Assign(d.PathOf("none"));
+             f.Reset();
+         },
+         2},
         {"through a plain file",
-         [](TByteFile& f, const TTempDir& d) { f.Assign(d.WriteFile("plain", {1}) + "/x"); f.Reset(); }, 3},
-        {"directory", [](TByteFile& f, const TTempDir& d) { f.Assign(d.PathOf(".")); f.Reset(); }, 5},
-        {"directory for writing", [](TByteFile& f, const TTempDir& d) { f.Assign(d.PathOf(".")); f.Rewrite(); }, 5},
+         [](TByteFile& f, const TTempDir& d) {
+             f.Assign(d.WriteFile("plain", {1}) + "/x");
+             f.Reset();
+         },
+         3},
+        {"directory",
+         [](TByteFile& f, const TTempDir& d) {
+             f.Assign(d.PathOf("."));
+             f.Reset();
+         },
+         5},
+        {"directory for writing",
+         [](TByteFile& f, const TTempDir& d) {
+             f.Assign(d.PathOf("."));
+             f.Rewrite();
+         },
+         5},
         {"never assigned", [](TByteFile& f, const TTempDir&) { f.Reset(); }, 102},
         {"read when closed", [](TByteFile& f, const TTempDir&) { f.Read(); }, 103},
         {"close when closed", [](TByteFile& f, const TTempDir&) { f.Close(); }, 103},
         {"read a file opened for writing",
-         [](TByteFile& f, const TTempDir& d) { f.Assign(d.PathOf("w")); f.Rewrite(); f.Read(); }, 104},
+         [](TByteFile& f, const TTempDir& d) {
+             f.Assign(d.PathOf("w"));
+             f.Rewrite();
+             f.Read();
+         },
+         104},
         {"write a file opened for reading",
-         [](TByteFile& f, const TTempDir& d) { f.Assign(d.WriteFile("r", {1})); f.Reset(); f.Write(1); }, 105},
+         [](TByteFile& f, const TTempDir& d) {
+             f.Assign(d.WriteFile("r", {1}));
+             f.Reset();
+             f.Write(1);
+         },
+         105},
         {"negative seek",
-         [](TByteFile& f, const TTempDir& d) { f.Assign(d.WriteFile("r", {1})); f.Reset(); f.Seek(-1); }, 201},
+         [](TByteFile& f, const TTempDir& d) {
+             f.Assign(d.WriteFile("r", {1}));
+             f.Reset();
+             f.Seek(-1);
+         },
+         201},
     };
     for (const auto& c : cases) {
         TByteFile file;
-        EXPECT_EXIT(c.action(file, dir), ::testing::ExitedWithCode(c.code), "Runtime error [0-9]+ at ") << c.what;
+        EXPECT_EXIT(c.action(file, dir), ::testing::ExitedWithCode(c.code),
+                    "Runtime error [0-9]+ at ")
+            << c.what;
     }
 }
 
@@ -186,7 +234,8 @@ TEST_F(ByteFileDeathTest, MessageNamesTheOperationAndTheFile) {
     const std::string path = dir.PathOf("absent.dat");
     TByteFile file;
     file.Assign(path);
-    EXPECT_EXIT(file.Reset(), ::testing::ExitedWithCode(2), "Runtime error 2 at opening " + path + "\\.\n$");
+    EXPECT_EXIT(file.Reset(), ::testing::ExitedWithCode(2),
+                "Runtime error 2 at opening " + path + "\\.\n$");
 }
 
 }  // namespace

@@ -14,9 +14,10 @@ namespace testing_support {
 // A fresh directory under the system's temporary folder, removed with its
 // contents when the object goes.
 class TTempDir {
-public:
+  public:
     TTempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "partyedit-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "partyedit-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) {
             throw std::runtime_error("mkdtemp failed");
         }
@@ -34,14 +35,15 @@ public:
     std::string WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
         const std::string path = PathOf(name);
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
         if (!out) {
             throw std::runtime_error("cannot write " + path);
         }
         return path;
     }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 

@@ -56,29 +56,32 @@ TEST(ChangeList, AgreesWithASortedMapOverOperationSequences) {
         std::map<std::int32_t, int> model;
         for (const Op& op : c.ops) {
             switch (op.kind) {
-            case Op::Insert:
-                list.Insert({op.offset, op.value});
-                model.emplace(op.offset, op.value);
-                break;
-            case Op::Remove:
-                list.Remove({op.offset, 0});
-                model.erase(op.offset);
-                break;
-            case Op::Done:
-                list.Done();
-                model.clear();
-                break;
-            case Op::Init:
-                list.Init();
-                model.clear();
-                break;
+                case Op::Insert:
+                    list.Insert({op.offset, op.value});
+                    model.emplace(op.offset, op.value);
+                    break;
+                case Op::Remove:
+                    list.Remove({op.offset, 0});
+                    model.erase(op.offset);
+                    break;
+                case Op::Done:
+                    list.Done();
+                    model.clear();
+                    break;
+                case Op::Init:
+                    list.Init();
+                    model.clear();
+                    break;
             }
         }
-        EXPECT_EQ(Walk(list), (std::vector<std::pair<std::int32_t, int>>(model.begin(), model.end()))) << c.what;
+        EXPECT_EQ(Walk(list),
+                  (std::vector<std::pair<std::int32_t, int>>(model.begin(), model.end())))
+            << c.what;
         EXPECT_EQ(list.Count(), model.size()) << c.what;
         std::uint16_t rank = 0;
         for (const auto& entry : model) {
-            EXPECT_EQ(list.IndexOf({entry.first, 0}), ++rank) << c.what << " offset " << entry.first;
+            EXPECT_EQ(list.IndexOf({entry.first, 0}), ++rank)
+                << c.what << " offset " << entry.first;
         }
         EXPECT_EQ(list.IndexOf({12345, 0}), 0) << c.what;
         EXPECT_FALSE(list.Contains({12345, 0})) << c.what;
@@ -86,7 +89,7 @@ TEST(ChangeList, AgreesWithASortedMapOverOperationSequences) {
 }
 
 class FilledChangeList : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         list.Init();
         list.Insert({500, 5});

@@ -38,11 +38,11 @@ struct FieldCase {
 
 TEST(Layout, FieldsStandAtTheirOffsetsWithTheirLabels) {
     const FieldCase cases[] = {
-        {1, 1, 184, "1. Item: "},      {1, 2, 196, "2. Item: "},         {1, 10, 292, "10. Item: "},
-        {2, 1, 368, "1. Strength"},    {2, 8, 375, "8. Karma"},          {3, 1, 376, "1. Wand"},
-        {3, 10, 385, "10. Hands"},     {4, 1, 386, "1. Swim"},           {4, 6, 391, "6. PickPocket"},
-        {4, 8, 393, "8. Hide"},        {5, 2, 395, "2. Reflextion"},     {5, 3, 396, "3. Snake Speed"},
-        {5, 6, 399, "6. MindControl"}, {6, 1, 400, "1. Artifacts"},      {6, 8, 407, "8. Thaumaturgy"},
+        {1, 1, 184, "1. Item: "},      {1, 2, 196, "2. Item: "},     {1, 10, 292, "10. Item: "},
+        {2, 1, 368, "1. Strength"},    {2, 8, 375, "8. Karma"},      {3, 1, 376, "1. Wand"},
+        {3, 10, 385, "10. Hands"},     {4, 1, 386, "1. Swim"},       {4, 6, 391, "6. PickPocket"},
+        {4, 8, 393, "8. Hide"},        {5, 2, 395, "2. Reflextion"}, {5, 3, 396, "3. Snake Speed"},
+        {5, 6, 399, "6. MindControl"}, {6, 1, 400, "1. Artifacts"},  {6, 8, 407, "8. Thaumaturgy"},
         {6, 9, 408, "9. Kirijutsu"},
     };
     for (const auto& c : cases) {
@@ -58,7 +58,8 @@ TEST(Layout, EveryValueHasItsOwnByteAndANumberedLabel) {
         for (int k = 1; k <= FieldCount(screen); ++k) {
             ++values;
             offsets.insert(FieldOffset(screen, k));
-            EXPECT_EQ(FieldLabel(screen, k).rfind(std::to_string(k) + ". ", 0), 0u) << screen << "/" << k;
+            EXPECT_EQ(FieldLabel(screen, k).rfind(std::to_string(k) + ". ", 0), 0u)
+                << screen << "/" << k;
         }
     }
     EXPECT_EQ(values, 51);

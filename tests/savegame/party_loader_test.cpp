@@ -51,10 +51,12 @@ TEST_F(PartyLoaderTest, LocatePartyFindsTheFirstPlaceTheWholePartyFits) {
 
 TEST_F(PartyLoaderTest, CharacterBlocksFollowEach584Bytes) {
     SetCharOffsets(0);
-    EXPECT_EQ((std::array{CharOffset[1], CharOffset[2], CharOffset[3], CharOffset[4], CharOffset[5], CharOffset[6]}),
+    EXPECT_EQ((std::array{CharOffset[1], CharOffset[2], CharOffset[3], CharOffset[4], CharOffset[5],
+                          CharOffset[6]}),
               (std::array<std::int32_t, 6>{0, 584, 1168, 1752, 2336, 2920}));
     SetCharOffsets(1000);
-    EXPECT_EQ((std::array{CharOffset[1], CharOffset[2], CharOffset[3], CharOffset[4], CharOffset[5], CharOffset[6]}),
+    EXPECT_EQ((std::array{CharOffset[1], CharOffset[2], CharOffset[3], CharOffset[4], CharOffset[5],
+                          CharOffset[6]}),
               (std::array<std::int32_t, 6>{1000, 1584, 2168, 2752, 3336, 3920}));
 }
 
@@ -116,7 +118,8 @@ TEST_F(PartyLoaderTest, LoadPartyReadsEveryNameAndValue) {
         for (int screen = 1; screen <= ScreenCount; ++screen) {
             for (int k = 1; k <= FieldCount(screen); ++k) {
                 const std::int32_t offset = base + CharBlockSize * (i - 1) + FieldOffset(screen, k);
-                EXPECT_EQ(GroupOf(PartyText[i], screen)[static_cast<std::size_t>(k - 1)], ByteToText(ByteAt(offset)))
+                EXPECT_EQ(GroupOf(PartyText[i], screen)[static_cast<std::size_t>(k - 1)],
+                          ByteToText(ByteAt(offset)))
                     << "character " << i << " screen " << screen << " value " << k;
             }
         }
@@ -126,7 +129,8 @@ TEST_F(PartyLoaderTest, LoadPartyReadsEveryNameAndValue) {
 TEST_F(PartyLoaderDeathTest, ShortFileEndsWithError100) {
     OpenSave(std::vector<std::uint8_t>(PartyExtent - 1, 0));
     SetCharOffsets(0);
-    EXPECT_EXIT(LoadParty(), ::testing::ExitedWithCode(100), "Runtime error 100 at reading .*game\\.sav");
+    EXPECT_EXIT(LoadParty(), ::testing::ExitedWithCode(100),
+                "Runtime error 100 at reading .*game\\.sav");
 }
 
 }  // namespace

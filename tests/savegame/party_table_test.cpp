@@ -9,7 +9,8 @@ namespace {
 using namespace savegame;
 
 TEST(ByteToText, GivesCanonicalDecimal) {
-    const std::pair<std::uint8_t, const char*> cases[] = {{0, "0"}, {9, "9"}, {10, "10"}, {100, "100"}, {255, "255"}};
+    const std::pair<std::uint8_t, const char*> cases[] = {
+        {0, "0"}, {9, "9"}, {10, "10"}, {100, "100"}, {255, "255"}};
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(ByteToText(value), text);
     }

@@ -37,7 +37,7 @@ std::vector<Entry> Entries() {
 
 // Character 2 of a party at 1000, with its attributes loaded as 7, 8, ... 14.
 class RecordingTest : public testing_support::SaveGameTest {
-protected:
+  protected:
     static constexpr std::int16_t kChar = 2;
     static constexpr std::int16_t kAttributes = 2;
     static constexpr std::int32_t kAttributesAt = 1000 + 584 + 368;
@@ -59,10 +59,13 @@ protected:
                 ++fetches;
                 return texts;
             },
-            [&](const std::string& message) { notices.push_back(message + " with " + std::to_string(Changes.Count())); });
+            [&](const std::string& message) {
+                notices.push_back(message + " with " + std::to_string(Changes.Count()));
+            });
     }
 
-    std::vector<std::string> Shown(std::initializer_list<std::pair<std::size_t, const char*>> edits) const {
+    std::vector<std::string> Shown(
+        std::initializer_list<std::pair<std::size_t, const char*>> edits) const {
         std::vector<std::string> texts(loaded.begin(), loaded.end());
         for (const auto& [k, text] : edits) {
             texts[k - 1] = text;
@@ -92,8 +95,11 @@ TEST_F(RecordingTest, DifferentTextOfTheSameNumberIsAChange) {
 
 TEST_F(RecordingTest, EachChangeIsAnnouncedBeforeItIsRecordedInFieldOrder) {
     Commit(Shown({{8, "20"}, {2, "1"}, {5, "300"}}));
-    EXPECT_EQ(notices, (std::vector<std::string>{"Making Change with 0", "Making Change with 1", "Making Change with 2"}));
-    EXPECT_EQ(Entries(), (std::vector<Entry>{{kAttributesAt + 1, 1}, {kAttributesAt + 4, 44}, {kAttributesAt + 7, 20}}));
+    EXPECT_EQ(notices, (std::vector<std::string>{"Making Change with 0", "Making Change with 1",
+                                                 "Making Change with 2"}));
+    EXPECT_EQ(Entries(),
+              (std::vector<Entry>{
+                  {kAttributesAt + 1, 1}, {kAttributesAt + 4, 44}, {kAttributesAt + 7, 20}}));
     EXPECT_EQ(PartyText[kChar].Attributes[4], "300");
 }
 
@@ -130,11 +136,14 @@ TEST_F(RecordingTest, ScreensOutsideOneToSixDoNothing) {
 
 TEST(TextToByte, TakesTheLowByteOfAWholeNumberAndZeroOtherwise) {
     const std::pair<const char*, int> cases[] = {
-        {"7", 7},       {"+7", 7},       {"  12", 12},          {"-1", 255},          {"255", 255},
-        {"256", 0},     {"257", 1},      {"007", 7},            {"abc", 0},           {"", 0},
-        {"  ", 0},      {"-", 0},        {"12a", 0},            {"1 ", 0},            {"1.5", 0},
-        {"- 1", 0},     {"99999999999", 0}, {"2147483647", 255}, {"2147483648", 0},  {"-2147483648", 0},
-        {"-2147483649", 0}, {"-255", 1},
+        {"7", 7},          {"+7", 7},          {"  12", 12},
+        {"-1", 255},       {"255", 255},       {"256", 0},
+        {"257", 1},        {"007", 7},         {"abc", 0},
+        {"", 0},           {"  ", 0},          {"-", 0},
+        {"12a", 0},        {"1 ", 0},          {"1.5", 0},
+        {"- 1", 0},        {"99999999999", 0}, {"2147483647", 255},
+        {"2147483648", 0}, {"-2147483648", 0}, {"-2147483649", 0},
+        {"-255", 1},
     };
     for (const auto& [text, value] : cases) {
         EXPECT_EQ(TextToByte(text), value) << '"' << text << '"';

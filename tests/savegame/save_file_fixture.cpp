@@ -7,7 +7,8 @@
 
 namespace testing_support {
 
-std::vector<std::uint8_t> BytesWith(std::size_t size, const std::vector<std::pair<std::size_t, std::string>>& placed) {
+std::vector<std::uint8_t> BytesWith(
+    std::size_t size, const std::vector<std::pair<std::size_t, std::string>>& placed) {
     std::vector<std::uint8_t> bytes(size, 0);
     for (const auto& [offset, text] : placed) {
         std::copy(text.begin(), text.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
@@ -33,13 +34,9 @@ void ResetGlobals() {
 
 }  // namespace
 
-void SaveGameTest::SetUp() {
-    ResetGlobals();
-}
+void SaveGameTest::SetUp() { ResetGlobals(); }
 
-void SaveGameTest::TearDown() {
-    ResetGlobals();
-}
+void SaveGameTest::TearDown() { ResetGlobals(); }
 
 void SaveGameTest::OpenSave(const std::vector<std::uint8_t>& bytes) {
     using namespace savegame;

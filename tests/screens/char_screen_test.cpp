@@ -1,9 +1,10 @@
+#include "screens/char_screen.h"
+
 #include <gtest/gtest.h>
 
 #include "savegame/change_list.h"
 #include "savegame/layout.h"
 #include "savegame/party_table.h"
-#include "screens/char_screen.h"
 #include "screens/screen_host.h"
 #include "tests/support/editor_harness.h"
 #include "tui/core/keys.h"
@@ -39,9 +40,11 @@ TEST(CharScreen, FirstScreenShowsNameLabelsValuesAndFocusOnFieldOne) {
         EXPECT_EQ(cellsAt(h.row(kTop), kLeft, 1), "╔");
         EXPECT_EQ(cellsAt(h.row(kTop), kLeft + 69, 1), "╗");
         for (int k = 1; k <= 10; ++k) {
-            EXPECT_EQ(cellsAt(h.row(fieldRow(k)), kLeft + 3, 25), std::to_string(k) + ". Item: " +
-                                                                      std::string(25 - std::to_string(k).size() - 8, ' '));
-            EXPECT_EQ(test::trim(cellsAt(h.row(fieldRow(k)), kLeft + 28, 12)), EditorHarness::sampleText(1, 1, k));
+            EXPECT_EQ(cellsAt(h.row(fieldRow(k)), kLeft + 3, 25),
+                      std::to_string(k) +
+                          ". Item: " + std::string(25 - std::to_string(k).size() - 8, ' '));
+            EXPECT_EQ(test::trim(cellsAt(h.row(fieldRow(k)), kLeft + 28, 12)),
+                      EditorHarness::sampleText(1, 1, k));
         }
         EXPECT_NE(h.row(kTop + 14).find("Next Char"), std::string::npos);
         EXPECT_NE(h.row(kTop + 14).find("Prev Scr"), std::string::npos);
@@ -57,9 +60,10 @@ TEST(CharScreen, ScreenFiveHasSixRowsAndButtonsStayOnRowFourteen) {
     EditorHarness h;
     screens::OpenCharScreen(2, 5);
     h.check([&] {
-        const char* labels[] = {"1. FireArms", "2. Reflextion", "3. Snake Speed", "4. Eagle Eye", "5. PowerStrike",
-                                "6. MindControl"};
-        for (int k = 1; k <= 6; ++k) EXPECT_NE(h.row(fieldRow(k)).find(labels[k - 1]), std::string::npos);
+        const char* labels[] = {"1. FireArms",  "2. Reflextion",  "3. Snake Speed",
+                                "4. Eagle Eye", "5. PowerStrike", "6. MindControl"};
+        for (int k = 1; k <= 6; ++k)
+            EXPECT_NE(h.row(fieldRow(k)).find(labels[k - 1]), std::string::npos);
         EXPECT_EQ(test::trim(cellsAt(h.row(fieldRow(7)), kLeft + 1, 68)), "");
         EXPECT_NE(h.row(kTop + 14).find("Next Scr"), std::string::npos);
         EXPECT_NE(h.row(kTop).find(" BRONWEN "), std::string::npos);
@@ -98,8 +102,9 @@ TEST_P(ScreenRange, AcceptsTheMaximumAndRefusesOneMore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllScreens, ScreenRange,
-                         ::testing::Values(RangeCase{1, 255}, RangeCase{2, 20}, RangeCase{3, 100}, RangeCase{4, 100},
-                                           RangeCase{5, 100}, RangeCase{6, 100}));
+                         ::testing::Values(RangeCase{1, 255}, RangeCase{2, 20}, RangeCase{3, 100},
+                                           RangeCase{4, 100}, RangeCase{5, 100},
+                                           RangeCase{6, 100}));
 
 TEST(CharScreen, OneCloseWithTwoInvalidFieldsShowsOneBoxAndFocusesTheLastOfThem) {
     EditorHarness h;
@@ -229,7 +234,8 @@ TEST(CharScreen, RefusedKeysLeaveTheFieldAsItWas) {
     h.openFirstScreen();
     h.retype("12345678");
     h.type("9a -");  // a ninth character, a letter, a blank, a minus
-    h.check([&] { EXPECT_EQ(test::trim(cellsAt(h.row(fieldRow(1)), kLeft + 28, 12)), "12345678"); });
+    h.check(
+        [&] { EXPECT_EQ(test::trim(cellsAt(h.row(fieldRow(1)), kLeft + 28, 12)), "12345678"); });
     h.retype("x+7");
     h.check([&] { EXPECT_EQ(test::trim(cellsAt(h.row(fieldRow(1)), kLeft + 28, 12)), "+7"); });
     h.runLoop();

@@ -55,7 +55,8 @@ std::string EditorHarness::sampleText(int charNo, int screen, int k) {
 }
 
 void EditorHarness::loadSampleParty() {
-    static const char* const names[] = {"ALDRIC", "BRONWEN", "CASIMIR", "DELPHA", "EMRYS", "FENELLA"};
+    static const char* const names[] = {"ALDRIC", "BRONWEN", "CASIMIR",
+                                        "DELPHA", "EMRYS",   "FENELLA"};
     savegame::SetCharOffsets(1000);
     for (int c = 1; c <= savegame::PartySize; ++c) {
         savegame::PartyText[c].Name = names[c - 1];

@@ -12,7 +12,7 @@ namespace test {
 // The editor on an in-memory terminal, past its start notice, with a party
 // in the table as if loaded from a file whose party starts at offset 1000.
 class EditorHarness {
-public:
+  public:
     EditorHarness();
     ~EditorHarness();
 

@@ -1,9 +1,10 @@
+#include "tui/controls/dialog.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/tui/headless_app.h"
 #include "tui/controls/button.h"
 #include "tui/controls/desktop.h"
-#include "tui/controls/dialog.h"
 #include "tui/controls/input_line.h"
 #include "tui/controls/label.h"
 #include "tui/controls/range_validator.h"
@@ -18,9 +19,10 @@ std::unique_ptr<TDialog> threeFields(std::vector<TInputLine*>& fields) {
     auto d = std::make_unique<TDialog>(TRect(0, 0, 40, 10), "Fields");
     d->options |= ofCentered;
     for (int k = 0; k < 3; ++k) {
-        auto* f = d->insertView(std::make_unique<TInputLine>(TRect(15, 2 + k, 25, 3 + k), 8,
-                                                              std::make_unique<TRangeValidator>(0, 9)));
-        d->insert(std::make_unique<TLabel>(TRect(2, 2 + k, 14, 3 + k), "Field " + std::to_string(k + 1), f));
+        auto* f = d->insertView(std::make_unique<TInputLine>(
+            TRect(15, 2 + k, 25, 3 + k), 8, std::make_unique<TRangeValidator>(0, 9)));
+        d->insert(std::make_unique<TLabel>(TRect(2, 2 + k, 14, 3 + k),
+                                           "Field " + std::to_string(k + 1), f));
         fields.push_back(f);
     }
     d->insert(std::make_unique<TButton>(TRect(15, 6, 25, 8), "O~K~", cmOK, bfDefault));
@@ -34,7 +36,7 @@ TEST(Dialog, RecordGoesInAndOutInInsertionOrder) {
     auto d = threeFields(fields);
     TDataRecord rec{"1", "2", "3"};
     h.backend.pushKey(kbTab);
-    h.backend.pushText("7");  // replaces the selected "2"
+    h.backend.pushText("7");     // replaces the selected "2"
     h.backend.pushKey(kbEnter);  // presses the default button
     EXPECT_EQ(h.app.executeDialog(std::move(d), &rec), cmOK);
     EXPECT_EQ(rec, (TDataRecord{"1", "7", "3"}));
@@ -47,9 +49,7 @@ TEST(Dialog, ValidationAsksFromTheLastFieldAndStopsAtTheFirstFailure) {
     TDataRecord rec{"x", "1", "y"};  // fields 1 and 3 invalid
     int boxes = 0;
     h.backend.pushKey(kbEnter);  // OK: validation fails on field 3 only
-    h.backend.then([&] {
-        boxes += h.backend.contains("Value not in the range 0 to 9");
-    });
+    h.backend.then([&] { boxes += h.backend.contains("Value not in the range 0 to 9"); });
     h.backend.pushKey(kbEnter);  // dismisses the box
     h.backend.then([&] {
         EXPECT_FALSE(h.backend.contains("Value not in the range"));
@@ -104,8 +104,8 @@ TEST(Dialog, DisabledButtonIsGreyedAndNeverPressed) {
         EXPECT_EQ(dialog->seen, 0);
         TView::enableCommand(cmGo);
     });
-    h.backend.pushKey(kbF12);   // an idle key: the change of the set reaches the button
-    h.backend.pushKey(kbAltG);  // enabled again: pressed
+    h.backend.pushKey(kbF12);    // an idle key: the change of the set reaches the button
+    h.backend.pushKey(kbAltG);   // enabled again: pressed
     h.backend.pushKey(kbEnter);  // and as the default button
     h.backend.then([&] { EXPECT_EQ(dialog->seen, 2); });
     h.backend.pushKey(kbEsc);

@@ -1,3 +1,5 @@
+#include "tui/controls/file_dialog.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 #include <vector>
 
 #include "tests/tui/headless_app.h"
-#include "tui/controls/file_dialog.h"
 #include "tui/controls/history.h"
 #include "tui/core/keys.h"
 
@@ -21,8 +22,8 @@ namespace {
 constexpr int kDlgX = 9;
 constexpr int kDlgY = 2;
 constexpr int kLineRow = kDlgY + 3;
-constexpr int kLineText = kDlgX + 4;     // first character of the name line
-constexpr int kListX = kDlgX + 3;        // the list: 43 wide, 10 rows, two columns
+constexpr int kLineText = kDlgX + 4;  // first character of the name line
+constexpr int kListX = kDlgX + 3;     // the list: 43 wide, 10 rows, two columns
 constexpr int kListY = kDlgY + 6;
 constexpr int kListColumn = 21;
 constexpr int kInfoRow = kDlgY + 17;
@@ -36,7 +37,8 @@ std::string trim(const std::u32string& s) {
 }
 
 std::string cells(const THeadlessBackend& b, int y, int x, int width) {
-    return trim(decodeUtf8(b.row(y)).substr(static_cast<std::size_t>(x), static_cast<std::size_t>(width)));
+    return trim(
+        decodeUtf8(b.row(y)).substr(static_cast<std::size_t>(x), static_cast<std::size_t>(width)));
 }
 
 // The list's entries as shown, down the first column and then the second.
@@ -54,7 +56,7 @@ std::string lineText(const THeadlessBackend& b) { return cells(b, kLineRow, kLin
 
 // A scratch directory, the working directory while the test runs.
 class FileDialogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char tmpl[] = "/tmp/fdtestXXXXXX";
         ASSERT_NE(::mkdtemp(tmpl), nullptr);
@@ -77,14 +79,19 @@ protected:
         std::error_code ec;
         fs::remove_all(root_, ec);
     }
-    static void write(const std::string& name, const std::string& content) { std::ofstream(name) << content; }
+    static void write(const std::string& name, const std::string& content) {
+        std::ofstream(name) << content;
+    }
 
     // Runs the editor's dialog on rec; the script must end it.
     std::uint16_t run(TDataRecord& rec) {
-        auto d = std::make_unique<TFileDialog>("*.dbs", "Saved Game", "~F~ile name", fdOpenButton, 1);
+        auto d =
+            std::make_unique<TFileDialog>("*.dbs", "Saved Game", "~F~ile name", fdOpenButton, 1);
         return h.app.executeDialog(std::move(d), &rec);
     }
-    std::string inRoot(const std::string& rel) const { return (root_ / rel).lexically_normal().string(); }
+    std::string inRoot(const std::string& rel) const {
+        return (root_ / rel).lexically_normal().string();
+    }
 
     test::HeadlessApp h;
     fs::path root_;
@@ -105,7 +112,8 @@ TEST_F(FileDialogTest, OpensOnTheWorkingDirectoryFilteredSortedWithTheWildcardSe
     });
     h.backend.pushKey(kbEsc);
     EXPECT_EQ(run(rec), cmCancel);
-    // Directories first after "..", then matching files regardless of case; no dot files, no dangling link.
+    // Directories first after "..", then matching files regardless of case; no dot files, no
+    // dangling link.
     EXPECT_EQ(list, (std::vector<std::string>{"../", "sub/", "zdir/", "a.dbs", "B.DBS"}));
     EXPECT_EQ(line, "*.dbs");
     EXPECT_EQ(lineColor, TColor::InputSelection);
@@ -153,11 +161,12 @@ TEST_P(FileDialogCancel, EndsWithCancelAndLeavesTheRecord) {
     EXPECT_EQ(h.screen().find("Saved Game"), std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Ways, FileDialogCancel,
-                         ::testing::Values(CancelCase{"Esc", TEvent::key(kbEsc)},
-                                           CancelCase{"CancelButton", TEvent::mouseEvent(evMouseDown, kCancelButton)},
-                                           CancelCase{"CloseIcon", TEvent::mouseEvent(evMouseDown, kCloseIcon)}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Ways, FileDialogCancel,
+    ::testing::Values(CancelCase{"Esc", TEvent::key(kbEsc)},
+                      CancelCase{"CancelButton", TEvent::mouseEvent(evMouseDown, kCancelButton)},
+                      CancelCase{"CloseIcon", TEvent::mouseEvent(evMouseDown, kCloseIcon)}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct MoveCase {
     std::vector<std::uint16_t> keys;  // after Tab into the list
@@ -182,14 +191,14 @@ TEST_P(FileDialogMoves, MovingInTheListShowsTheEntryInTheLineAndThePane) {
     EXPECT_NE(info.find(GetParam().info), std::string::npos) << info;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, FileDialogMoves,
-    ::testing::Values(MoveCase{{kbDown}, "sub/", "Directory"},
-                      MoveCase{{kbDown, kbDown, kbDown}, "a.dbs", " 5  "},
-                      MoveCase{{kbEnd}, "B.DBS", " 10  "},
-                      MoveCase{{kbEnd, kbHome}, "../", "Directory"},
-                      MoveCase{{kbPgDn}, "B.DBS", " 10  "},
-                      MoveCase{{kbEnd, kbUp, kbDown, kbDown}, "B.DBS", "B.DBS"}));
+INSTANTIATE_TEST_SUITE_P(Keys, FileDialogMoves,
+                         ::testing::Values(MoveCase{{kbDown}, "sub/", "Directory"},
+                                           MoveCase{{kbDown, kbDown, kbDown}, "a.dbs", " 5  "},
+                                           MoveCase{{kbEnd}, "B.DBS", " 10  "},
+                                           MoveCase{{kbEnd, kbHome}, "../", "Directory"},
+                                           MoveCase{{kbPgDn}, "B.DBS", " 10  "},
+                                           MoveCase{
+                                               {kbEnd, kbUp, kbDown, kbDown}, "B.DBS", "B.DBS"}));
 
 TEST_F(FileDialogTest, EnterOnADirectoryGoesIntoItWithoutChangingTheWorkingDirectory) {
     TDataRecord rec{"*.dbs"};
@@ -285,7 +294,8 @@ TEST_F(FileDialogTest, ReturnedNamesComeBackFromTheHistoryInTheNextDialog) {
     TDataRecord second{"*.dbs"};
     bool dropped = false;
     h.backend.pushKey(kbDown);  // on the line: drops the history down
-    h.backend.then([&] { dropped = cells(h.backend, kLineRow + 2, kDlgX + 3, 40) == inRoot("a.dbs"); });
+    h.backend.then(
+        [&] { dropped = cells(h.backend, kLineRow + 2, kDlgX + 3, 40) == inRoot("a.dbs"); });
     h.backend.pushKey(kbEnter);  // takes the entry
     h.backend.pushKey(kbEnter);  // and returns it
     EXPECT_EQ(run(second), cmFileOpen);

@@ -1,3 +1,5 @@
+#include "tui/controls/list_viewer.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,7 +8,6 @@
 
 #include "tests/tui/headless_app.h"
 #include "tui/controls/dialog.h"
-#include "tui/controls/list_viewer.h"
 #include "tui/core/keys.h"
 
 using namespace tui;
@@ -15,7 +16,7 @@ namespace {
 
 // Items "item00".."item29" in two columns of five rows.
 class TNumberList : public TListViewer {
-public:
+  public:
     explicit TNumberList(const TRect& bounds) : TListViewer(bounds, 2) { setRange(30); }
     std::string getText(int item, int maxChars) const override {
         std::string t = (item < 10 ? "item0" : "item") + std::to_string(item);
@@ -65,16 +66,16 @@ TEST_P(ListViewerScroll, KeysMoveTheFocusAndScrollByColumns) {
     EXPECT_EQ(focusColor, TColor::ListFocused);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, ListViewerScroll,
-    ::testing::Values(ScrollCase{{}, 0, "item00", "item05"},
-                      ScrollCase{{kbDown, kbDown}, 2, "item00", "item05"},
-                      ScrollCase{{kbRight, kbRight}, 10, "item05", "item10"},
-                      ScrollCase{{kbPgDn}, 10, "item05", "item10"},
-                      ScrollCase{{kbEnd}, 29, "item20", "item25"},
-                      ScrollCase{{kbEnd, kbPgUp}, 19, "item15", "item20"},
-                      ScrollCase{{kbEnd, kbHome}, 0, "item00", "item05"},
-                      ScrollCase{{kbUp, kbLeft}, 0, "item00", "item05"},
-                      ScrollCase{{kbEnd, kbDown, kbRight}, 29, "item20", "item25"}));
+INSTANTIATE_TEST_SUITE_P(Keys, ListViewerScroll,
+                         ::testing::Values(ScrollCase{{}, 0, "item00", "item05"},
+                                           ScrollCase{{kbDown, kbDown}, 2, "item00", "item05"},
+                                           ScrollCase{{kbRight, kbRight}, 10, "item05", "item10"},
+                                           ScrollCase{{kbPgDn}, 10, "item05", "item10"},
+                                           ScrollCase{{kbEnd}, 29, "item20", "item25"},
+                                           ScrollCase{{kbEnd, kbPgUp}, 19, "item15", "item20"},
+                                           ScrollCase{{kbEnd, kbHome}, 0, "item00", "item05"},
+                                           ScrollCase{{kbUp, kbLeft}, 0, "item00", "item05"},
+                                           ScrollCase{
+                                               {kbEnd, kbDown, kbRight}, 29, "item20", "item25"}));
 
 }  // namespace

@@ -1,9 +1,10 @@
+#include "tui/controls/message_box.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "tests/tui/headless_app.h"
-#include "tui/controls/message_box.h"
 #include "tui/core/keys.h"
 
 using namespace tui;
@@ -42,8 +43,11 @@ TEST_P(MessageBoxTest, CentredFortyByNineTitledByKindEndedByKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, MessageBoxTest,
-                         ::testing::Values(BoxCase{mfInformation | mfOKButton, "Information", TEvent::key(kbEnter), cmOK},
-                                           BoxCase{mfError | mfOKButton, "Error", TEvent::key(kbEsc), cmCancel},
-                                           BoxCase{mfInformation | mfOKButton, "Information", TEvent::character(' '), cmOK}));
+                         ::testing::Values(BoxCase{mfInformation | mfOKButton, "Information",
+                                                   TEvent::key(kbEnter), cmOK},
+                                           BoxCase{mfError | mfOKButton, "Error",
+                                                   TEvent::key(kbEsc), cmCancel},
+                                           BoxCase{mfInformation | mfOKButton, "Information",
+                                                   TEvent::character(' '), cmOK}));
 
 }  // namespace

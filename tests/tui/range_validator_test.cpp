@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "tui/controls/range_validator.h"
+
+#include <gtest/gtest.h>
 
 using tui::TRangeValidator;
 
@@ -22,16 +22,18 @@ TEST_P(RangeValidatorCases, WholeTextIsOneNumberInRange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RangeValidatorCases,
-    ::testing::Values(Case{255, "255", true}, Case{255, "256", false}, Case{20, "20", true}, Case{20, "21", false},
-                      Case{100, "100", true}, Case{100, "101", false}, Case{100, "0", true}, Case{100, "+7", true},
-                      Case{100, "007", true}, Case{100, "00000007", true}, Case{100, "", false},
-                      Case{100, "+", false}, Case{100, "7+", false}, Case{100, "++7", false},
-                      Case{100, "-0", false}, Case{255, "99999999999999999999", false}));
+    ::testing::Values(Case{255, "255", true}, Case{255, "256", false}, Case{20, "20", true},
+                      Case{20, "21", false}, Case{100, "100", true}, Case{100, "101", false},
+                      Case{100, "0", true}, Case{100, "+7", true}, Case{100, "007", true},
+                      Case{100, "00000007", true}, Case{100, "", false}, Case{100, "+", false},
+                      Case{100, "7+", false}, Case{100, "++7", false}, Case{100, "-0", false},
+                      Case{255, "99999999999999999999", false}));
 
 TEST(RangeValidator, WhileTypingOnlyDigitsAndPlusAndMinusWhereNegativesFit) {
     TRangeValidator positive(0, 100), signedRange(-5, 5);
     for (std::string ok : {"12", "+", "+3"}) EXPECT_TRUE(positive.isValidInput(ok, false)) << ok;
-    for (std::string bad : {"a", "1 ", "-", "1.5"}) EXPECT_FALSE(positive.isValidInput(bad, false)) << bad;
+    for (std::string bad : {"a", "1 ", "-", "1.5"})
+        EXPECT_FALSE(positive.isValidInput(bad, false)) << bad;
     std::string minus = "-3";
     EXPECT_TRUE(signedRange.isValidInput(minus, false));
     EXPECT_TRUE(signedRange.isValid("-5"));

@@ -1,7 +1,8 @@
+#include "tui/controls/status_line.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/tui/headless_app.h"
-#include "tui/controls/status_line.h"
 #include "tui/core/keys.h"
 
 using namespace tui;
@@ -16,10 +17,12 @@ struct TwoKeyApp : TApplication {
     explicit TwoKeyApp(TBackend& b) : TApplication(b) { initViews(); }
     std::unique_ptr<TStatusLine> initStatusLine(const TRect& r) override {
         return std::make_unique<TStatusLine>(
-            statusLineBounds(r), std::vector<TStatusDef>{NewStatusDef(
-                   0, 0xFFFF,
-                   std::vector<TStatusItem>{NewStatusKey("~F3~ First", kbF3, cmA), NewStatusKey("~F5~ Second", kbF5, cmB)} +
-                       StdStatusKeys())});
+            statusLineBounds(r),
+            std::vector<TStatusDef>{
+                NewStatusDef(0, 0xFFFF,
+                             std::vector<TStatusItem>{NewStatusKey("~F3~ First", kbF3, cmA),
+                                                      NewStatusKey("~F5~ Second", kbF5, cmB)} +
+                                 StdStatusKeys())});
     }
     void handleEvent(TEvent& e) override {
         if (e.what == evCommand) commands.push_back(e.message.command);
@@ -50,10 +53,11 @@ TEST_P(StatusKeys, FirstEnabledItemWithTheKeyWins) {
     EXPECT_EQ(app.commands, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StatusKeys,
-                         ::testing::Values(KeyCase{true, false, kbF3, {cmA}}, KeyCase{true, true, kbF5, {cmB}},
-                                           KeyCase{false, true, kbF5, {cmZoom}}, KeyCase{false, false, kbF5, {}},
-                                           KeyCase{true, false, kbAltF3, {}}, KeyCase{true, false, kbF10, {cmMenu}}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, StatusKeys,
+    ::testing::Values(KeyCase{true, false, kbF3, {cmA}}, KeyCase{true, true, kbF5, {cmB}},
+                      KeyCase{false, true, kbF5, {cmZoom}}, KeyCase{false, false, kbF5, {}},
+                      KeyCase{true, false, kbAltF3, {}}, KeyCase{true, false, kbF10, {cmMenu}}));
 
 TEST(StatusLine, DrawsItemsWithHotKeysAndGreysDisabledOnes) {
     THeadlessBackend backend;

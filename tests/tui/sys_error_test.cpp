@@ -1,7 +1,8 @@
+#include "tui/controls/sys_error.h"
+
 #include <gtest/gtest.h>
 
 #include "tests/tui/headless_app.h"
-#include "tui/controls/sys_error.h"
 #include "tui/core/keys.h"
 
 using namespace tui;
@@ -28,7 +29,8 @@ TEST_P(SystemErrorPrompt, NamesTheProblemAndAnswersRetryOrCancel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, SystemErrorPrompt,
-                         ::testing::Values(Answer{TEvent::key(kbEnter), true}, Answer{TEvent::key(kbAltR), true},
+                         ::testing::Values(Answer{TEvent::key(kbEnter), true},
+                                           Answer{TEvent::key(kbAltR), true},
                                            Answer{TEvent::key(kbEsc), false}));
 
 }  // namespace

@@ -7,7 +7,10 @@
 namespace tui {
 
 TButton::TButton(const TRect& bounds, std::string title, std::uint16_t command, std::uint8_t flags)
-    : TView(bounds), title_(std::move(title)), command_(command), flags_(flags),
+    : TView(bounds),
+      title_(std::move(title)),
+      command_(command),
+      flags_(flags),
       amDefault_(flags & bfDefault) {
     options |= ofSelectable | ofFirstClick | ofPreProcess | ofPostProcess;
     if (!commandEnabled(command_)) state |= sfDisabled;
@@ -84,8 +87,8 @@ void TButton::handleEvent(TEvent& event) {
     TView::handleEvent(event);
     if (event.what == evKeyDown) {
         if (state & sfDisabled) return;
-        if (hotKeyMatches(event) ||
-            ((state & sfFocused) && (event.keyDown.keyCode == kbEnter || event.keyDown.charCode == ' '))) {
+        if (hotKeyMatches(event) || ((state & sfFocused) && (event.keyDown.keyCode == kbEnter ||
+                                                             event.keyDown.charCode == ' '))) {
             press();
             clearEvent(event);
         }

@@ -12,7 +12,7 @@ enum : std::uint8_t { bfNormal = 0x00, bfDefault = 0x01, bfLeftJust = 0x02, bfBr
 // its command when pressed; while that command is disabled it is greyed and
 // never pressed, not even as the default button.
 class TButton : public TView {
-public:
+  public:
     TButton(const TRect& bounds, std::string title, std::uint16_t command, std::uint8_t flags);
 
     void draw(TDrawSurface& surface) override;
@@ -24,7 +24,7 @@ public:
     std::uint16_t command() const { return command_; }
     bool isDefault() const { return amDefault_; }
 
-private:
+  private:
     bool hotKeyMatches(const TEvent& event) const;
 
     std::string title_;

@@ -6,7 +6,7 @@ namespace tui {
 
 // The area between menu bar and status line where windows live.
 class TDeskTop : public TGroup {
-public:
+  public:
     explicit TDeskTop(const TRect& bounds);
 
     void handleEvent(TEvent& event) override;
@@ -14,7 +14,7 @@ public:
 
     static constexpr char32_t kPattern = U'░';
 
-protected:
+  protected:
     void drawBackground(TDrawSurface& surface) override;
 };
 

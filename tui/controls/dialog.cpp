@@ -21,7 +21,10 @@ void TDialog::handleEvent(TEvent& event) {
         }
     } else if (event.what == evCommand) {
         switch (event.message.command) {
-            case cmOK: case cmCancel: case cmYes: case cmNo:
+            case cmOK:
+            case cmCancel:
+            case cmYes:
+            case cmNo:
                 if (state & sfModal) {
                     endModal(event.message.command);
                     clearEvent(event);

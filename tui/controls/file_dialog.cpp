@@ -47,7 +47,9 @@ constexpr ButtonDef kButtons[] = {{fdOpenButton, "~O~pen", cmFileOpen},
 
 TFileDialog::TFileDialog(std::string wildCard, std::string aTitle, std::string inputName,
                          std::uint16_t aOptions, std::uint8_t histId)
-    : TDialog(TRect(0, 0, kWidth, kHeight), std::move(aTitle)), wildCard_(std::move(wildCard)), histId_(histId) {
+    : TDialog(TRect(0, 0, kWidth, kHeight), std::move(aTitle)),
+      wildCard_(std::move(wildCard)),
+      histId_(histId) {
     options |= ofCentered;
     std::error_code ec;
     const fs::path cwd = fs::current_path(ec);
@@ -55,7 +57,8 @@ TFileDialog::TFileDialog(std::string wildCard, std::string aTitle, std::string i
 
     fileName_ = insertView(std::make_unique<TInputLine>(TRect(3, 3, 43, 4), kNameCapacity));
     fileName_->setText(wildCard_);
-    insert(std::make_unique<TLabel>(TRect(2, 2, 3 + cstrlen(inputName) + 1, 3), inputName, fileName_));
+    insert(
+        std::make_unique<TLabel>(TRect(2, 2, 3 + cstrlen(inputName) + 1, 3), inputName, fileName_));
     insert(std::make_unique<THistory>(TRect(43, 3, 46, 4), fileName_, histId));
 
     fileList_ = insertView(std::make_unique<TFileList>(TRect(3, 6, 46, 16), 2));
@@ -74,7 +77,8 @@ TFileDialog::TFileDialog(std::string wildCard, std::string aTitle, std::string i
     }
     insert(std::make_unique<TButton>(TRect(48, y, 59, y + 2), "Cancel", cmCancel, bfNormal));
     y += 3;
-    if (aOptions & fdHelpButton) insert(std::make_unique<TButton>(TRect(48, y, 59, y + 2), "Help", cmHelp, bfNormal));
+    if (aOptions & fdHelpButton)
+        insert(std::make_unique<TButton>(TRect(48, y, 59, y + 2), "Help", cmHelp, bfNormal));
 
     infoPane_ = insertView(std::make_unique<TFileInfoPane>(TRect(1, 17, kWidth - 1, 19)));
 
@@ -144,8 +148,7 @@ void TFileDialog::handleEvent(TEvent& event) {
     if (event.message.command == cmFileFocused) {
         // The list's moves show in the line; a new listing leaves the line alone.
         const auto* rec = static_cast<const TSearchRec*>(event.message.infoPtr);
-        if (rec && !rescanning_)
-            fileName_->setText(rec->directory ? rec->name + "/" : rec->name);
+        if (rec && !rescanning_) fileName_->setText(rec->directory ? rec->name + "/" : rec->name);
     } else if (event.message.command == cmFileDoubleClicked) {
         const auto* rec = static_cast<const TSearchRec*>(event.message.infoPtr);
         if (rec) fileName_->setText(rec->directory ? rec->name + "/" : rec->name);

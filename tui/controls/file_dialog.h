@@ -32,9 +32,9 @@ enum : std::uint16_t {
 // command (cmFileOpen for Open, cmOK for OK, cmFileReplace for Replace),
 // whether or not the file exists, and goes into the history of histId.
 class TFileDialog : public TDialog {
-public:
-    TFileDialog(std::string wildCard, std::string title, std::string inputName, std::uint16_t options,
-                std::uint8_t histId);
+  public:
+    TFileDialog(std::string wildCard, std::string title, std::string inputName,
+                std::uint16_t options, std::uint8_t histId);
 
     void handleEvent(TEvent& event) override;
     void getData(TDataRecord& rec) override;
@@ -52,7 +52,7 @@ public:
     TFileList* fileList() const { return fileList_; }
     TFileInfoPane* infoPane() const { return infoPane_; }
 
-private:
+  private:
     // Acts on the line for a button's command; true when the dialog ends.
     bool acceptLine(std::uint16_t command);
     void rescan();

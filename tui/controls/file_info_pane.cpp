@@ -25,11 +25,13 @@ void TFileInfoPane::draw(TDrawSurface& s) {
     if (room <= 0) return;
     // A long path keeps its end, where the wildcard is.
     std::u32string p = decodeUtf8(path_);
-    if (static_cast<int>(p.size()) > room) p = U"…" + p.substr(p.size() - static_cast<std::size_t>(room - 1));
+    if (static_cast<int>(p.size()) > room)
+        p = U"…" + p.substr(p.size() - static_cast<std::size_t>(room - 1));
     s.text(1, 0, encodeUtf8(p), TColor::InfoPane, room);
     if (!entry_ || size.y < 2) return;
     const std::string when = formatTime(entry_->time);
-    const std::string what = entry_->directory ? std::string("Directory") : std::to_string(entry_->size);
+    const std::string what =
+        entry_->directory ? std::string("Directory") : std::to_string(entry_->size);
     const int whenX = size.x - 1 - static_cast<int>(when.size());
     const int whatX = whenX - 2 - static_cast<int>(what.size());
     s.text(1, 1, entry_->name, TColor::InfoPane, std::max(whatX - 2, 0));

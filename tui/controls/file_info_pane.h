@@ -11,7 +11,7 @@ namespace tui {
 // focused entry's name, size (or "Directory") and modification date. It
 // follows the list through the cmFileFocused broadcast.
 class TFileInfoPane : public TView {
-public:
+  public:
     explicit TFileInfoPane(const TRect& bounds);
 
     void draw(TDrawSurface& surface) override;
@@ -25,7 +25,7 @@ public:
     // "Mar 05, 2024  14:07" in local time.
     static std::string formatTime(std::time_t t);
 
-private:
+  private:
     std::string path_;
     std::optional<TSearchRec> entry_;
 };

@@ -16,9 +16,11 @@ char lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned 
 
 bool lessByName(const TSearchRec& a, const TSearchRec& b) {
     const auto cmp = [](char x, char y) { return lower(x) < lower(y); };
-    if (std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(), cmp))
+    if (std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
+                                     cmp))
         return true;
-    if (std::lexicographical_compare(b.name.begin(), b.name.end(), a.name.begin(), a.name.end(), cmp))
+    if (std::lexicographical_compare(b.name.begin(), b.name.end(), a.name.begin(), a.name.end(),
+                                     cmp))
         return false;
     return a.name < b.name;
 }
@@ -56,7 +58,9 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
     return p == pattern.size();
 }
 
-bool hasWildcards(std::string_view text) { return text.find_first_of("*?") != std::string_view::npos; }
+bool hasWildcards(std::string_view text) {
+    return text.find_first_of("*?") != std::string_view::npos;
+}
 
 TFileList::TFileList(const TRect& bounds, int numCols) : TListViewer(bounds, numCols) {}
 
@@ -99,7 +103,8 @@ std::string TFileList::getText(int item, int maxChars) const {
     if (item < 0 || item >= static_cast<int>(entries_.size())) return {};
     const TSearchRec& rec = entries_[static_cast<std::size_t>(item)];
     std::u32string t = decodeUtf8(rec.directory ? rec.name + "/" : rec.name);
-    if (static_cast<int>(t.size()) > maxChars) t.resize(static_cast<std::size_t>(std::max(maxChars, 0)));
+    if (static_cast<int>(t.size()) > maxChars)
+        t.resize(static_cast<std::size_t>(std::max(maxChars, 0)));
     return encodeUtf8(t);
 }
 

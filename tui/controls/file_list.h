@@ -31,7 +31,7 @@ bool hasWildcards(std::string_view text);
 // cmFileFocused to the owner with the focused TSearchRec (null when the list
 // is empty); a double click or Space broadcasts cmFileDoubleClicked.
 class TFileList : public TListViewer {
-public:
+  public:
     TFileList(const TRect& bounds, int numCols);
 
     // Lists directory; what cannot be read is left out, an unreadable
@@ -45,7 +45,7 @@ public:
     const std::vector<TSearchRec>& entries() const { return entries_; }
     const TSearchRec* focusedEntry() const;
 
-private:
+  private:
     std::vector<TSearchRec> entries_;
 };
 

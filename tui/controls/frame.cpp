@@ -59,7 +59,8 @@ void TFrame::handleEvent(TEvent& event) {
         TEvent e = event;
         while (mouseEvent(e, evMouseMove)) {
         }
-        if (e.what == evMouseUp && makeLocal(e.mouse.where) == p) putEvent(TEvent::command(cmClose, w));
+        if (e.what == evMouseUp && makeLocal(e.mouse.where) == p)
+            putEvent(TEvent::command(cmClose, w));
         clearEvent(event);
         return;
     }

@@ -8,7 +8,7 @@ class TWindow;
 
 // The border of a window: title, close icon, and dragging by the top line.
 class TFrame : public TView {
-public:
+  public:
     explicit TFrame(const TRect& bounds);
 
     void draw(TDrawSurface& surface) override;
@@ -18,7 +18,7 @@ public:
     static constexpr int kCloseIconLeft = 2;
     static constexpr int kCloseIconRight = 5;
 
-private:
+  private:
     TWindow* window() const;
 };
 

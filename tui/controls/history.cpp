@@ -21,25 +21,27 @@ std::array<std::vector<std::string>, 256>& histories() {
 
 // The entries of one history, shown in the drop-down window.
 class THistoryViewer : public TListViewer {
-public:
+  public:
     THistoryViewer(const TRect& bounds, std::vector<std::string> items)
         : TListViewer(bounds, 1), items_(std::move(items)) {
         setRange(static_cast<int>(items_.size()));
     }
     std::string getText(int item, int maxChars) const override {
         std::u32string t = decodeUtf8(items_[static_cast<std::size_t>(item)]);
-        if (static_cast<int>(t.size()) > maxChars) t.resize(static_cast<std::size_t>(std::max(maxChars, 0)));
+        if (static_cast<int>(t.size()) > maxChars)
+            t.resize(static_cast<std::size_t>(std::max(maxChars, 0)));
         return encodeUtf8(t);
     }
 
-private:
+  private:
     std::vector<std::string> items_;
 };
 
 // The drop-down: a small framed window that ends with cmOK on a choice.
 class THistoryWindow : public TWindow {
-public:
-    THistoryWindow(const TRect& bounds, std::vector<std::string> items) : TWindow(bounds, "", wnNoNumber) {
+  public:
+    THistoryWindow(const TRect& bounds, std::vector<std::string> items)
+        : TWindow(bounds, "", wnNoNumber) {
         flags = wfClose;
         state &= static_cast<std::uint16_t>(~sfShadow);
         TRect r = getExtent();
@@ -107,10 +109,12 @@ void THistory::draw(TDrawSurface& s) {
 void THistory::openList() {
     if (!owner || !link_ || historyCount(historyId_) == 0) return;
     std::vector<std::string> items;
-    for (std::size_t i = 0; i < historyCount(historyId_); ++i) items.push_back(historyStr(historyId_, i));
+    for (std::size_t i = 0; i < historyCount(historyId_); ++i)
+        items.push_back(historyStr(historyId_, i));
     // Below the line, as wide as line and icon, kept inside the owner.
     const TRect line = link_->getBounds();
-    const int height = std::min(static_cast<int>(items.size()) + 2, std::max(owner->size.y - line.b.y, 3));
+    const int height =
+        std::min(static_cast<int>(items.size()) + 2, std::max(owner->size.y - line.b.y, 3));
     TRect r(line.a.x - 1, line.b.y, getBounds().b.x, line.b.y + height);
     if (r.b.y > owner->size.y) r.move(0, owner->size.y - r.b.y);
     auto window = std::make_unique<THistoryWindow>(r, std::move(items));

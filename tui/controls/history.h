@@ -24,7 +24,7 @@ void clearHistory();
 // it into the line, Esc or a click elsewhere leaves the line as it was.
 // On the cmRecordHistory broadcast it records the line's text.
 class THistory : public TView {
-public:
+  public:
     THistory(const TRect& bounds, TInputLine* link, std::uint8_t historyId);
 
     void draw(TDrawSurface& surface) override;
@@ -33,7 +33,7 @@ public:
     TInputLine* link() const { return link_; }
     std::uint8_t historyId() const { return historyId_; }
 
-private:
+  private:
     void openList();
 
     TInputLine* link_;

@@ -12,7 +12,9 @@ TInputLine::TInputLine(const TRect& bounds, int maxLen, std::unique_ptr<TValidat
     options |= ofSelectable | ofFirstClick;
 }
 
-void TInputLine::setValidator(std::unique_ptr<TValidator> validator) { validator_ = std::move(validator); }
+void TInputLine::setValidator(std::unique_ptr<TValidator> validator) {
+    validator_ = std::move(validator);
+}
 
 std::string TInputLine::text() const { return encodeUtf8(data_); }
 
@@ -51,7 +53,8 @@ void TInputLine::draw(TDrawSurface& s) {
         s.put(1 + i, 0, c < 0x20 ? U' ' : c, sel ? TColor::InputSelection : normal);
     }
     if (firstPos_ > 0) s.put(0, 0, U'◄', TColor::InputArrow);
-    if (static_cast<int>(data_.size()) - firstPos_ > room) s.put(size.x - 1, 0, U'►', TColor::InputArrow);
+    if (static_cast<int>(data_.size()) - firstPos_ > room)
+        s.put(size.x - 1, 0, U'►', TColor::InputArrow);
 }
 
 bool TInputLine::acceptable(const std::u32string& candidate) {
@@ -72,7 +75,8 @@ bool TInputLine::insertChar(char32_t c) {
     std::u32string candidate = data_;
     int pos = curPos_;
     if (selStart_ < selEnd_) {
-        candidate.erase(static_cast<std::size_t>(selStart_), static_cast<std::size_t>(selEnd_ - selStart_));
+        candidate.erase(static_cast<std::size_t>(selStart_),
+                        static_cast<std::size_t>(selEnd_ - selStart_));
         pos = selStart_;
     }
     candidate.insert(candidate.begin() + pos, c);
@@ -100,10 +104,22 @@ void TInputLine::handleEvent(TEvent& event) {
     const std::uint16_t key = event.keyDown.keyCode;
     bool handled = true;
     switch (key) {
-        case kbLeft: if (curPos_ > 0) --curPos_; selStart_ = selEnd_ = 0; break;
-        case kbRight: if (curPos_ < len) ++curPos_; selStart_ = selEnd_ = 0; break;
-        case kbHome: curPos_ = 0; selStart_ = selEnd_ = 0; break;
-        case kbEnd: curPos_ = len; selStart_ = selEnd_ = 0; break;
+        case kbLeft:
+            if (curPos_ > 0) --curPos_;
+            selStart_ = selEnd_ = 0;
+            break;
+        case kbRight:
+            if (curPos_ < len) ++curPos_;
+            selStart_ = selEnd_ = 0;
+            break;
+        case kbHome:
+            curPos_ = 0;
+            selStart_ = selEnd_ = 0;
+            break;
+        case kbEnd:
+            curPos_ = len;
+            selStart_ = selEnd_ = 0;
+            break;
         case kbBack:
             if (selStart_ < selEnd_)
                 deleteSelection();

@@ -11,7 +11,7 @@ namespace tui {
 // A one-line text field of a fixed capacity in characters. When it takes the
 // focus its whole text is selected, so typing replaces it.
 class TInputLine : public TView {
-public:
+  public:
     TInputLine(const TRect& bounds, int maxLen, std::unique_ptr<TValidator> validator = nullptr);
 
     void draw(TDrawSurface& surface) override;
@@ -31,7 +31,7 @@ public:
     int cursorPos() const { return curPos_; }
     bool hasSelection() const { return selStart_ < selEnd_; }
 
-private:
+  private:
     bool insertChar(char32_t c);
     void deleteSelection();
     bool acceptable(const std::u32string& candidate);

@@ -28,7 +28,8 @@ void TLabel::handleEvent(TEvent& event) {
         focusLink(event);
     } else if (event.what == evKeyDown) {
         const char hot = hotKeyOf(text_);
-        if (hot && event.keyDown.keyCode == getAltCode(static_cast<unsigned char>(hot))) focusLink(event);
+        if (hot && event.keyDown.keyCode == getAltCode(static_cast<unsigned char>(hot)))
+            focusLink(event);
     }
 }
 

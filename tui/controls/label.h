@@ -9,7 +9,7 @@ namespace tui {
 // The caption of another view: highlighted while that view has the focus;
 // a click on it, or Alt with its ~hot~ letter, moves the focus there.
 class TLabel : public TView {
-public:
+  public:
     TLabel(const TRect& bounds, std::string text, TView* link);
 
     void draw(TDrawSurface& surface) override;
@@ -18,7 +18,7 @@ public:
     const std::string& text() const { return text_; }
     TView* link() const { return link_; }
 
-private:
+  private:
     void focusLink(TEvent& event);
 
     std::string text_;

@@ -49,7 +49,8 @@ void TListViewer::focusItem(int item) {
     if (item < topItem_) {
         topItem_ = numCols_ == 1 ? item : item - item % size.y;
     } else if (item >= topItem_ + pageSize()) {
-        topItem_ = numCols_ == 1 ? item - size.y + 1 : item - item % size.y - size.y * (numCols_ - 1);
+        topItem_ =
+            numCols_ == 1 ? item - size.y + 1 : item - item % size.y - size.y * (numCols_ - 1);
     }
     topItem_ = std::max(topItem_, 0);
 }
@@ -93,8 +94,12 @@ void TListViewer::handleEvent(TEvent& event) {
     if (event.what != evKeyDown || !(state & sfSelected)) return;
     int target = focused_;
     switch (event.keyDown.keyCode) {
-        case kbUp: target = focused_ - 1; break;
-        case kbDown: target = focused_ + 1; break;
+        case kbUp:
+            target = focused_ - 1;
+            break;
+        case kbDown:
+            target = focused_ + 1;
+            break;
         case kbLeft:
             if (numCols_ == 1) return;
             target = focused_ - size.y;
@@ -103,10 +108,20 @@ void TListViewer::handleEvent(TEvent& event) {
             if (numCols_ == 1) return;
             target = focused_ + size.y;
             break;
-        case kbPgUp: target = focused_ - pageSize(); break;
-        case kbPgDn: target = focused_ + pageSize(); break;
-        case kbHome: case kbCtrlHome: target = 0; break;
-        case kbEnd: case kbCtrlEnd: target = range_ - 1; break;
+        case kbPgUp:
+            target = focused_ - pageSize();
+            break;
+        case kbPgDn:
+            target = focused_ + pageSize();
+            break;
+        case kbHome:
+        case kbCtrlHome:
+            target = 0;
+            break;
+        case kbEnd:
+        case kbCtrlEnd:
+            target = range_ - 1;
+            break;
         default:
             if (event.keyDown.charCode == U' ' && range_ > 0) {
                 selectItem(focused_);

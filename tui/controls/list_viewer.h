@@ -12,7 +12,7 @@ namespace tui {
 // Home/End, a click and the wheel move the focus; a double click or Space
 // selects the focused item. It carries no data in a dialog's record.
 class TListViewer : public TView {
-public:
+  public:
     TListViewer(const TRect& bounds, int numCols);
 
     void draw(TDrawSurface& surface) override;
@@ -35,13 +35,13 @@ public:
     int topItem() const { return topItem_; }
     int numCols() const { return numCols_; }
 
-protected:
+  protected:
     // The item shown at a view-local point, or -1.
     int itemAt(TPoint local) const;
     // Sends a broadcast to the owner (when there is one).
     void notifyOwner(std::uint16_t command, void* info);
 
-private:
+  private:
     int colWidth() const;
     int pageSize() const { return size.y * numCols_; }
 

@@ -6,7 +6,7 @@ namespace tui {
 
 // The top line. This framework's menu bar holds no menus; it keeps its row.
 class TMenuBar : public TView {
-public:
+  public:
     explicit TMenuBar(const TRect& bounds);
     void draw(TDrawSurface& surface) override;
 };

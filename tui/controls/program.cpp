@@ -38,7 +38,8 @@ TRect TProgram::statusLineBounds(const TRect& r) {
 }
 
 std::unique_ptr<TStatusLine> TProgram::initStatusLine(const TRect& r) {
-    return std::make_unique<TStatusLine>(statusLineBounds(r), std::vector<TStatusDef>{NewStatusDef(0, 0xFFFF, StdStatusKeys())});
+    return std::make_unique<TStatusLine>(
+        statusLineBounds(r), std::vector<TStatusDef>{NewStatusDef(0, 0xFFFF, StdStatusKeys())});
 }
 
 std::unique_ptr<TMenuBar> TProgram::initMenuBar(const TRect& r) {
@@ -85,8 +86,9 @@ void TProgram::getEvent(TEvent& event) {
         }
     }
     if (!statusLine) return;
-    if (event.what == evKeyDown ||
-        (event.what == evMouseDown && lastThat([&](TView& v) { return v.containsMouse(event); }) == statusLine))
+    if (event.what == evKeyDown || (event.what == evMouseDown && lastThat([&](TView& v) {
+                                                                     return v.containsMouse(event);
+                                                                 }) == statusLine))
         statusLine->handleEvent(event);
 }
 

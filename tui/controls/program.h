@@ -18,7 +18,7 @@ class TWindow;
 // A derived program calls initViews() at the end of its constructor, when
 // its own initStatusLine, initMenuBar and initDesktop can be called.
 class TProgram : public TGroup {
-public:
+  public:
     explicit TProgram(TBackend& backend);
     ~TProgram() override;
 
@@ -53,7 +53,7 @@ public:
     TStatusLine* statusLine = nullptr;
     TMenuBar* menuBar = nullptr;
 
-private:
+  private:
     void screenChanged();
     TView* focusedLeaf() const;
 
@@ -63,7 +63,7 @@ private:
 };
 
 class TApplication : public TProgram {
-public:
+  public:
     explicit TApplication(TBackend& backend) : TProgram(backend) {}
 };
 

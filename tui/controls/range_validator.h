@@ -10,7 +10,7 @@ namespace tui {
 // and "+" (and "-" when negative numbers are in range); an out-of-range text
 // shows "Value not in the range MIN to MAX".
 class TRangeValidator : public TValidator {
-public:
+  public:
     TRangeValidator(long min, long max);
 
     bool isValidInput(std::string& text, bool suppressFill) override;
@@ -20,7 +20,7 @@ public:
     long min() const { return min_; }
     long max() const { return max_; }
 
-private:
+  private:
     long min_;
     long max_;
 };

@@ -4,7 +4,8 @@
 
 namespace tui {
 
-TStaticText::TStaticText(const TRect& bounds, std::string text) : TView(bounds), text_(std::move(text)) {}
+TStaticText::TStaticText(const TRect& bounds, std::string text)
+    : TView(bounds), text_(std::move(text)) {}
 
 std::vector<std::pair<int, std::u32string>> TStaticText::layout(int width) const {
     std::vector<std::pair<int, std::u32string>> out;

@@ -10,7 +10,7 @@ namespace tui {
 // Text laid out in the view: a line break at character 13 (or a newline),
 // a line that starts with character 3 is centred, long lines wrap at words.
 class TStaticText : public TView {
-public:
+  public:
     TStaticText(const TRect& bounds, std::string text);
 
     void draw(TDrawSurface& surface) override;
@@ -19,7 +19,7 @@ public:
     // The lines as drawn in a width, each with its starting column.
     std::vector<std::pair<int, std::u32string>> layout(int width) const;
 
-private:
+  private:
     std::string text_;
 };
 

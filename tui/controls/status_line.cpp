@@ -15,7 +15,7 @@ TStatusDef NewStatusDef(std::uint16_t min, std::uint16_t max, std::vector<TStatu
 }
 
 std::vector<TStatusItem> StdStatusKeys() {
-    return {{"", kbAltX, cmQuit},   {"", kbF10, cmMenu},   {"", kbAltF3, cmClose},
+    return {{"", kbAltX, cmQuit},   {"", kbF10, cmMenu},      {"", kbAltF3, cmClose},
             {"", kbF5, cmZoom},     {"", kbCtrlF5, cmResize}, {"", kbF6, cmNext},
             {"", kbShiftF6, cmPrev}};
 }
@@ -38,8 +38,8 @@ const TStatusDef* TStatusLine::defFor(std::uint16_t context) const {
 }
 
 const TStatusDef* TStatusLine::currentDef() const {
-    const std::uint16_t context =
-        TProgram::application ? TProgram::application->currentHelpCtx() : std::uint16_t{hcNoContext};
+    const std::uint16_t context = TProgram::application ? TProgram::application->currentHelpCtx()
+                                                        : std::uint16_t{hcNoContext};
     return defFor(context);
 }
 

@@ -30,7 +30,7 @@ std::vector<TStatusItem> operator+(std::vector<TStatusItem> a, const std::vector
 // turns a key into the command of the first item, in order, whose key
 // matches and whose command is enabled.
 class TStatusLine : public TView {
-public:
+  public:
     TStatusLine(const TRect& bounds, std::vector<TStatusDef> defs);
 
     void draw(TDrawSurface& surface) override;
@@ -41,7 +41,7 @@ public:
     // The item under column x of the shown line, or null.
     const TStatusItem* itemAt(int x) const;
 
-private:
+  private:
     const TStatusDef* currentDef() const;
 
     std::vector<TStatusDef> defs_;

@@ -10,7 +10,7 @@ enum : std::uint16_t { voFill = 0x0001, voTransfer = 0x0002, voOnAppend = 0x0004
 // Checks what an input line holds: while typing (isValidInput) and as a whole
 // (isValid). valid() also tells the user when the text is not acceptable.
 class TValidator {
-public:
+  public:
     virtual ~TValidator() = default;
     virtual bool isValidInput(std::string& text, bool suppressFill);
     virtual bool isValid(const std::string& text);

@@ -38,7 +38,8 @@ void TWindow::handleEvent(TEvent& event) {
                 }
                 break;
             case cmClose:
-                if ((flags & wfClose) && (!event.message.infoPtr || event.message.infoPtr == this)) {
+                if ((flags & wfClose) &&
+                    (!event.message.infoPtr || event.message.infoPtr == this)) {
                     clearEvent(event);
                     if (state & sfModal) {
                         putEvent(TEvent::command(cmCancel));
@@ -88,13 +89,25 @@ void TWindow::moveByKeyboard() {
         if (e.what != evKeyDown) continue;
         TRect r = getBounds();
         switch (e.keyDown.keyCode) {
-            case kbLeft: r.move(-1, 0); break;
-            case kbRight: r.move(1, 0); break;
-            case kbUp: r.move(0, -1); break;
-            case kbDown: r.move(0, 1); break;
-            case kbEnter: return;
-            case kbEsc: locate(start); return;
-            default: continue;
+            case kbLeft:
+                r.move(-1, 0);
+                break;
+            case kbRight:
+                r.move(1, 0);
+                break;
+            case kbUp:
+                r.move(0, -1);
+                break;
+            case kbDown:
+                r.move(0, 1);
+                break;
+            case kbEnter:
+                return;
+            case kbEsc:
+                locate(start);
+                return;
+            default:
+                continue;
         }
         // Keep at least part of the title line on the owner.
         const TPoint o = owner->size;

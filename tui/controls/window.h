@@ -13,7 +13,7 @@ enum : short { wnNoNumber = 0 };
 
 // A framed, movable group on the desktop.
 class TWindow : public TGroup {
-public:
+  public:
     TWindow(const TRect& bounds, std::string title, short number);
 
     // The title as shown: at most maxSize characters (80 by default).
@@ -33,7 +33,7 @@ public:
     std::uint8_t flags = wfMove | wfGrow | wfClose | wfZoom;
     TFrame* frame = nullptr;
 
-protected:
+  protected:
     void drawBackground(TDrawSurface& surface) override;
     virtual TColor backgroundColor() const { return TColor::DialogBack; }
 };

@@ -8,7 +8,7 @@ namespace tui {
 // What the framework needs of a terminal: its size, a way to show the
 // screen, and the next input event.
 class TBackend {
-public:
+  public:
     virtual ~TBackend() = default;
     virtual TPoint size() const = 0;
     // Shows the buffer; only what changed since the last call needs to be sent.

@@ -17,21 +17,23 @@ struct TCell {
 
 // The whole screen as cells; views draw into it, a backend shows it.
 class TScreenBuffer {
-public:
+  public:
     TScreenBuffer() = default;
     explicit TScreenBuffer(TPoint size) { resize(size); }
 
     void resize(TPoint size);
     TPoint size() const { return size_; }
     TCell& at(int x, int y) { return cells_[static_cast<std::size_t>(y * size_.x + x)]; }
-    const TCell& at(int x, int y) const { return cells_[static_cast<std::size_t>(y * size_.x + x)]; }
+    const TCell& at(int x, int y) const {
+        return cells_[static_cast<std::size_t>(y * size_.x + x)];
+    }
 
     // Row y as UTF-8 text, trailing blanks kept; handy for reading the screen.
     std::string rowText(int y) const;
     // All rows joined by newlines.
     std::string text() const;
 
-private:
+  private:
     TPoint size_;
     std::vector<TCell> cells_;
 };
@@ -39,7 +41,7 @@ private:
 // A view's window onto the screen buffer: coordinates are view-local,
 // everything outside the clip rectangle is dropped.
 class TDrawSurface {
-public:
+  public:
     TDrawSurface(TScreenBuffer& buffer, TPoint origin, TRect clip)
         : buffer_(buffer), origin_(origin), clip_(clip) {}
     explicit TDrawSurface(TScreenBuffer& buffer)
@@ -53,13 +55,14 @@ public:
     // Writes UTF-8 text, at most maxWidth columns (all when negative); returns columns written.
     int text(int x, int y, std::string_view utf8, TColor color, int maxWidth = -1);
     // Writes text whose ~marked~ part takes the hot colour; returns columns written.
-    int hotText(int x, int y, std::string_view tildeText, TColor normal, TColor hot, int maxWidth = -1);
+    int hotText(int x, int y, std::string_view tildeText, TColor normal, TColor hot,
+                int maxWidth = -1);
     // Recolours a cell, keeping its character (for shadows).
     void recolor(int x, int y, TColor color);
 
     TPoint origin() const { return origin_; }
 
-private:
+  private:
     TScreenBuffer& buffer_;
     TPoint origin_;  // absolute position of the view's (0, 0)
     TRect clip_;     // absolute

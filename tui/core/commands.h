@@ -43,7 +43,7 @@ enum : std::uint16_t {
 
 // A set of the commands 0 to 255: the only ones that can be disabled.
 class TCommandSet {
-public:
+  public:
     TCommandSet() = default;
     TCommandSet(std::initializer_list<std::uint16_t> cmds) {
         for (auto c : cmds) enableCmd(c);
@@ -66,7 +66,7 @@ public:
     bool isEmpty() const { return bits_.none(); }
     friend bool operator==(const TCommandSet&, const TCommandSet&) = default;
 
-private:
+  private:
     std::bitset<256> bits_;
 };
 

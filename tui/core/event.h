@@ -26,7 +26,7 @@ enum : std::uint8_t { mbLeftButton = 0x01, mbRightButton = 0x02, mbMiddleButton 
 enum : std::int8_t { mwUp = -1, mwDown = 1 };
 
 struct MouseEventType {
-    TPoint where;          // absolute screen position
+    TPoint where;  // absolute screen position
     std::uint8_t buttons = 0;
     bool doubleClick = false;
     std::int8_t wheel = 0;  // mwUp or mwDown for evMouseWheel
@@ -71,7 +71,8 @@ struct TEvent {
         e.what = evBroadcast;
         return e;
     }
-    static TEvent mouseEvent(std::uint16_t what, TPoint where, std::uint8_t buttons = mbLeftButton) {
+    static TEvent mouseEvent(std::uint16_t what, TPoint where,
+                             std::uint8_t buttons = mbLeftButton) {
         TEvent e;
         e.what = what;
         e.mouse.where = where;

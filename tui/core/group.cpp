@@ -233,12 +233,14 @@ std::uint16_t TGroup::execView(std::unique_ptr<TView>& holder) {
     insert(std::move(holder));
     setCurrent(p, enterSelect);
     const std::uint16_t result = p->execute();
-    if (current == p) setCurrent(saveCurrent && contains(saveCurrent) ? saveCurrent : nullptr, leaveSelect);
+    if (current == p)
+        setCurrent(saveCurrent && contains(saveCurrent) ? saveCurrent : nullptr, leaveSelect);
     holder = remove(p);
     p->setState(sfModal, false);
     p->options = saveOptions;
     setCommands(saveCommands);
-    if (saveCurrent && contains(saveCurrent) && current != saveCurrent) setCurrent(saveCurrent, normalSelect);
+    if (saveCurrent && contains(saveCurrent) && current != saveCurrent)
+        setCurrent(saveCurrent, normalSelect);
     return result;
 }
 

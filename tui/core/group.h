@@ -11,7 +11,7 @@ namespace tui {
 // A view made of views. It owns its children; their insertion order is the
 // order of focus (Tab) and of drawing (the last inserted lies on top).
 class TGroup : public TView {
-public:
+  public:
     enum selectMode { normalSelect, enterSelect, leaveSelect };
     enum phaseType { phFocused, phPreProcess, phPostProcess };
 
@@ -34,7 +34,8 @@ public:
 
     const std::vector<std::unique_ptr<TView>>& children() const { return children_; }
     TView* firstThat(const std::function<bool(TView&)>& pred) const;
-    // Children from the last inserted back to the first, stopping at the first for which pred is true.
+    // Children from the last inserted back to the first, stopping at the first for which pred is
+    // true.
     TView* lastThat(const std::function<bool(TView&)>& pred) const;
 
     void setCurrent(TView* view, selectMode mode);
@@ -63,11 +64,11 @@ public:
     phaseType phase = phFocused;
     std::uint16_t endState = 0;
 
-protected:
+  protected:
     // Draws the group's own background before its children; nothing by default.
     virtual void drawBackground(TDrawSurface& surface);
 
-private:
+  private:
     void dispatch(TView* view, TEvent& event);
     void dispatchAll(TEvent& event, std::uint16_t withOption);
     TView* findNext(bool forwards) const;

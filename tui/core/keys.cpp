@@ -4,10 +4,10 @@ namespace tui {
 
 namespace {
 // Alt codes of the letters A to Z, in alphabetical order.
-constexpr std::uint16_t kAltLetters[26] = {
-    kbAltA, kbAltB, kbAltC, kbAltD, kbAltE, kbAltF, kbAltG, kbAltH, kbAltI,
-    kbAltJ, kbAltK, kbAltL, kbAltM, kbAltN, kbAltO, kbAltP, kbAltQ, kbAltR,
-    kbAltS, kbAltT, kbAltU, kbAltV, kbAltW, kbAltX, kbAltY, kbAltZ};
+constexpr std::uint16_t kAltLetters[26] = {kbAltA, kbAltB, kbAltC, kbAltD, kbAltE, kbAltF, kbAltG,
+                                           kbAltH, kbAltI, kbAltJ, kbAltK, kbAltL, kbAltM, kbAltN,
+                                           kbAltO, kbAltP, kbAltQ, kbAltR, kbAltS, kbAltT, kbAltU,
+                                           kbAltV, kbAltW, kbAltX, kbAltY, kbAltZ};
 }  // namespace
 
 std::uint16_t getAltCode(char32_t letter) {

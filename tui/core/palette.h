@@ -39,7 +39,13 @@ enum class TColor : std::uint8_t {
     Count
 };
 
-enum : std::uint8_t { monoPlain = 0, monoBold = 1, monoReverse = 2, monoDim = 4, monoUnderline = 8 };
+enum : std::uint8_t {
+    monoPlain = 0,
+    monoBold = 1,
+    monoReverse = 2,
+    monoDim = 4,
+    monoUnderline = 8
+};
 
 // PC text colours: 0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
 // 6 brown, 7 light grey, 8 to 15 their bright forms.

@@ -15,13 +15,18 @@ std::u32string decodeUtf8(std::string_view s) {
         if (c < 0x80) {
             cp = c;
         } else if ((c & 0xE0) == 0xC0) {
-            cp = c & 0x1F; extra = 1;
+            cp = c & 0x1F;
+            extra = 1;
         } else if ((c & 0xF0) == 0xE0) {
-            cp = c & 0x0F; extra = 2;
+            cp = c & 0x0F;
+            extra = 2;
         } else if ((c & 0xF8) == 0xF0) {
-            cp = c & 0x07; extra = 3;
+            cp = c & 0x07;
+            extra = 3;
         } else {
-            out.push_back(0xFFFD); ++i; continue;
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
         }
         bool ok = true;
         for (int k = 1; k <= extra; ++k) {
@@ -32,7 +37,9 @@ std::u32string decodeUtf8(std::string_view s) {
             cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
         }
         if (!ok) {
-            out.push_back(0xFFFD); ++i; continue;
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
         }
         out.push_back(cp);
         i += extra + 1;

@@ -97,8 +97,7 @@ void TView::hide() {
 
 void TView::select() {
     if (!(options & ofSelectable) || !owner) return;
-    if (options & ofTopSelect)
-        owner->makeTop(this);
+    if (options & ofTopSelect) owner->makeTop(this);
     owner->setCurrent(this, TGroup::normalSelect);
 }
 

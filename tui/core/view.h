@@ -53,15 +53,22 @@ enum : std::uint8_t {
     gfGrowAll = 0x0F,
 };
 
-enum : std::uint8_t { dmDragMove = 0x01, dmDragGrow = 0x02, dmLimitLoX = 0x10, dmLimitLoY = 0x20,
-                      dmLimitHiX = 0x40, dmLimitHiY = 0x80, dmLimitAll = 0xF0 };
+enum : std::uint8_t {
+    dmDragMove = 0x01,
+    dmDragGrow = 0x02,
+    dmLimitLoX = 0x10,
+    dmLimitLoY = 0x20,
+    dmLimitHiX = 0x40,
+    dmLimitHiY = 0x80,
+    dmLimitAll = 0xF0
+};
 
 enum : std::uint16_t { hcNoContext = 0 };
 
 // The base of everything on the screen. Views are owned by their group and
 // cannot be copied; owner is a plain back link.
 class TView {
-public:
+  public:
     explicit TView(const TRect& bounds);
     virtual ~TView();
     TView(const TView&) = delete;
@@ -132,7 +139,7 @@ public:
     std::uint16_t options = 0;
     std::uint16_t eventMask = 0xFFFF;
 
-private:
+  private:
     static TCommandSet curCommandSet;
     static bool commandSetChanged;
 };

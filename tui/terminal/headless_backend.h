@@ -12,7 +12,7 @@ namespace tui {
 
 // Thrown when a scripted run asks for an event and the script has none left.
 class TScriptExhausted : public std::runtime_error {
-public:
+  public:
     TScriptExhausted() : std::runtime_error("headless script exhausted") {}
 };
 
@@ -20,7 +20,7 @@ public:
 // of events and callbacks. A callback runs when its turn comes, after the
 // screen has been brought up to date, so it can read the screen and add steps.
 class THeadlessBackend : public TBackend {
-public:
+  public:
     using Step = std::variant<TEvent, std::function<void()>>;
 
     explicit THeadlessBackend(TPoint size = {80, 25});
@@ -53,7 +53,7 @@ public:
     long changedCells() const { return changedCells_; }
     int flushes() const { return flushes_; }
 
-private:
+  private:
     TPoint size_;
     TScreenBuffer screen_;
     TPoint cursor_;
