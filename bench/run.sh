@@ -23,7 +23,7 @@ LOG="$BUILD/bench-build.log"
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/partyedit-bench.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT INT TERM
 
-EXTENT=3329
+EXTENT=$("$BUILD/tools/make_savegame" --extent)
 games=""
 for entry in 1:1MiB 64:64MiB 256:256MiB; do
     mib=${entry%%:*}

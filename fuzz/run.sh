@@ -30,7 +30,7 @@ declare -A pids
 for t in "${targets[@]}"; do
     mkdir -p "$scratch/$t"
     extra=()
-    # A whole party is 3329 bytes behind its name; leave room before and after it.
+    # A whole party (make_savegame --extent) follows its name; leave room before and after it.
     [[ $t == party_scan ]] && extra+=(-max_len=8192)
     [[ $t == patched_copy ]] && extra+=(-max_len=8192)
     # The scratch directory comes first: new inputs go there, the tree's corpus is only read.

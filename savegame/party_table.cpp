@@ -12,34 +12,26 @@ rt::TByteFile SaveFile;
 
 namespace {
 
-template <typename Text, typename Group>
+template <typename Group, typename Text>
 std::span<Group> GroupSpan(Text& text, int screen) {
-    switch (screen) {
-        case 1:
-            return text.Items;
-        case 2:
-            return text.Attributes;
-        case 3:
-            return text.WeaponSkills;
-        case 4:
-            return text.GeneralSkills;
-        case 5:
-            return text.SpecialSkills;
-        case 6:
-            return text.LoreSkills;
-        default:
-            return {};
-    }
+    std::span<Group> group;
+    std::apply(
+        [&](auto... member) {
+            int index = 0;
+            ((++index == screen ? (group = text.*member, 0) : 0), ...);
+        },
+        kCharTextGroups);
+    return group;
 }
 
 }  // namespace
 
 std::span<ValueText> GroupOf(TCharText& text, int screen) {
-    return GroupSpan<TCharText, ValueText>(text, screen);
+    return GroupSpan<ValueText>(text, screen);
 }
 
 std::span<const ValueText> GroupOf(const TCharText& text, int screen) {
-    return GroupSpan<const TCharText, const ValueText>(text, screen);
+    return GroupSpan<const ValueText>(text, screen);
 }
 
 std::string ByteToText(std::uint8_t value) { return std::to_string(value); }

@@ -4,8 +4,12 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
 
 #include "runtime/byte_file.h"
+#include "savegame/layout.h"
 #include "savegame/party_array.h"
 
 namespace savegame {
@@ -14,17 +18,38 @@ namespace savegame {
 using ValueText = std::string;
 inline constexpr std::size_t MaxValueTextLength = 8;
 
+// The values of a screen (1..ScreenCount), as many as the layout gives it.
+template <int Screen>
+using TGroupText = std::array<ValueText, static_cast<std::size_t>(Screens[Screen - 1].count)>;
+
 struct TCharText {
     std::string Name;
-    std::array<ValueText, 10> Items;
-    std::array<ValueText, 8> Attributes;
-    std::array<ValueText, 10> WeaponSkills;
-    std::array<ValueText, 8> GeneralSkills;
-    std::array<ValueText, 6> SpecialSkills;
-    std::array<ValueText, 9> LoreSkills;
+    TGroupText<1> Items;
+    TGroupText<2> Attributes;
+    TGroupText<3> WeaponSkills;
+    TGroupText<4> GeneralSkills;
+    TGroupText<5> SpecialSkills;
+    TGroupText<6> LoreSkills;
 };
 
-// The values shown on a screen (1..6), in field order; empty for other numbers.
+// The groups of TCharText in screen order; GroupOf reads them from here.
+inline constexpr std::tuple kCharTextGroups{&TCharText::Items,         &TCharText::Attributes,
+                                            &TCharText::WeaponSkills,  &TCharText::GeneralSkills,
+                                            &TCharText::SpecialSkills, &TCharText::LoreSkills};
+
+static_assert(std::tuple_size_v<decltype(kCharTextGroups)> == ScreenCount,
+              "one group of TCharText per screen");
+template <std::size_t... Index>
+constexpr bool GroupsMatchScreens(std::index_sequence<Index...>) {
+    return ((std::tuple_size_v<std::remove_cvref_t<decltype(std::declval<TCharText&>().*
+                                                            std::get<Index>(kCharTextGroups))>> ==
+             static_cast<std::size_t>(Screens[Index].count)) &&
+            ...);
+}
+static_assert(GroupsMatchScreens(std::make_index_sequence<Screens.size()>{}),
+              "each group of TCharText holds as many values as its screen");
+
+// The values shown on a screen (1..ScreenCount), in field order; empty for other numbers.
 std::span<ValueText> GroupOf(TCharText& text, int screen);
 std::span<const ValueText> GroupOf(const TCharText& text, int screen);
 

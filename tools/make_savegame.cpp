@@ -3,12 +3,16 @@
 //
 //   make_savegame OUT [--size BYTES] [--offset PARTYBASE]
 //                     [--names N1,N2,N3,N4,N5,N6] [--seed S]
+//   make_savegame --extent
 //
 // The file is random filler (never an upper-case letter, so the first name
-// cannot turn up before the party) with six character blocks 584 bytes apart
-// from PARTYBASE: the name in upper-case letters ended by a 0 byte, and the 51
-// editable values, each random within its range. Prints the first name.
+// cannot turn up before the party) with the party's character blocks from
+// PARTYBASE, laid out as the editor reads them: the name in upper-case letters
+// ended by a 0 byte, and every editable value, each random within its range.
+// Prints the first name. --extent prints how many bytes a party takes from
+// its first name on (the least --size - --offset).
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <fstream>
@@ -19,29 +23,21 @@
 #include <string_view>
 #include <vector>
 
+#include "savegame/layout.h"
+
 namespace {
 
-constexpr int kPartySize = 6;
-constexpr std::uint64_t kBlockSize = 584;
-constexpr std::uint64_t kPartyExtent = 5 * kBlockSize + 409;  // up to the last lore skill
-constexpr std::size_t kMaxNameLength = 183;                   // the items start at 184
+using savegame::CharBlockSize;
+using savegame::PartyExtent;
+using savegame::PartySize;
 
-// An editable range of a character block: COUNT values from OFFSET, 0..MAX.
-struct TValueRange {
-    std::size_t offset;
-    std::size_t count;
-    std::size_t stride;
-    unsigned max;
-};
-
-constexpr TValueRange kRanges[] = {
-    {184, 10, 12, 255},  // items
-    {368, 8, 1, 20},     // attributes
-    {376, 10, 1, 100},   // weapon skills
-    {386, 8, 1, 100},    // general skills
-    {394, 6, 1, 100},    // special skills
-    {400, 9, 1, 100},    // lore skills
-};
+constexpr auto kPartyExtent = static_cast<std::uint64_t>(PartyExtent);
+// A name ends before the first value of the block.
+constexpr auto kMaxNameLength = static_cast<std::size_t>(
+    std::min_element(savegame::Screens.begin(), savegame::Screens.end(),
+                     [](const auto& a, const auto& b) { return a.offset < b.offset; })
+        ->offset -
+    1);
 
 struct TOptions {
     std::string out;
@@ -79,7 +75,8 @@ std::uint64_t ParseNumber(std::string_view option, std::string_view text) {
 
 std::string ParseName(std::string_view text) {
     if (text.empty() || text.size() > kMaxNameLength) {
-        throw std::runtime_error("--names: each name needs 1 to 183 letters");
+        throw std::runtime_error("--names: each name needs 1 to " + std::to_string(kMaxNameLength) +
+                                 " letters");
     }
     std::string name;
     for (const char c : text) {
@@ -100,7 +97,9 @@ std::vector<std::string> ParseNames(std::string_view text) {
         if (comma == std::string_view::npos) break;
         text.remove_prefix(comma + 1);
     }
-    if (names.size() != kPartySize) throw std::runtime_error("--names: give exactly six names");
+    if (names.size() != static_cast<std::size_t>(PartySize)) {
+        throw std::runtime_error("--names: give exactly " + std::to_string(PartySize) + " names");
+    }
     return names;
 }
 
@@ -143,17 +142,17 @@ std::vector<unsigned char> MakeSaveGame(const TOptions& options) {
         const auto value = static_cast<unsigned char>(random.Next());
         b = (value >= 'A' && value <= 'Z') ? static_cast<unsigned char>(value | 0x80) : value;
     }
-    for (int i = 0; i < kPartySize; ++i) {
-        unsigned char* block =
-            bytes.data() + options.offset + kBlockSize * static_cast<unsigned>(i);
+    for (int i = 0; i < PartySize; ++i) {
+        unsigned char* block = bytes.data() + options.offset +
+                               static_cast<std::uint64_t>(CharBlockSize) * static_cast<unsigned>(i);
         const std::string& name = options.names[static_cast<std::size_t>(i)];
         for (std::size_t k = 0; k < name.size(); ++k)
             block[k] = static_cast<unsigned char>(name[k]);
         block[name.size()] = 0;
-        for (const TValueRange& range : kRanges) {
-            for (std::size_t k = 0; k < range.count; ++k) {
-                block[range.offset + k * range.stride] =
-                    static_cast<unsigned char>(random.Below(range.max + 1));
+        for (const savegame::TScreenLayout& group : savegame::Screens) {
+            for (int k = 0; k < group.count; ++k) {
+                block[group.offset + k * group.stride] = static_cast<unsigned char>(
+                    random.Below(static_cast<unsigned>(group.maximum) + 1));
             }
         }
     }
@@ -172,6 +171,10 @@ void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes)
 
 int main(int argc, char** argv) {
     try {
+        if (argc == 2 && std::string_view(argv[1]) == "--extent") {
+            std::cout << kPartyExtent << '\n';
+            return 0;
+        }
         const TOptions options = ParseOptions(argc, argv);
         WriteFile(options.out, MakeSaveGame(options));
         std::cout << options.names.front() << '\n';
@@ -179,7 +182,8 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
         std::cerr << "make_savegame: " << e.what() << '\n'
                   << "usage: make_savegame OUT [--size BYTES] [--offset PARTYBASE] "
-                     "[--names N1,N2,N3,N4,N5,N6] [--seed S]\n";
+                     "[--names N1,N2,N3,N4,N5,N6] [--seed S]\n"
+                     "       make_savegame --extent\n";
         return 1;
     }
 }

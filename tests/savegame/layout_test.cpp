@@ -63,6 +63,9 @@ TEST(Layout, EveryValueHasItsOwnByteAndANumberedLabel) {
         }
     }
     EXPECT_EQ(values, 51);
+    EXPECT_EQ(ValueCount, 51);
+    EXPECT_EQ(MaxFieldCount, 10);
+    EXPECT_EQ(PartyExtent, 3329);
     EXPECT_EQ(offsets.size(), 51u);
     EXPECT_EQ(*offsets.rbegin() + (PartySize - 1) * CharBlockSize + 1, PartyExtent);
 }
