@@ -1,15 +1,27 @@
 # Drives CMake. `make` builds (Release, into build/), `make test` runs every test,
 # `make demo` starts the editor on a generated sample saved game.
+# Every target that builds first runs tools/install-deps, which installs the
+# Debian packages it needs (`make deps` runs that step alone).
 BUILD ?= build
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build configure test demo install bench fuzz sanitize clean
+.PHONY: all build configure deps test demo install bench fuzz sanitize clean
 
 all: build
 
-configure:
+# Which packages the deps step installs: those of the target being made
+# (a target-specific value, inherited by the steps it depends on).
+DEPS_FOR = build
+test: DEPS_FOR = test
+fuzz: DEPS_FOR = fuzz
+bench: DEPS_FOR = bench
+
+deps:
+	@tools/install-deps $(DEPS_FOR)
+
+configure: deps
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
 build: configure
@@ -18,16 +30,19 @@ build: configure
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-demo: build
+# The editor needs a terminal: say so before anything is installed or built.
+demo:
+	@tools/demo.sh --check-terminal
+	@$(MAKE) --no-print-directory build
 	tools/demo.sh $(BUILD)
 
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-bench:
+bench: deps
 	bench/run.sh
 
-fuzz:
+fuzz: deps
 	fuzz/run.sh
 
 sanitize:

@@ -1,13 +1,23 @@
 #!/bin/sh
 # Starts the editor on a freshly generated sample saved game.
 #   tools/demo.sh BUILD_DIR
+#   tools/demo.sh --check-terminal   (only checks that there is a terminal; make demo runs
+#                                     it before building)
 # Builds nothing: BUILD_DIR must already hold tools/make_savegame and partyedit.
 set -eu
 
 if [ $# -ne 1 ]; then
-    echo "usage: $0 BUILD_DIR" >&2
+    echo "usage: $0 BUILD_DIR | --check-terminal" >&2
     exit 2
 fi
+
+# The editor takes over a terminal: standard input and output must be one.
+if [ ! -t 0 ] || [ ! -t 1 ]; then
+    echo "demo: the editor needs a terminal (standard input and output are not one);" \
+        "run make demo in a terminal" >&2
+    exit 1
+fi
+[ "$1" != --check-terminal ] || exit 0
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 if ! build=$(cd "$1" 2>/dev/null && pwd); then
@@ -34,10 +44,8 @@ A sample saved game is ready: demo/party.dbs.
 The result is demo/new.dbs (demo/party.dbs itself is left as it was).
 TEXT
 # The editor takes the whole screen: give the user time to read the above.
-if [ -t 0 ]; then
-    printf 'Press Enter to start the editor... '
-    read -r _
-fi
+printf 'Press Enter to start the editor... '
+read -r _
 
 cd "$root/demo"
 exec "$editor"
