@@ -33,6 +33,25 @@ void walkTo(EditorHarness& h, int c, int s) {
     for (int i = 1; i < s; ++i) h.backend.pushCommand(cmNextScr);
 }
 
+// A view that marks its destruction: put into a screen, it tells whether the screen was closed.
+struct DestructionProbe : TView {
+    explicit DestructionProbe(bool* gone) : TView(TRect(0, 0, 0, 0)), gone_(gone) {}
+    ~DestructionProbe() override { *gone_ = true; }
+    bool* gone_;
+};
+
+// A view on the desktop that notes every command the focused window is given.
+struct CommandProbe : TView {
+    explicit CommandProbe(std::vector<std::uint16_t>* seen)
+        : TView(TRect(0, 0, 0, 0)), seen_(seen) {
+        options |= ofPreProcess;
+    }
+    void handleEvent(TEvent& event) override {
+        if (event.what == evCommand) seen_->push_back(event.message.command);
+    }
+    std::vector<std::uint16_t>* seen_;
+};
+
 struct Move {
     int c, s;
     std::uint16_t command;
@@ -131,12 +150,21 @@ TEST(Navigation, CommandAtABoundRecordsTheEditsAndReopensTheSameScreen) {
 }
 
 TEST(Navigation, EnterOnTheFirstCharactersScreenPressesNothing) {
+    bool closed = false;
     EditorHarness h;
     h.openFirstScreen();
-    screens::TCharScreen* before = screens::CharScreen;
+    screens::CharScreen->insert(std::make_unique<DestructionProbe>(&closed));
+    h.retype("99");  // an edit that closing the screen would record, with its notice
     h.key(kbEnter);
-    h.check([&] { EXPECT_EQ(screens::CharScreen, before); });
+    h.check([&] {
+        EXPECT_FALSE(h.boxShown()) << h.boxText();
+        EXPECT_TRUE(savegame::Changes.AtEnd());
+        EXPECT_FALSE(closed) << "the screen was closed";
+        EXPECT_NE(h.row(3 + 2).find("99"), std::string::npos) << h.screen();
+    });
     h.runLoop();
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(app::CurChar, 1);
 }
 
 TEST(Navigation, EnterOnLaterCharactersPressesPrevChar) {
@@ -203,11 +231,31 @@ TEST(Navigation, AfterClosingTheScreenTheNextCommandOpensWithoutClosing) {
 }
 
 TEST(Navigation, F5FallsThroughToZoomAndF6ToNextWindowAtTheBounds) {
+    std::vector<std::uint16_t> seen;
     EditorHarness h;
     h.openFirstScreen();
+    h.editor->deskTop->insert(std::make_unique<CommandProbe>(&seen));
     h.key(kbF6);  // screen 1: cmPrevScr disabled, F6 gives cmNext, one window: stays
+    h.check([&] {
+        EXPECT_EQ(seen, std::vector<std::uint16_t>{cmNext});
+        EXPECT_EQ(app::CurScreen, 1);
+        EXPECT_TRUE(screens::ScreenHost->ScreenOpen);
+    });
     for (int i = 0; i < 5; ++i) h.key(kbF5);
+    h.check([&] {
+        EXPECT_EQ(app::CurScreen, 6);
+        seen.clear();
+    });
     h.key(kbF5);  // screen 6: cmZoom is disabled for a dialog: nothing
+    h.check([&] {
+        EXPECT_TRUE(seen.empty());
+        TView::enableCommand(cmZoom);  // as where a window can zoom
+    });
+    h.key(kbF5);
+    h.check([&] {
+        EXPECT_EQ(seen, std::vector<std::uint16_t>{cmZoom});
+        TView::disableCommand(cmZoom);
+    });
     h.runLoop();
     EXPECT_EQ(app::CurScreen, 6);
     EXPECT_TRUE(screens::ScreenHost->ScreenOpen);

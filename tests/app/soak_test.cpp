@@ -136,7 +136,8 @@ TEST(Soak, HundredThousandRandomEventsKeepEveryInvariantAndTheCopyExact) {
         h.check(finish);
     };
     h.check(finish);
-    const bool ended = h.runFlow();
+    // The finishing steps run until the flow is over; the last of them is left.
+    const bool ended = h.runFlow(EditorHarness::Leftover::allowed);
     std::filesystem::current_path(original);
     ASSERT_TRUE(ended) << "the run did not end (seed " << seed << "):\n" << h.screen();
 

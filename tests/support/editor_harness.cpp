@@ -6,6 +6,7 @@
 #include "savegame/party_loader.h"
 #include "savegame/party_table.h"
 #include "screens/char_screen.h"
+#include "tests/support/script.h"
 #include "tui/controls/desktop.h"
 #include "tui/core/keys.h"
 #include "tui/core/text.h"
@@ -75,33 +76,34 @@ void EditorHarness::openFirstScreen() {
     screens::OpenCharScreen(1, 1);
 }
 
-void EditorHarness::runLoop() {
-    try {
-        editor->TApplication::run();
-    } catch (const TScriptExhausted&) {
-    }
+void EditorHarness::runLoop(Where where) {
+    RunScript(
+        backend, [this] { editor->TApplication::run(); }, where);
 }
 
-bool EditorHarness::runFlow() {
+bool EditorHarness::runFlow(Leftover leftover, Where where) {
     try {
         editor->run();
-        return true;
     } catch (const TScriptExhausted&) {
         return false;
     }
+    if (leftover == Leftover::fails) ExpectScriptUsedUp(backend, where);
+    return true;
 }
 
-void EditorHarness::retype(const std::string& text) {
-    key(kbEnd);
-    for (int i = 0; i < 8; ++i) key(kbBack);
-    type(text);
+void EditorHarness::retype(const std::string& text, Where where) {
+    key(kbEnd, where);
+    for (int i = 0; i < 8; ++i) key(kbBack, where);
+    type(text, where);
 }
 
-void EditorHarness::answerBox(std::vector<std::string>* seen) {
-    check([this, seen] {
-        if (seen) seen->push_back(boxText());
-    });
-    key(kbEnter);
+void EditorHarness::answerBox(std::vector<std::string>* seen, Where where) {
+    check(
+        [this, seen] {
+            if (seen) seen->push_back(boxText());
+        },
+        where);
+    key(kbEnter, where);
 }
 
 bool EditorHarness::boxShown() const {

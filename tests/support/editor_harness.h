@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <source_location>
 #include <string>
 #include <vector>
 
@@ -23,19 +24,31 @@ class EditorHarness {
 
     // Opens a screen the way the flow does for the first one.
     void openFirstScreen();
-    // Runs the event loop until the script is used up or Alt-X is accepted.
-    void runLoop();
-    // Runs the whole editing flow; false when it asked for more input than the script had.
-    bool runFlow();
+    using Where = std::source_location;
 
-    // Script steps.
-    void key(std::uint16_t keyCode) { backend.pushKey(keyCode); }
-    void type(const std::string& text) { backend.pushText(text); }
+    // Runs the event loop until the script is used up. A loop that ends
+    // first (Alt-X, or a fault) fails the test, naming the step left.
+    void runLoop(Where where = Where::current());
+    // Whether steps may be left when the flow has ended.
+    enum class Leftover { fails, allowed };
+    // Runs the whole editing flow; false when it asked for more input than the
+    // script had. A flow that ends with steps left fails the test unless allowed.
+    bool runFlow(Leftover leftover = Leftover::fails, Where where = Where::current());
+
+    // Script steps; each remembers the line that added it.
+    void key(std::uint16_t keyCode, Where where = Where::current()) {
+        backend.pushKey(keyCode, where);
+    }
+    void type(const std::string& text, Where where = Where::current()) {
+        backend.pushText(text, where);
+    }
     // Replaces the text of the focused field.
-    void retype(const std::string& text);
+    void retype(const std::string& text, Where where = Where::current());
     // Reads the message box on the screen into seen, then dismisses it with Enter.
-    void answerBox(std::vector<std::string>* seen = nullptr);
-    void check(std::function<void()> fn) { backend.then(std::move(fn)); }
+    void answerBox(std::vector<std::string>* seen = nullptr, Where where = Where::current());
+    void check(std::function<void()> fn, Where where = Where::current()) {
+        backend.then(std::move(fn), where);
+    }
 
     // A message box is up (a modal 40 by 9 dialog on the desktop).
     bool boxShown() const;

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <source_location>
 #include <string>
 
+#include "tests/support/script.h"
 #include "tui/controls/program.h"
 #include "tui/core/text.h"
 #include "tui/terminal/headless_backend.h"
 
-namespace tui::test {
+namespace test {
+
+using namespace tui;
 
 // The column at which text starts in a row of the screen, or -1.
 inline int columnOf(const std::string& row, const std::string& text) {
@@ -21,12 +25,11 @@ struct HeadlessApp {
     TApplication app{backend};
     HeadlessApp() { app.initViews(); }
 
-    // Runs the event loop until the script is used up.
-    void runScript() {
-        try {
-            app.run();
-        } catch (const TScriptExhausted&) {
-        }
+    // Runs the event loop until the script is used up; a loop that ends
+    // first fails the test.
+    void runScript(std::source_location where = std::source_location::current()) {
+        RunScript(
+            backend, [this] { app.run(); }, where);
     }
     // Draws and returns row y of the screen.
     std::string row(int y) {
@@ -39,4 +42,4 @@ struct HeadlessApp {
     }
 };
 
-}  // namespace tui::test
+}  // namespace test

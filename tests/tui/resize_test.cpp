@@ -36,10 +36,7 @@ TEST(Resize, TerminalSmallerThanTheLayoutClipsAndKeepsWorking) {
     backend.pushKey(kbTab);
     backend.pushKey(kbAltF3);
     backend.then([&] { EXPECT_TRUE(app.deskTop->children().empty()); });
-    try {
-        app.run();
-    } catch (const TScriptExhausted&) {
-    }
+    ::test::RunScript(backend, [&] { app.run(); });
     EXPECT_EQ(backend.screen().size(), (TPoint{30, 8}));
 }
 

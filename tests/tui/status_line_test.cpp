@@ -46,10 +46,7 @@ TEST_P(StatusKeys, FirstEnabledItemWithTheKeyWins) {
     if (!c.bEnabled) TView::disableCommand(cmB);
     if (c.zoomEnabled) TView::enableCommand(cmZoom);
     backend.pushKey(c.key);
-    try {
-        app.run();
-    } catch (const TScriptExhausted&) {
-    }
+    ::test::RunScript(backend, [&] { app.run(); });
     EXPECT_EQ(app.commands, c.expected);
 }
 
@@ -76,10 +73,7 @@ TEST(StatusLine, AClickOnAnItemGivesItsCommand) {
     THeadlessBackend backend;
     TwoKeyApp app(backend);
     backend.pushClick({13, 24});
-    try {
-        app.run();
-    } catch (const TScriptExhausted&) {
-    }
+    ::test::RunScript(backend, [&] { app.run(); });
     EXPECT_EQ(app.commands, std::vector<std::uint16_t>{cmB});
 }
 

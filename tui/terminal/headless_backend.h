@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <source_location>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -19,9 +20,11 @@ class TScriptExhausted : public std::runtime_error {
 // An in-memory terminal: the screen is a buffer of cells, input is a script
 // of events and callbacks. A callback runs when its turn comes, after the
 // screen has been brought up to date, so it can read the screen and add steps.
+// Every step remembers where in the source it was added, so that a script
+// that is not used up can say which step was left.
 class THeadlessBackend : public TBackend {
   public:
-    using Step = std::variant<TEvent, std::function<void()>>;
+    using Where = std::source_location;
 
     explicit THeadlessBackend(TPoint size = {80, 25});
 
@@ -30,17 +33,20 @@ class THeadlessBackend : public TBackend {
     void nextEvent(TEvent& event) override;
 
     // Script building.
-    void push(const TEvent& event);
-    void pushKey(std::uint16_t keyCode);
-    void pushText(std::string_view utf8);
-    void pushCommand(std::uint16_t command);
-    void pushClick(TPoint where);
-    void then(std::function<void()> fn);
+    void push(const TEvent& event, Where where = Where::current());
+    void pushKey(std::uint16_t keyCode, Where where = Where::current());
+    void pushText(std::string_view utf8, Where where = Where::current());
+    void pushCommand(std::uint16_t command, Where where = Where::current());
+    void pushClick(TPoint at, Where where = Where::current());
+    void then(std::function<void()> fn, Where where = Where::current());
     std::size_t pending() const { return script_.size(); }
     void clear() { script_.clear(); }
+    // The next step, numbered from 1 over the whole script: what it is and
+    // where it was added ("step 4: key 0x3d00 (flow_test.cpp:87)"); "" when none is left.
+    std::string nextStep() const;
 
     // Resizes the terminal; the program sees cmScreenChanged.
-    void resize(TPoint size);
+    void resize(TPoint size, Where where = Where::current());
 
     // What the last flush showed.
     const TScreenBuffer& screen() const { return screen_; }
@@ -60,7 +66,12 @@ class THeadlessBackend : public TBackend {
     bool cursorVisible_ = false;
     long changedCells_ = 0;
     int flushes_ = 0;
+    struct Step {
+        std::variant<TEvent, std::function<void()>> action;
+        Where where;
+    };
     std::deque<Step> script_;
+    std::size_t taken_ = 0;
 };
 
 }  // namespace tui
