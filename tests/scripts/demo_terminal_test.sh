@@ -1,0 +1,21 @@
+#!/bin/sh
+# `make demo` without a terminal says so at once and builds nothing.
+#   demo_terminal_test.sh SOURCE_DIR
+set -eu
+src=$1
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/partyedit-demo.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Neither standard input nor output is a terminal here (ctest gives none).
+if make -C "$src" --no-print-directory demo BUILD="$tmp/b" </dev/null >"$tmp/out" 2>&1; then
+    fail "make demo succeeded without a terminal"
+fi
+grep -q "needs a terminal" "$tmp/out" || { cat "$tmp/out" >&2; fail "no word about the terminal"; }
+[ ! -e "$tmp/b" ] || fail "make demo configured or built before saying so"
+grep -qi "install" "$tmp/out" && { cat "$tmp/out" >&2; fail "make demo ran the dependency step first"; }
+echo "make demo without a terminal stops before building"
