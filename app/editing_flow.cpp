@@ -4,6 +4,7 @@
 #include "app/editor_app.h"
 #include "app/navigation.h"
 #include "app/notice.h"
+#include "runtime/io_error.h"
 #include "savegame/change_list.h"
 #include "savegame/party_loader.h"
 #include "savegame/party_table.h"
@@ -28,6 +29,8 @@ constexpr const char* kSavedGamePattern = "*.dbs";
 
 void TEditorApp::run() {
     FileOpened = false;
+    // Critical disk errors of the saved game and of the copy ask Retry or Cancel.
+    rt::SetSystemErrorHandler(SystemErrorRetry);
     Changes.Init();
     if (!chooseSaveGame()) return;
     FileOpened = true;
@@ -43,6 +46,7 @@ void TEditorApp::run() {
     TApplication::run();
     closeOpenScreen();
     reportAndWrite();
+    SaveFile.Close();
     Changes.Done();
 }
 
@@ -76,7 +80,7 @@ bool TEditorApp::loadParty() {
     }
     SetCharOffsets(PartyBase);
     LoadParty();
-    SaveFile.Close();
+    // Stays open: the copy is made from this file, as it was loaded.
     return true;
 }
 
@@ -104,7 +108,7 @@ void TEditorApp::reportAndWrite() {
     }
     ShowNotice("Changes will appear in NEW.DBS");
     TCopyHooks hooks;
-    hooks.askRetry = [](const std::string& problem) { return SystemErrorRetry(problem); };
+    hooks.notice = ShowNotice;
     WritePatchedCopy(hooks);
 }
 

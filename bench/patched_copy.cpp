@@ -22,6 +22,8 @@ int main(int argc, char** argv) {
     using namespace savegame;
     const auto base = static_cast<std::int32_t>(std::strtol(argv[2], nullptr, 10));
     SaveFileName = argv[1];
+    SaveFile.Assign(SaveFileName);
+    SaveFile.Reset();
     if (::chdir(argv[3]) != 0) {
         std::perror(argv[3]);
         return 2;

@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -22,8 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/byte_file.h"
+#include "runtime/file_ops.h"
 #include "savegame/change_list.h"
-#include "savegame/file_ops.h"
 #include "savegame/patched_copy.h"
 
 namespace {
@@ -119,8 +121,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         changes.push_back({OffsetFrom(data[pos], data[pos + 1], sourceSize), data[pos + 2]});
     }
 
-    // The expected copy: of the entries for one offset the first one counts
-    // (the first in offset order, the sort being stable), out-of-range ones none.
+    // The copy takes its changes in offset order, as the change list keeps them.
+    std::stable_sort(changes.begin(), changes.end(),
+                     [](const TChange& a, const TChange& b) { return a.Offset < b.Offset; });
+    // The expected copy: of the entries for one offset the first one counts,
+    // out-of-range ones none.
     std::vector<std::uint8_t> expected = source;
     std::vector<bool> patched(sourceSize, false);
     for (const TChange& change : changes) {
@@ -138,9 +143,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ::unlink(targetPath.c_str());
     WriteFile(sourcePath, source);
 
-    savegame::PosixFileOps posixOps;
+    rt::PosixFileOps posixOps;
+    rt::TByteFile sourceFile;
+    sourceFile.Assign(sourcePath);
+    sourceFile.Reset();
     const savegame::TCopyOutcome outcome =
-        savegame::CopyWithPatches(sourcePath, changes, dir.path, kTarget, posixOps);
+        savegame::CopyWithPatches(sourceFile, changes, dir.path, kTarget, posixOps);
     Require(outcome.ok);
     Require(outcome.error == 0);
     Require(outcome.step == savegame::TCopyStep::None);

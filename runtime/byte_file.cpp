@@ -2,13 +2,13 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
 
+#include "runtime/io_error.h"
 #include "runtime/run_error.h"
 
 namespace rt {
@@ -26,8 +26,8 @@ TByteFile::~TByteFile() { CloseDescriptor(); }
 TByteFile::TByteFile(TByteFile&& other) noexcept
     : name_(std::move(other.name_)),
       assigned_(std::exchange(other.assigned_, false)),
+      ops_(other.ops_),
       fd_(std::exchange(other.fd_, -1)),
-      mode_(std::exchange(other.mode_, Mode::Closed)),
       size_(std::exchange(other.size_, 0)),
       pos_(std::exchange(other.pos_, 0)),
       buffer_(std::move(other.buffer_)),
@@ -39,8 +39,8 @@ TByteFile& TByteFile::operator=(TByteFile&& other) noexcept {
         CloseDescriptor();
         name_ = std::move(other.name_);
         assigned_ = std::exchange(other.assigned_, false);
+        ops_ = other.ops_;
         fd_ = std::exchange(other.fd_, -1);
-        mode_ = std::exchange(other.mode_, Mode::Closed);
         size_ = std::exchange(other.size_, 0);
         pos_ = std::exchange(other.pos_, 0);
         buffer_ = std::move(other.buffer_);
@@ -50,43 +50,47 @@ TByteFile& TByteFile::operator=(TByteFile&& other) noexcept {
     return *this;
 }
 
-void TByteFile::Fail(int code, std::string_view operation) const {
+void TByteFile::Fail(int code, std::string_view operation, std::string_view why) const {
     std::string place(operation);
     place += ' ';
     place += name_;
+    if (!why.empty()) {
+        place += " (";
+        place += why;
+        place += ')';
+    }
     RunError(code, place);
 }
 
-void TByteFile::FailFromErrno(int fallback, std::string_view operation) const {
-    Fail(ErrorCodeFromErrno(errno, fallback), operation);
+template <typename Call>
+auto TByteFile::Checked(std::string_view operation, int fallback, Call call) const
+    -> decltype(call()) {
+    for (;;) {
+        const auto result = call();
+        if (result >= 0) {
+            return result;
+        }
+        const int err = static_cast<int>(-result);
+        const auto problem = [&] {
+            return DescribeErrno(err) + ' ' + std::string(operation) + ' ' + name_;
+        };
+        if (!AskRetry(err, problem)) {
+            Fail(ErrorCodeFromErrno(err, fallback), operation);
+        }
+    }
 }
 
 void TByteFile::RequireOpen(std::string_view operation) const {
-    if (mode_ == Mode::Closed) {
+    if (!IsOpen()) {
         Fail(kFileNotOpen, operation);
-    }
-}
-
-void TByteFile::RequireInput(std::string_view operation) const {
-    RequireOpen(operation);
-    if (mode_ != Mode::Input) {
-        Fail(kFileNotOpenForInput, operation);
-    }
-}
-
-void TByteFile::RequireOutput(std::string_view operation) const {
-    RequireOpen(operation);
-    if (mode_ != Mode::Output) {
-        Fail(kFileNotOpenForOutput, operation);
     }
 }
 
 void TByteFile::CloseDescriptor() {
     if (fd_ >= 0) {
-        ::close(fd_);
+        ops_->Close(fd_);
     }
     fd_ = -1;
-    mode_ = Mode::Closed;
     bufferLength_ = 0;
 }
 
@@ -98,23 +102,32 @@ void TByteFile::Assign(std::string name) {
     assigned_ = true;
 }
 
-void TByteFile::Open(int flags, std::string_view operation) {
+void TByteFile::Reset() {
+    constexpr std::string_view kOperation = "opening";
     if (!assigned_) {
-        Fail(kFileNotAssigned, operation);
+        Fail(kFileNotAssigned, kOperation);
     }
     if (IsOpen()) {
         Close();
     }
-    int fd;
-    do {
-        fd = ::open(name_.c_str(), flags | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        FailFromErrno(kFileAccessDenied, operation);
+    // Without O_NONBLOCK a FIFO would wait here for a writer; it is refused
+    // below like any other file that is not a regular one.
+    fd_ = Checked(kOperation, kFileAccessDenied,
+                  [&] { return ops_->Open(name_, O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0); });
+    struct stat info {};
+    Checked(kOperation, kFileAccessDenied, [&] { return ops_->Fstat(fd_, info); });
+    // Directories open fine for reading; only regular files are byte files.
+    if (!S_ISREG(info.st_mode)) {
+        CloseDescriptor();
+        Fail(kFileAccessDenied, kOperation);
     }
-    fd_ = fd;
+    if (info.st_size >= kMaxSize) {
+        CloseDescriptor();
+        Fail(kFileAccessDenied, kOperation, "too large: 2 GiB or more");
+    }
+    Checked(kOperation, kFileAccessDenied, [&] { return ops_->SetBlocking(fd_); });
     pos_ = 0;
-    size_ = 0;
+    size_ = info.st_size;
     bufferStart_ = 0;
     bufferLength_ = 0;
     if (buffer_.size() < kBlockSize) {
@@ -122,40 +135,8 @@ void TByteFile::Open(int flags, std::string_view operation) {
     }
 }
 
-void TByteFile::Reset() {
-    Open(O_RDONLY, "opening");
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0) {
-        const int err = errno;
-        CloseDescriptor();
-        errno = err;
-        FailFromErrno(kFileAccessDenied, "opening");
-    }
-    // Directories open fine for reading; only regular files are byte files.
-    if (!S_ISREG(info.st_mode) || info.st_size > kMaxSize) {
-        CloseDescriptor();
-        Fail(kFileAccessDenied, "opening");
-    }
-    mode_ = Mode::Input;
-    size_ = info.st_size;
-}
-
-void TByteFile::Rewrite() {
-    Open(O_WRONLY | O_CREAT | O_TRUNC, "creating");
-    mode_ = Mode::Output;
-}
-
 void TByteFile::Close() {
     RequireOpen("closing");
-    if (mode_ == Mode::Output) {
-        FlushOutput();
-        const int result = ::close(fd_);
-        fd_ = -1;
-        if (result != 0 && errno != EINTR) {
-            CloseDescriptor();
-            FailFromErrno(kDiskWriteError, "closing");
-        }
-    }
     CloseDescriptor();
 }
 
@@ -170,15 +151,10 @@ void TByteFile::LoadBlock(std::int64_t start, std::size_t length) {
     bufferStart_ = start;
     bufferLength_ = 0;
     while (bufferLength_ < length) {
-        const ssize_t n = ::pread(fd_, buffer_.data() + bufferLength_, length - bufferLength_,
-                                  static_cast<off_t>(start) + static_cast<off_t>(bufferLength_));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            bufferLength_ = 0;
-            FailFromErrno(kDiskReadError, "reading");
-        }
+        const ssize_t n = Checked("reading", kDiskReadError, [&] {
+            return ops_->Pread(fd_, buffer_.data() + bufferLength_, length - bufferLength_,
+                               start + static_cast<std::int64_t>(bufferLength_));
+        });
         if (n == 0) {
             break;  // the file is shorter than it was when opened
         }
@@ -187,7 +163,7 @@ void TByteFile::LoadBlock(std::int64_t start, std::size_t length) {
 }
 
 std::uint8_t TByteFile::Read() {
-    RequireInput("reading");
+    RequireOpen("reading");
     if (pos_ >= size_) {
         Fail(kDiskReadError, "reading");
     }
@@ -203,7 +179,7 @@ std::uint8_t TByteFile::Read() {
 }
 
 std::size_t TByteFile::BlockRead(std::span<std::uint8_t> dest) {
-    RequireInput("reading");
+    RequireOpen("reading");
     std::size_t done = 0;
     while (done < dest.size() && pos_ < size_) {
         if (!CacheHolds(pos_)) {
@@ -220,50 +196,6 @@ std::size_t TByteFile::BlockRead(std::span<std::uint8_t> dest) {
     }
     return done;
 }
-
-void TByteFile::FlushOutput() {
-    std::size_t done = 0;
-    while (done < bufferLength_) {
-        const ssize_t n = ::pwrite(fd_, buffer_.data() + done, bufferLength_ - done,
-                                   static_cast<off_t>(bufferStart_) + static_cast<off_t>(done));
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n < 0) {
-            bufferLength_ = 0;
-            FailFromErrno(kDiskWriteError, "writing");
-        }
-        if (n == 0) {
-            bufferLength_ = 0;
-            Fail(kDiskWriteError, "writing");
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    bufferLength_ = 0;
-}
-
-void TByteFile::BlockWrite(std::span<const std::uint8_t> source) {
-    RequireOutput("writing");
-    if (pos_ + static_cast<std::int64_t>(source.size()) > kMaxSize) {
-        Fail(kDiskWriteError, "writing");
-    }
-    std::size_t done = 0;
-    while (done < source.size()) {
-        const bool contiguous = pos_ == bufferStart_ + static_cast<std::int64_t>(bufferLength_);
-        if (!contiguous || bufferLength_ == kBlockSize) {
-            FlushOutput();
-            bufferStart_ = pos_;
-        }
-        const std::size_t count = std::min(source.size() - done, kBlockSize - bufferLength_);
-        std::memcpy(buffer_.data() + bufferLength_, source.data() + done, count);
-        bufferLength_ += count;
-        done += count;
-        pos_ += static_cast<std::int64_t>(count);
-        size_ = std::max(size_, pos_);
-    }
-}
-
-void TByteFile::Write(std::uint8_t value) { BlockWrite(std::span<const std::uint8_t>(&value, 1)); }
 
 void TByteFile::Seek(std::int32_t pos) {
     RequireOpen("seeking");
@@ -288,8 +220,15 @@ bool TByteFile::Eof() const {
     return pos_ >= size_;
 }
 
+std::int64_t TByteFile::SizeOnDisk() {
+    RequireOpen("reading the size of");
+    struct stat info {};
+    Checked("reading the size of", kFileAccessDenied, [&] { return ops_->Fstat(fd_, info); });
+    return info.st_size;
+}
+
 std::int64_t TByteFile::FindFrom(std::int32_t pos, std::string_view needle) {
-    RequireInput("searching");
+    RequireOpen("searching");
     if (pos < 0) {
         Fail(kRangeCheckError, "searching");
     }

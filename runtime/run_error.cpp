@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "runtime/file_ops.h"
+
 namespace rt {
 
 namespace {
@@ -20,13 +22,11 @@ std::function<void()>& RestoreHook() {
 bool restoreStarted = false;
 
 void WriteAll(const std::string& text) {
-    // One write normally; the loop only covers a signal or a short write.
+    // One write normally; the loop only covers a short write.
     std::size_t done = 0;
     while (done < text.size()) {
-        const ssize_t n = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
+        const ssize_t n = RetryOnInterrupt(
+            [&] { return ::write(STDERR_FILENO, text.data() + done, text.size() - done); });
         if (n <= 0) {
             return;
         }
@@ -51,38 +51,6 @@ void RunError(int code, std::string_view place) {
     message += ".\n";
     WriteAll(message);
     std::exit(code);
-}
-
-int ErrorCodeFromErrno(int err, int fallback) {
-    switch (err) {
-        case ENOENT:
-            return kFileNotFound;
-        case ENOTDIR:
-        case ENAMETOOLONG:
-        case ELOOP:
-            return kPathNotFound;
-        case EMFILE:
-        case ENFILE:
-            return kTooManyOpenFiles;
-        case EACCES:
-        case EPERM:
-        case EISDIR:
-            return kFileAccessDenied;
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG:
-            return kDiskWriteError;
-        case EROFS:
-            return kDiskWriteProtected;
-        case EIO:
-            return kHardwareFailure;
-        case ENXIO:
-        case ENODEV:
-        case EBUSY:
-            return kDriveNotReady;
-        default:
-            return fallback;
-    }
 }
 
 void InstallHeapHandler() {

@@ -31,11 +31,6 @@ void SetRestoreHook(std::function<void()> hook);
 // one write, then exits with CODE.
 [[noreturn]] void RunError(int code, std::string_view place);
 
-// The classic number for an errno value. Values without a classic meaning
-// give `fallback`: callers pass kDiskReadError or kDiskWriteError when the
-// failing call was a read or a write; opening and the rest keep the default.
-int ErrorCodeFromErrno(int err, int fallback = kFileAccessDenied);
-
 // Makes a failed allocation a fatal report (error 203) instead of an exception.
 void InstallHeapHandler();
 

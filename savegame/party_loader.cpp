@@ -1,6 +1,7 @@
 #include "savegame/party_loader.h"
 
 #include "savegame/layout.h"
+#include "savegame/load_record.h"
 #include "savegame/party_table.h"
 
 namespace savegame {
@@ -25,10 +26,19 @@ void SetCharOffsets(std::int32_t base) {
     }
 }
 
-std::string ReadName() {
+namespace {
+
+// The byte at SaveFile's position, noted in the record of the load.
+std::uint8_t ReadNoted(TLoadRecord* record) {
+    const std::uint8_t c = SaveFile.Read();
+    if (record != nullptr) record->Add(c);
+    return c;
+}
+
+std::string ReadNameNoted(TLoadRecord* record) {
     std::string name;
     while (!SaveFile.Eof()) {
-        const std::uint8_t c = SaveFile.Read();
+        const std::uint8_t c = ReadNoted(record);
         if (c < 'A' || c > 'Z') {
             break;
         }
@@ -39,16 +49,27 @@ std::string ReadName() {
     return name;
 }
 
+// Seeks to OFFSET and starts a run of the record there.
+void SeekNoted(std::int32_t offset) {
+    SaveFile.Seek(offset);
+    LoadedParty.Begin(offset);
+}
+
+}  // namespace
+
+std::string ReadName() { return ReadNameNoted(nullptr); }
+
 void LoadParty() {
+    LoadedParty.Clear();
     for (int i = 1; i <= PartySize; ++i) {
         TCharText& text = PartyText[i];
-        SaveFile.Seek(CharOffset[i]);
-        text.Name = ReadName();
+        SeekNoted(CharOffset[i]);
+        text.Name = ReadNameNoted(&LoadedParty);
         for (int screen = 1; screen <= ScreenCount; ++screen) {
             const std::span<ValueText> values = GroupOf(text, screen);
             for (int k = 1; k <= FieldCount(screen); ++k) {
-                SaveFile.Seek(CharOffset[i] + FieldOffset(screen, k));
-                values[static_cast<std::size_t>(k - 1)] = ByteToText(SaveFile.Read());
+                SeekNoted(CharOffset[i] + FieldOffset(screen, k));
+                values[static_cast<std::size_t>(k - 1)] = ByteToText(ReadNoted(&LoadedParty));
             }
         }
     }

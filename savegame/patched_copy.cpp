@@ -7,11 +7,12 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <cstring>
 #include <memory>
 
 #include "runtime/aligned_buffer.h"
+#include "runtime/io_error.h"
 #include "runtime/run_error.h"
+#include "savegame/load_record.h"
 #include "savegame/party_table.h"
 
 namespace savegame {
@@ -51,7 +52,7 @@ std::string RandomSuffix() {
 
 // Creates DIR/.TARGET.XXXXXX, never reusing an existing file. The mode is that
 // of any new file: 0666 less the umask.
-int CreateTemp(TFileOps& ops, const std::string& dir, const std::string& target,
+int CreateTemp(rt::TFileOps& ops, const std::string& dir, const std::string& target,
                std::string& path) {
     int fd = -EEXIST;
     for (int attempt = 0; attempt < kTempAttempts && fd == -EEXIST; ++attempt) {
@@ -61,7 +62,7 @@ int CreateTemp(TFileOps& ops, const std::string& dir, const std::string& target,
     return fd;
 }
 
-TCopyOutcome WriteAll(TFileOps& ops, int fd, const unsigned char* data, std::size_t size) {
+TCopyOutcome WriteAll(rt::TFileOps& ops, int fd, const unsigned char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t written = ops.Write(fd, data, size);
         if (written < 0) return Failure(TCopyStep::Write, static_cast<int>(-written));
@@ -73,15 +74,19 @@ TCopyOutcome WriteAll(TFileOps& ops, int fd, const unsigned char* data, std::siz
     return {};
 }
 
-// Streams IN to OUT block by block, patching each block's recorded bytes.
-TCopyOutcome Transfer(TFileOps& ops, int in, int out, const std::vector<TChange>& changes) {
+// Streams SIZE bytes of IN to OUT block by block, patching each block's
+// recorded bytes.
+TCopyOutcome Transfer(rt::TFileOps& ops, int in, std::int64_t size, int out,
+                      const std::vector<TChange>& changes) {
     rt::TAlignedBuffer buffer(kBlockSize);
     std::int64_t position = 0;
     std::size_t next = 0;
-    for (;;) {
-        const ssize_t got = ops.Read(in, buffer.data(), kBlockSize);
+    while (position < size) {
+        const auto wanted =
+            static_cast<std::size_t>(std::min<std::int64_t>(size - position, kBlockSize));
+        const ssize_t got = ops.Pread(in, buffer.data(), wanted, position);
         if (got < 0) return Failure(TCopyStep::Read, static_cast<int>(-got));
-        if (got == 0) return {};
+        if (got == 0) return Failure(TCopyStep::SourceChanged, 0);  // cut short meanwhile
         const std::int64_t end = position + got;
         for (; next < changes.size() && changes[next].Offset < end; ++next) {
             // Of records for the same offset, the first one counts, as in the list's lookups.
@@ -96,9 +101,14 @@ TCopyOutcome Transfer(TFileOps& ops, int in, int out, const std::vector<TChange>
         if (!written.ok) return written;
         position = end;
     }
+    // A file that grew while it was copied is not the one that was loaded either.
+    struct stat info {};
+    if (const int r = ops.Fstat(in, info); r < 0) return Failure(TCopyStep::Read, -r);
+    if (info.st_size != size) return Failure(TCopyStep::SourceChanged, 0);
+    return {};
 }
 
-bool IsReadStep(TCopyStep step) { return step == TCopyStep::OpenSource || step == TCopyStep::Read; }
+bool IsReadStep(TCopyStep step) { return step == TCopyStep::Read; }
 
 // The run-time error for an errno without a classic number of its own.
 int FallbackCode(TCopyStep step) {
@@ -114,32 +124,20 @@ int FallbackCode(TCopyStep step) {
     }
 }
 
-bool ByOffset(const TChange& a, const TChange& b) { return a.Offset < b.Offset; }
+[[noreturn]] void SaveFileChanged(const TCopyHooks& hooks) {
+    if (hooks.notice) hooks.notice(kSaveFileChangedNotice);
+    rt::RunError(rt::kDiskReadError, SaveFileName);
+}
 
 }  // namespace
 
-TCopyOutcome CopyWithPatches(const std::string& source, const std::vector<TChange>& changes,
-                             const std::string& dir, const std::string& target, TFileOps& ops) {
-    // The change list keeps its records in order; a caller's vector may not.
-    std::vector<TChange> sorted;
-    const std::vector<TChange>* ordered = &changes;
-    if (!std::is_sorted(changes.begin(), changes.end(), ByOffset)) {
-        sorted = changes;
-        std::stable_sort(sorted.begin(), sorted.end(), ByOffset);
-        ordered = &sorted;
-    }
-
-    const int in = ops.Open(source, O_RDONLY | O_CLOEXEC, 0);
-    if (in < 0) return Failure(TCopyStep::OpenSource, -in);
+TCopyOutcome CopyWithPatches(const rt::TByteFile& source, const std::vector<TChange>& changes,
+                             const std::string& dir, const std::string& target, rt::TFileOps& ops) {
     std::string temp;
     const int out = CreateTemp(ops, dir, target, temp);
-    if (out < 0) {
-        ops.Close(in);
-        return Failure(TCopyStep::CreateTemp, -out);
-    }
+    if (out < 0) return Failure(TCopyStep::CreateTemp, -out);
 
-    TCopyOutcome outcome = Transfer(ops, in, out, *ordered);
-    ops.Close(in);
+    TCopyOutcome outcome = Transfer(ops, source.Descriptor(), source.FileSize(), out, changes);
     if (outcome.ok) {
         if (const int r = ops.Fsync(out); r < 0) outcome = Failure(TCopyStep::SyncFile, -r);
     }
@@ -161,46 +159,9 @@ TCopyOutcome CopyWithPatches(const std::string& source, const std::vector<TChang
     return outcome;
 }
 
-bool IsCriticalDiskError(int error) {
-    switch (error) {
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG:
-        case EROFS:
-        case EIO:
-        case ENXIO:
-        case ENODEV:
-        case EBUSY:
-            return true;
-        default:
-            return false;
-    }
-}
-
 std::string DescribeCopyProblem(const TCopyOutcome& outcome, const std::string& source,
                                 const std::string& target) {
-    std::string problem;
-    switch (outcome.error) {
-        case ENOSPC:
-        case EDQUOT:
-        case EFBIG:
-            problem = "Disk is full";
-            break;
-        case EROFS:
-            problem = "Disk is write-protected";
-            break;
-        case EIO:
-            problem = "Hardware failure";
-            break;
-        case ENXIO:
-        case ENODEV:
-        case EBUSY:
-            problem = "Drive not ready";
-            break;
-        default:
-            problem = std::strerror(outcome.error);
-            break;
-    }
+    const std::string problem = rt::DescribeErrno(outcome.error);
     return problem + (IsReadStep(outcome.step) ? " reading " + source : " writing " + target);
 }
 
@@ -209,15 +170,17 @@ void WritePatchedCopy(const TCopyHooks& hooks) {
     std::vector<TChange> snapshot;
     while (!Changes.AtEnd()) snapshot.push_back(Changes.Next());
 
-    PosixFileOps posix;
-    TFileOps& ops = hooks.ops != nullptr ? *hooks.ops : posix;
+    rt::TFileOps& ops = hooks.ops != nullptr ? *hooks.ops : SaveFile.FileOps();
+    if (!SaveFileUnchanged()) SaveFileChanged(hooks);
     for (;;) {
-        const TCopyOutcome outcome = CopyWithPatches(SaveFileName, snapshot, ".", kTarget, ops);
+        const TCopyOutcome outcome = CopyWithPatches(SaveFile, snapshot, ".", kTarget, ops);
         if (outcome.ok) return;
-        if (IsCriticalDiskError(outcome.error) && hooks.askRetry &&
-            hooks.askRetry(DescribeCopyProblem(outcome, SaveFileName, kTarget))) {
-            continue;
-        }
+        if (outcome.step == TCopyStep::SourceChanged) SaveFileChanged(hooks);
+        const auto problem = [&] { return DescribeCopyProblem(outcome, SaveFileName, kTarget); };
+        const bool retry = hooks.askRetry
+                               ? rt::IsCriticalDiskError(outcome.error) && hooks.askRetry(problem())
+                               : rt::AskRetry(outcome.error, problem);
+        if (retry) continue;
         rt::RunError(rt::ErrorCodeFromErrno(outcome.error, FallbackCode(outcome.step)),
                      IsReadStep(outcome.step) ? SaveFileName : std::string(kTarget));
     }

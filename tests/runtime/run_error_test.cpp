@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <string>
 
+#include "runtime/io_error.h"
+
 namespace {
 
 struct ErrnoCase {

@@ -12,9 +12,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "savegame/load_record.h"
+#include "savegame/party_table.h"
+
 namespace savegame_test {
 
 namespace fs = std::filesystem;
+using rt::PosixFileOps;
 using savegame::TCopyStep;
 
 TBytes PatternBytes(std::size_t size, unsigned seed) {
@@ -62,6 +66,13 @@ std::vector<std::string> TempLeftovers(const std::string& dir) {
     return names;
 }
 
+void OpenSaveFile(const std::string& path) {
+    savegame::SaveFileName = path;
+    savegame::SaveFile.Assign(path);
+    savegame::SaveFile.Reset();
+    savegame::LoadedParty.Clear();
+}
+
 void PatchedCopyTest::SetUp() {
     home_ = fs::current_path().string();
     std::string pattern = (fs::temp_directory_path() / "patched_copy.XXXXXX").string();
@@ -71,6 +82,7 @@ void PatchedCopyTest::SetUp() {
 }
 
 void PatchedCopyTest::TearDown() {
+    if (savegame::SaveFile.IsOpen()) savegame::SaveFile.Close();
     fs::current_path(home_);
     if (!mounted_.empty()) ::umount2(mounted_.c_str(), MNT_DETACH);
     std::error_code ignored;
@@ -102,15 +114,15 @@ bool FailingOps::Fails(TCopyStep step) {
 
 int FailingOps::Open(const std::string& path, int flags, mode_t mode) {
     const bool creating = (flags & O_CREAT) != 0;
-    if (Fails(creating ? TCopyStep::CreateTemp : TCopyStep::OpenSource)) return -error_;
+    if (creating && Fails(TCopyStep::CreateTemp)) return -error_;
     const int fd = PosixFileOps::Open(path, flags, mode);
     if (creating) tempFd_ = fd;
     return fd;
 }
 
-ssize_t FailingOps::Read(int fd, void* buf, std::size_t count) {
+ssize_t FailingOps::Pread(int fd, void* buf, std::size_t count, std::int64_t offset) {
     if (Fails(TCopyStep::Read)) return -error_;
-    return PosixFileOps::Read(fd, buf, count);
+    return PosixFileOps::Pread(fd, buf, count, offset);
 }
 
 ssize_t FailingOps::Write(int fd, const void* buf, std::size_t count) {
@@ -140,8 +152,8 @@ int FailingOps::SyncDir(const std::string& dir) {
     return PosixFileOps::SyncDir(dir);
 }
 
-ssize_t ChoppyOps::Read(int fd, void* buf, std::size_t count) {
-    return PosixFileOps::Read(fd, buf, std::min(count, read_));
+ssize_t ChoppyOps::Pread(int fd, void* buf, std::size_t count, std::int64_t offset) {
+    return PosixFileOps::Pread(fd, buf, std::min(count, read_), offset);
 }
 
 ssize_t ChoppyOps::Write(int fd, const void* buf, std::size_t count) {

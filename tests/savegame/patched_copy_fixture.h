@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/byte_file.h"
+#include "runtime/file_ops.h"
 #include "savegame/change_list.h"
-#include "savegame/file_ops.h"
 #include "savegame/patched_copy.h"
 
 namespace savegame_test {
@@ -26,6 +27,9 @@ TBytes ReadFileBytes(const std::string& path);
 TBytes PatchByteByByte(TBytes bytes, const std::vector<savegame::TChange>& changes);
 // Names in DIR that look like a temporary copy (".new.dbs.*").
 std::vector<std::string> TempLeftovers(const std::string& dir);
+// Opens PATH as the editor opens the saved game before loading: SaveFile,
+// named by SaveFileName, with nothing of a party noted yet.
+void OpenSaveFile(const std::string& path);
 
 // Each test runs in a fresh directory of its own, which is gone afterwards.
 class PatchedCopyTest : public ::testing::Test {
@@ -46,7 +50,7 @@ class PatchedCopyTest : public ::testing::Test {
 
 // The real operations, except that the call of STEP fails with ERROR after
 // PASSES successful calls, TIMES times in a row.
-class FailingOps : public savegame::PosixFileOps {
+class FailingOps : public rt::PosixFileOps {
   public:
     FailingOps(savegame::TCopyStep step, int error, int passes = 0, int times = 1)
         : step_(step), error_(error), passes_(passes), times_(times) {}
@@ -54,7 +58,7 @@ class FailingOps : public savegame::PosixFileOps {
     int failures() const { return failures_; }
 
     int Open(const std::string& path, int flags, mode_t mode) override;
-    ssize_t Read(int fd, void* buf, std::size_t count) override;
+    ssize_t Pread(int fd, void* buf, std::size_t count, std::int64_t offset) override;
     ssize_t Write(int fd, const void* buf, std::size_t count) override;
     int Fsync(int fd) override;
     int Close(int fd) override;
@@ -73,10 +77,10 @@ class FailingOps : public savegame::PosixFileOps {
 };
 
 // The real operations, moving at most READ bytes per read and WRITE per write.
-class ChoppyOps : public savegame::PosixFileOps {
+class ChoppyOps : public rt::PosixFileOps {
   public:
     ChoppyOps(std::size_t read, std::size_t write) : read_(read), write_(write) {}
-    ssize_t Read(int fd, void* buf, std::size_t count) override;
+    ssize_t Pread(int fd, void* buf, std::size_t count, std::int64_t offset) override;
     ssize_t Write(int fd, const void* buf, std::size_t count) override;
 
   private:

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/io_error.h"
 #include "savegame/change_list.h"
 #include "savegame/party_table.h"
 #include "tests/savegame/patched_copy_fixture.h"
@@ -16,8 +17,8 @@ namespace savegame_test {
 namespace {
 
 namespace fs = std::filesystem;
+using rt::PosixFileOps;
 using savegame::CopyWithPatches;
-using savegame::PosixFileOps;
 using savegame::TChange;
 using savegame::TCopyHooks;
 using savegame::TCopyOutcome;
@@ -33,8 +34,15 @@ void RecordChanges(const std::vector<TChange>& changes) {
     for (const TChange& change : changes) savegame::Changes.Insert(change);
 }
 
-TCopyOutcome Copy(const std::vector<TChange>& changes, savegame::TFileOps& ops) {
-    return CopyWithPatches("save.dbs", changes, ".", "new.dbs", ops);
+rt::TByteFile OpenSource(const std::string& path) {
+    rt::TByteFile source;
+    source.Assign(path);
+    source.Reset();
+    return source;
+}
+
+TCopyOutcome Copy(const std::vector<TChange>& changes, rt::TFileOps& ops) {
+    return CopyWithPatches(OpenSource("save.dbs"), changes, ".", "new.dbs", ops);
 }
 
 TCopyOutcome Copy(const std::vector<TChange>& changes) {
@@ -56,7 +64,6 @@ const TPatchCase kPatchCases[] = {
     {"entries inside and beyond", {{5, 1}, {999, 2}, {1000, 3}, {70000, 4}}, false},
     {"a value equal to the byte already there", {{10, kSource[10]}}, false},
     {"the first of two entries for one offset counts", {{10, 1}, {10, 2}, {11, 3}}, false},
-    {"unsorted entries", {{900, 1}, {2, 2}, {450, 3}}, false},
     {"a negative offset changes nothing", {{-1, 1}, {0, 2}}, false},
     {"a second run replaces the earlier copy", {{1, 0xFF}, {500, 0}}, true},
 };
@@ -100,7 +107,7 @@ TEST_F(PatchedCopyTest, PatchesLandAcrossBlockBoundaries) {
         SCOPED_TRACE(c.name);
         PosixFileOps posix;
         ChoppyOps choppy(c.read, c.write);
-        savegame::TFileOps& ops = c.read == 0 ? static_cast<savegame::TFileOps&>(posix) : choppy;
+        rt::TFileOps& ops = c.read == 0 ? static_cast<rt::TFileOps&>(posix) : choppy;
         ASSERT_TRUE(Copy(changes, ops).ok);
         EXPECT_EQ(ReadFileBytes("new.dbs"), expected);
     }
@@ -110,7 +117,7 @@ TEST_F(PatchedCopyTest, WritesNewDbsFromTheRecordedChanges) {
     // Recorded out of order; the list keeps them sorted and the copy walks it from the head.
     const std::vector<TChange> changes = {{999, 9}, {0, 1}, {368, 20}};
     WriteFileBytes("party.dbs", kSource);
-    savegame::SaveFileName = "party.dbs";
+    OpenSaveFile("party.dbs");
     RecordChanges(changes);
 
     savegame::WritePatchedCopy({});
@@ -122,7 +129,7 @@ TEST_F(PatchedCopyTest, WritesNewDbsFromTheRecordedChanges) {
 TEST_F(PatchedCopyTest, SavedGameNamedNewDbsIsPatchedInPlace) {
     const std::vector<TChange> changes = {{0, 0x5A}, {999, 0x01}};
     WriteFileBytes("new.dbs", kSource);
-    savegame::SaveFileName = "new.dbs";
+    OpenSaveFile("new.dbs");
     RecordChanges(changes);
 
     savegame::WritePatchedCopy({});
@@ -179,20 +186,33 @@ TEST_F(PatchedCopyTest, DirectoryIsSyncedOnceTheNewCopyIsInPlace) {
     EXPECT_TRUE(TempLeftovers(".").empty());
 }
 
-TEST_F(PatchedCopyTest, MissingSavedGameIsReportedBeforeAnythingIsWritten) {
-    WriteFileBytes("new.dbs", kPrevious);
-    const TCopyOutcome outcome = Copy({});
-    EXPECT_EQ(outcome.step, TCopyStep::OpenSource);
-    EXPECT_EQ(outcome.error, ENOENT);
-    EXPECT_EQ(ReadFileBytes("new.dbs"), kPrevious);
-    EXPECT_TRUE(TempLeftovers(".").empty());
+TEST_F(PatchedCopyTest, SavedGameRemovedOrReplacedAfterOpeningIsCopiedAsOpened) {
+    // The copy reads the file that was loaded, whatever its name points to by now.
+    const std::vector<TChange> changes = {{0, 1}, {999, 2}};
+    const TBytes other = PatternBytes(1000, 9);
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced by another game" : "removed");
+        WriteFileBytes("save.dbs", kSource);
+        OpenSaveFile("save.dbs");
+        RecordChanges(changes);
+        fs::remove("save.dbs");
+        if (replaced) {
+            WriteFileBytes("other.dbs", other);
+            fs::rename("other.dbs", "save.dbs");
+        }
+
+        savegame::WritePatchedCopy({});
+
+        EXPECT_EQ(ReadFileBytes("new.dbs"), PatchByteByByte(kSource, changes));
+        EXPECT_TRUE(TempLeftovers(".").empty());
+    }
 }
 
 TEST_F(PatchedCopyTest, RetryAfterCriticalErrorWritesTheWholeCopyAgain) {
     const std::vector<TChange> changes = {{0, 1}, {500, 2}, {999, 3}};
     WriteFileBytes("save.dbs", kSource);
     WriteFileBytes("new.dbs", kPrevious);
-    savegame::SaveFileName = "save.dbs";
+    OpenSaveFile("save.dbs");
     RecordChanges(changes);
     FailingOps ops(TCopyStep::Write, ENOSPC);
     std::vector<std::string> asked;
@@ -222,10 +242,9 @@ TEST_F(PatchedCopyTest, CancelOrNoRetryEndsWithTheRunTimeError) {
         {TCopyStep::Write, ENOSPC, true, 101},     {TCopyStep::Write, ENOSPC, false, 101},
         {TCopyStep::CreateTemp, EROFS, true, 150}, {TCopyStep::SyncFile, EIO, true, 162},
         {TCopyStep::Read, ENXIO, true, 152},       {TCopyStep::CreateTemp, EACCES, true, 5},
-        {TCopyStep::OpenSource, ENOENT, true, 2},
     };
     WriteFileBytes("save.dbs", kSource);
-    savegame::SaveFileName = "save.dbs";
+    OpenSaveFile("save.dbs");
     for (const TFatalCase& c : cases) {
         SCOPED_TRACE("errno " + std::to_string(c.error));
         WriteFileBytes("new.dbs", kPrevious);
@@ -235,7 +254,7 @@ TEST_F(PatchedCopyTest, CancelOrNoRetryEndsWithTheRunTimeError) {
         hooks.ops = &ops;
         if (c.hook) {
             // Only critical disk errors may ask; any other error must not get here.
-            const bool critical = savegame::IsCriticalDiskError(c.error);
+            const bool critical = rt::IsCriticalDiskError(c.error);
             hooks.askRetry = [critical](const std::string&) {
                 if (!critical) ::_exit(77);
                 return false;
@@ -276,13 +295,14 @@ TEST_F(PatchedCopyTest, FullDiskIsReportedAndRetryWorksOnceThereIsRoom) {
     WriteFileBytes("ballast", PatternBytes(40 << 10, 6));
 
     PosixFileOps ops;
-    const TCopyOutcome outcome = CopyWithPatches("../save.dbs", changes, ".", "new.dbs", ops);
+    const TCopyOutcome outcome =
+        CopyWithPatches(OpenSource("../save.dbs"), changes, ".", "new.dbs", ops);
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.error, ENOSPC);
     EXPECT_EQ(ReadFileBytes("new.dbs"), kPrevious);
     EXPECT_TRUE(TempLeftovers(".").empty());
 
-    savegame::SaveFileName = "../save.dbs";
+    OpenSaveFile("../save.dbs");
     RecordChanges(changes);
     EXPECT_EXIT(savegame::WritePatchedCopy({}), ::testing::ExitedWithCode(101),
                 "Runtime error 101");

@@ -1,0 +1,66 @@
+#include "runtime/file_ops.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace rt {
+
+int PosixFileOps::Open(const std::string& path, int flags, mode_t mode) {
+    return RetryOnInterrupt([&] { return ::open(path.c_str(), flags, mode); });
+}
+
+ssize_t PosixFileOps::Pread(int fd, void* buf, std::size_t count, std::int64_t offset) {
+    return RetryOnInterrupt([&] { return ::pread(fd, buf, count, static_cast<off_t>(offset)); });
+}
+
+ssize_t PosixFileOps::Write(int fd, const void* buf, std::size_t count) {
+    return RetryOnInterrupt([&] { return ::write(fd, buf, count); });
+}
+
+int PosixFileOps::Fstat(int fd, struct stat& info) {
+    return RetryOnInterrupt([&] { return ::fstat(fd, &info); });
+}
+
+int PosixFileOps::SetBlocking(int fd) {
+    const int flags = RetryOnInterrupt([&] { return ::fcntl(fd, F_GETFL); });
+    if (flags < 0) return flags;
+    return RetryOnInterrupt([&] { return ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK); });
+}
+
+int PosixFileOps::Fsync(int fd) {
+    return RetryOnInterrupt([&] { return ::fsync(fd); });
+}
+
+int PosixFileOps::Close(int fd) {
+    // close() is not retried: on Linux the descriptor is gone even after EINTR.
+    if (::close(fd) == 0) return 0;
+    return errno == EINTR ? 0 : -errno;
+}
+
+int PosixFileOps::Rename(const std::string& from, const std::string& to) {
+    return RetryOnInterrupt([&] { return ::rename(from.c_str(), to.c_str()); });
+}
+
+int PosixFileOps::Unlink(const std::string& path) {
+    return RetryOnInterrupt([&] { return ::unlink(path.c_str()); });
+}
+
+int PosixFileOps::SyncDir(const std::string& dir) {
+    // The plain calls, not the overridable ones: this is one step of its own.
+    const int fd = PosixFileOps::Open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    if (fd < 0) return fd;
+    int result = PosixFileOps::Fsync(fd);
+    // Some file systems cannot sync a directory; that is not a failed write.
+    if (result == -EINVAL || result == -ENOTSUP) result = 0;
+    PosixFileOps::Close(fd);
+    return result;
+}
+
+TFileOps& SystemFileOps() {
+    static PosixFileOps ops;
+    return ops;
+}
+
+}  // namespace rt

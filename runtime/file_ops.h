@@ -1,0 +1,68 @@
+#pragma once
+// The file-system calls of the program, behind an interface so that a caller
+// can substitute its own (a failing disk, a counting wrapper). Every call
+// returns its POSIX result on success and a negative errno on failure; errno
+// itself is not consulted.
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace rt {
+
+// Runs CALL again while a signal interrupts it; a failure gives -errno.
+template <typename Call>
+auto RetryOnInterrupt(Call call) -> decltype(call()) {
+    for (;;) {
+        auto result = call();
+        if (result >= 0) return result;
+        if (errno != EINTR) return static_cast<decltype(result)>(-errno);
+    }
+}
+
+class TFileOps {
+  public:
+    virtual ~TFileOps() = default;
+
+    // A file descriptor, or -errno.
+    virtual int Open(const std::string& path, int flags, mode_t mode) = 0;
+    // Bytes read from OFFSET on (0 at the end), or -errno. May return fewer
+    // than asked. The descriptor's own position is left alone.
+    virtual ssize_t Pread(int fd, void* buf, std::size_t count, std::int64_t offset) = 0;
+    // Bytes written at the descriptor's position, or -errno. May return fewer than asked.
+    virtual ssize_t Write(int fd, const void* buf, std::size_t count) = 0;
+    // 0, or -errno.
+    virtual int Fstat(int fd, struct stat& info) = 0;
+    // Clears O_NONBLOCK. 0, or -errno.
+    virtual int SetBlocking(int fd) = 0;
+    virtual int Fsync(int fd) = 0;
+    virtual int Close(int fd) = 0;
+    virtual int Rename(const std::string& from, const std::string& to) = 0;
+    virtual int Unlink(const std::string& path) = 0;
+    // Flushes the directory entry changes of DIR to the disk. 0, or -errno.
+    virtual int SyncDir(const std::string& dir) = 0;
+};
+
+// The real thing: thin wrappers over the system calls, retrying on EINTR.
+class PosixFileOps : public TFileOps {
+  public:
+    int Open(const std::string& path, int flags, mode_t mode) override;
+    ssize_t Pread(int fd, void* buf, std::size_t count, std::int64_t offset) override;
+    ssize_t Write(int fd, const void* buf, std::size_t count) override;
+    int Fstat(int fd, struct stat& info) override;
+    int SetBlocking(int fd) override;
+    int Fsync(int fd) override;
+    int Close(int fd) override;
+    int Rename(const std::string& from, const std::string& to) override;
+    int Unlink(const std::string& path) override;
+    int SyncDir(const std::string& dir) override;
+};
+
+// The one PosixFileOps the program uses unless told otherwise.
+TFileOps& SystemFileOps();
+
+}  // namespace rt
