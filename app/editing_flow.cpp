@@ -97,7 +97,8 @@ bool TEditorApp::AskFirstName() {
 
 void TEditorApp::closeOpenScreen() {
     // The last screen's edits count too: it is recorded before the report.
-    if (ScreenOpen && deskTop->contains(screens::CharScreen)) deskTop->destroy(screens::CharScreen);
+    // The loop accepted Alt-X only with every field valid, so this commits.
+    if (ScreenOpen()) CloseCharScreen();
 }
 
 void TEditorApp::reportAndWrite() {

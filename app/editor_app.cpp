@@ -25,7 +25,6 @@ const char* const StartNotice =
 
 TEditorApp::TEditorApp(TBackend& backend) : TApplication(backend) {
     EditorApp = this;
-    ScreenOpen = false;
     screens::ScreenHost = this;
     initViews();
     ShowNotice(StartNotice);
@@ -34,8 +33,8 @@ TEditorApp::TEditorApp(TBackend& backend) : TApplication(backend) {
 TEditorApp::~TEditorApp() {
     // Whatever is still on the desktop goes without being recorded: the
     // flow has recorded the last screen before the report.
-    screens::ScreenHost = nullptr;
     shutDown();
+    screens::ScreenHost = nullptr;
     if (EditorApp == this) EditorApp = nullptr;
 }
 
@@ -56,15 +55,9 @@ void TEditorApp::handleEvent(TEvent& event) {
     TApplication::handleEvent(event);
     if (event.what != evCommand || !IsNavigationCommand(event.message.command)) return;
     const std::uint16_t command = event.message.command;
-    if (ScreenOpen) {
-        // A screen with an invalid field keeps the user, and every edit, where they are.
-        if (!CharScreen->valid(cmClose)) {
-            clearEvent(event);
-            return;
-        }
-        deskTop->destroy(CharScreen);
-    }
     clearEvent(event);
+    // A screen with an invalid field keeps the user, and every edit, where they are.
+    if (ScreenOpen() && !CloseCharScreen()) return;
     MovePosition(command);
     screens::OpenCharScreen(CurChar, CurScreen);
 }
@@ -79,8 +72,8 @@ bool TEditorApp::CloseCharScreen() {
             return record;
         },
         ShowNotice);
-    // Off the desktop; its owner destroys it right after.
-    CharScreen->hide();
+    destroyLater(CharScreen);
+    CharScreen = nullptr;
     return true;
 }
 

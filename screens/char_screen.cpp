@@ -40,20 +40,17 @@ constexpr int kFieldCapacity = 8;
 
 }  // namespace
 
-TCharScreen::TCharScreen() : TDialog(TRect(0, 0, 70, 20), ScreenTitle) {
-    if (ScreenHost) ScreenHost->ScreenOpen = true;
+TCharScreen::TCharScreen() : TDialog(TRect(0, 0, 70, 20), ScreenTitle) {}
+
+TCharScreen::~TCharScreen() {
+    if (CharScreen == this) CharScreen = nullptr;
 }
 
-void TCharScreen::shutDown() {
-    if (ScreenHost) ScreenHost->CloseCharScreen();
-    TDialog::shutDown();
-    if (ScreenHost) ScreenHost->ScreenOpen = false;
-}
+void TCharScreen::close() { ScreenHost->CloseCharScreen(); }
 
 void OpenCharScreen(std::int16_t CharNo, std::int16_t ScreenNo) {
     ScreenTitle = savegame::PartyText[CharNo].Name;
     auto screen = std::make_unique<TCharScreen>();
-    CharScreen = screen.get();
     screen->CharNo = CharNo;
     screen->ScreenNo = ScreenNo;
     screen->options |= ofCentered;
@@ -80,7 +77,8 @@ void OpenCharScreen(std::int16_t CharNo, std::int16_t ScreenNo) {
     screen->setData(record, index);
     if (firstField) firstField->select();
 
-    TProgram::application->insertWindow(std::move(screen));
+    // A window the program refuses is destroyed at once, and no screen is open.
+    CharScreen = static_cast<TCharScreen*>(TProgram::application->insertWindow(std::move(screen)));
 }
 
 }  // namespace screens

@@ -14,19 +14,24 @@ inline constexpr std::uint16_t hcCharScreen = 0xF000;
 
 // The window in which one value group of one character is edited: a field
 // per value, a label beside each, and the four navigation buttons.
+//
+// A screen is left through the host's CloseCharScreen, which records the
+// changes while the window is whole and then asks for it to go; its
+// destructor only releases.
 class TCharScreen : public tui::TDialog {
   public:
     TCharScreen();
+    ~TCharScreen() override;
 
-    // Runs while the window is still on the desktop, just before it is
-    // destroyed: the changes are recorded on the way out.
-    void shutDown() override;
+    // The close icon and Alt-F3: the host's CloseCharScreen.
+    void close() override;
 
     std::int16_t CharNo = 0;
     std::int16_t ScreenNo = 0;
 };
 
-// The open screen, valid exactly while ScreenHost->ScreenOpen is true. Not an owner.
+// The open screen, or null: set when a screen is put on the desktop, cleared
+// when it is closed or destroyed. Not an owner.
 extern TCharScreen* CharScreen;
 // The title for the next screen: the character's name.
 extern std::string ScreenTitle;

@@ -68,6 +68,12 @@ class Flow : public ::testing::Test {
         h.key(kbAltD);
     }
     bool written() const { return std::filesystem::exists("new.dbs"); }
+    // new.dbs is the saved game with the one byte at offset replaced.
+    void expectCopyWith(std::size_t offset, std::uint8_t value) const {
+        std::vector<std::uint8_t> expected = input_;
+        expected[offset] = value;
+        EXPECT_EQ(readAll("new.dbs"), expected);
+    }
 
     testing_support::TTempDir dir_;
     std::filesystem::path original_;
@@ -101,9 +107,7 @@ TEST_F(Flow, LowerCaseNameFindsThePartyAndAnEditIsWrittenToTheCopy) {
     run(h);
     EXPECT_EQ(boxes, (std::vector<std::string>{"Making Change", "Checking for Changes",
                                                "Changes will appear in NEW.DBS"}));
-    std::vector<std::uint8_t> expected = input_;
-    expected[kBase + 184] = 77;
-    EXPECT_EQ(readAll("new.dbs"), expected);
+    expectCopyWith(kBase + 184, 77);
     EXPECT_EQ(readAll("party.dbs"), input_);
 }
 
@@ -129,7 +133,7 @@ TEST_F(Flow, AltXWithAnInvalidFieldShowsTheRangeBoxAndKeepsEditing) {
     h.retype("300");  // field 2
     h.key(kbAltX);
     h.answerBox(&boxes);
-    h.check([&] { EXPECT_TRUE(screens::ScreenHost->ScreenOpen); });
+    h.check([&] { EXPECT_TRUE(screens::ScreenHost->ScreenOpen()); });
     h.retype("30");
     h.key(kbAltX);
     for (int i = 0; i < 3; ++i) h.answerBox(&boxes);
@@ -137,9 +141,24 @@ TEST_F(Flow, AltXWithAnInvalidFieldShowsTheRangeBoxAndKeepsEditing) {
     EXPECT_EQ(boxes,
               (std::vector<std::string>{"Value not in the range 0 to 255", "Making Change",
                                         "Checking for Changes", "Changes will appear in NEW.DBS"}));
-    std::vector<std::uint8_t> expected = input_;
-    expected[kBase + 196] = 30;
-    EXPECT_EQ(readAll("new.dbs"), expected);
+    expectCopyWith(kBase + 196, 30);
+}
+
+TEST_F(Flow, AltXAfterTheScreenWasClosedRecordsItOnceAndClosesNothingMore) {
+    EditorHarness h;
+    std::vector<std::string> boxes;
+    openSave(h);
+    giveName(h, "ALDRIC");
+    h.retype("5");
+    h.key(kbAltF3);
+    h.answerBox(&boxes);
+    h.check([&] { EXPECT_FALSE(screens::ScreenHost->ScreenOpen()); });
+    h.key(kbAltX);
+    for (int i = 0; i < 2; ++i) h.answerBox(&boxes);
+    run(h);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Making Change", "Checking for Changes",
+                                               "Changes will appear in NEW.DBS"}));
+    expectCopyWith(kBase + 184, 5);
 }
 
 TEST_F(Flow, NameNotFoundSaysSoAndAsksAgainUntilCancelled) {
@@ -155,7 +174,7 @@ TEST_F(Flow, NameNotFoundSaysSoAndAsksAgainUntilCancelled) {
     run(h);
     EXPECT_EQ(boxes, (std::vector<std::string>{"No Party Found For ZED",
                                                "Please Type The Name Of The First Character"}));
-    EXPECT_FALSE(screens::ScreenHost->ScreenOpen);
+    EXPECT_FALSE(screens::ScreenHost->ScreenOpen());
     EXPECT_FALSE(written());
 }
 

@@ -79,7 +79,7 @@ TEST_P(EveryPositionAndCommand, MovesOneStepAndKeepsTheEnabledSetInStep) {
     EXPECT_EQ(app::CurChar, c);
     EXPECT_EQ(app::CurScreen, s);
     expectInvariant(c, s);
-    ASSERT_TRUE(screens::ScreenHost->ScreenOpen);
+    ASSERT_TRUE(screens::ScreenHost->ScreenOpen());
     EXPECT_EQ(screens::CharScreen->CharNo, c);
     EXPECT_EQ(screens::CharScreen->ScreenNo, s);
     EXPECT_EQ(h.editor->deskTop->children().size(), 1u);
@@ -144,7 +144,7 @@ TEST(Navigation, CommandAtABoundRecordsTheEditsAndReopensTheSameScreen) {
     h.runLoop();
     EXPECT_EQ(boxes, std::vector<std::string>{"Making Change"});
     EXPECT_EQ(app::CurChar, 1);
-    ASSERT_TRUE(screens::ScreenHost->ScreenOpen);
+    ASSERT_TRUE(screens::ScreenHost->ScreenOpen());
     EXPECT_EQ(screens::CharScreen->ScreenNo, 1);
     expectInvariant(1, 1);
 }
@@ -222,10 +222,10 @@ TEST(Navigation, AfterClosingTheScreenTheNextCommandOpensWithoutClosing) {
     EditorHarness h;
     h.openFirstScreen();
     h.key(kbAltF3);
-    h.check([&] { EXPECT_FALSE(screens::ScreenHost->ScreenOpen); });
+    h.check([&] { EXPECT_FALSE(screens::ScreenHost->ScreenOpen()); });
     h.key(kbF3);
     h.runLoop();
-    ASSERT_TRUE(screens::ScreenHost->ScreenOpen);
+    ASSERT_TRUE(screens::ScreenHost->ScreenOpen());
     EXPECT_EQ(screens::CharScreen->CharNo, 2);
     EXPECT_EQ(screens::CharScreen->ScreenNo, 1);
 }
@@ -239,7 +239,7 @@ TEST(Navigation, F5FallsThroughToZoomAndF6ToNextWindowAtTheBounds) {
     h.check([&] {
         EXPECT_EQ(seen, std::vector<std::uint16_t>{cmNext});
         EXPECT_EQ(app::CurScreen, 1);
-        EXPECT_TRUE(screens::ScreenHost->ScreenOpen);
+        EXPECT_TRUE(screens::ScreenHost->ScreenOpen());
     });
     for (int i = 0; i < 5; ++i) h.key(kbF5);
     h.check([&] {
@@ -258,7 +258,7 @@ TEST(Navigation, F5FallsThroughToZoomAndF6ToNextWindowAtTheBounds) {
     });
     h.runLoop();
     EXPECT_EQ(app::CurScreen, 6);
-    EXPECT_TRUE(screens::ScreenHost->ScreenOpen);
+    EXPECT_TRUE(screens::ScreenHost->ScreenOpen());
     EXPECT_FALSE(TView::commandEnabled(cmZoom));
 }
 

@@ -74,13 +74,15 @@ TEvent randomEvent(std::mt19937& rng) {
 
 void checkInvariants(EditorHarness& h) {
     int screens = 0;
+    const screens::TCharScreen* onDesktop = nullptr;
     for (const auto& v : h.editor->deskTop->children())
-        if (dynamic_cast<screens::TCharScreen*>(v.get())) ++screens;
+        if (auto* s = dynamic_cast<screens::TCharScreen*>(v.get())) {
+            ++screens;
+            onDesktop = s;
+        }
     ASSERT_LE(screens, 1);
-    ASSERT_EQ(screens::ScreenHost->ScreenOpen, screens == 1);
-    if (screens == 1) {
-        ASSERT_TRUE(h.editor->deskTop->contains(screens::CharScreen));
-    }
+    ASSERT_EQ(screens::ScreenHost->ScreenOpen(), screens == 1);
+    ASSERT_EQ(screens::CharScreen, onDesktop);
     const int c = app::CurChar, s = app::CurScreen;
     ASSERT_TRUE(c >= 1 && c <= 6 && s >= 1 && s <= 6);
     ASSERT_EQ(TView::commandEnabled(screens::cmPrevChar), c > 1);

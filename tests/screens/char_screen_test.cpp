@@ -51,7 +51,7 @@ TEST(CharScreen, FirstScreenShowsNameLabelsValuesAndFocusOnFieldOne) {
         EXPECT_TRUE(h.backend.cursorVisible());
         EXPECT_EQ(h.backend.cursor().y, fieldRow(1));
         EXPECT_EQ(screens::CharScreen->helpCtx, 0xF000);
-        EXPECT_TRUE(screens::ScreenHost->ScreenOpen);
+        EXPECT_TRUE(screens::ScreenHost->ScreenOpen());
     });
     h.runLoop();
 }
@@ -90,7 +90,7 @@ TEST_P(ScreenRange, AcceptsTheMaximumAndRefusesOneMore) {
     h.retype(std::to_string(maximum));
     h.key(kbAltF3);
     h.answerBox(&boxes);
-    h.check([&] { EXPECT_FALSE(screens::ScreenHost->ScreenOpen); });
+    h.check([&] { EXPECT_FALSE(screens::ScreenHost->ScreenOpen()); });
     h.runLoop();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], "Value not in the range 0 to " + std::to_string(maximum));
@@ -121,7 +121,7 @@ TEST(CharScreen, OneCloseWithTwoInvalidFieldsShowsOneBoxAndFocusesTheLastOfThem)
     h.check([&] {
         EXPECT_EQ(h.boxText(), "");
         EXPECT_EQ(h.backend.cursor().y, fieldRow(5));
-        EXPECT_TRUE(screens::ScreenHost->ScreenOpen);
+        EXPECT_TRUE(screens::ScreenHost->ScreenOpen());
         EXPECT_EQ(test::trim(cellsAt(h.row(fieldRow(2)), kLeft + 28, 12)), "300");
     });
     h.runLoop();
@@ -147,7 +147,7 @@ TEST(CharScreen, TwoChangedFieldsGiveTwoNoticesWhileVisibleAndTwoEntriesInOrder)
     }
     h.check([&] {
         EXPECT_EQ(h.screen().find("ALDRIC"), std::string::npos);
-        EXPECT_FALSE(screens::ScreenHost->ScreenOpen);
+        EXPECT_FALSE(screens::ScreenHost->ScreenOpen());
     });
     h.runLoop();
     EXPECT_EQ(boxes, (std::vector<std::string>{"Making Change", "Making Change"}));
@@ -168,7 +168,7 @@ TEST(CharScreen, ClosingWithoutChangesShowsNothing) {
     h.check([&] {
         EXPECT_EQ(h.boxTitle(), "");
         EXPECT_EQ(h.screen().find("ALDRIC"), std::string::npos);
-        EXPECT_FALSE(screens::ScreenHost->ScreenOpen);
+        EXPECT_FALSE(screens::ScreenHost->ScreenOpen());
     });
     h.runLoop();
     EXPECT_TRUE(savegame::Changes.AtEnd());
@@ -220,11 +220,11 @@ TEST(CharScreen, OutOfRangeLoadedValueMustBeCorrectedBeforeClosing) {
     std::vector<std::string> boxes;
     h.key(kbAltF3);
     h.answerBox(&boxes);
-    h.check([&] { EXPECT_TRUE(screens::ScreenHost->ScreenOpen); });
+    h.check([&] { EXPECT_TRUE(screens::ScreenHost->ScreenOpen()); });
     h.retype("20");
     h.key(kbAltF3);
     h.answerBox(&boxes);
-    h.check([&] { EXPECT_FALSE(screens::ScreenHost->ScreenOpen); });
+    h.check([&] { EXPECT_FALSE(screens::ScreenHost->ScreenOpen()); });
     h.runLoop();
     EXPECT_EQ(boxes, (std::vector<std::string>{"Value not in the range 0 to 20", "Making Change"}));
 }
@@ -239,6 +239,18 @@ TEST(CharScreen, RefusedKeysLeaveTheFieldAsItWas) {
     h.retype("x+7");
     h.check([&] { EXPECT_EQ(test::trim(cellsAt(h.row(fieldRow(1)), kLeft + 28, 12)), "+7"); });
     h.runLoop();
+}
+
+TEST(CharScreen, TeardownWithAnEditedScreenOpenRecordsAndShowsNothing) {
+    EditorHarness h;
+    h.openFirstScreen();
+    h.retype("99");
+    h.runLoop();
+    // A box now would ask the used-up script for a key, inside a destructor.
+    h.editor.reset();
+    EXPECT_TRUE(savegame::Changes.AtEnd());
+    EXPECT_EQ(screens::CharScreen, nullptr);
+    EXPECT_EQ(savegame::PartyText[1].Items[0], EditorHarness::sampleText(1, 1, 1));
 }
 
 }  // namespace

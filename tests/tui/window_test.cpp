@@ -53,4 +53,36 @@ TEST(Window, CloseIconAndAltF3CloseAModelessWindow) {
     }
 }
 
+// A window that notes, right after it has handled its close command, whether
+// it is still whole, and when it is destroyed.
+struct WatchedWindow : TDialog {
+    WatchedWindow(bool* destroyed, std::vector<std::string>* seen)
+        : TDialog(TRect(10, 5, 40, 15), "Watched"), destroyed_(destroyed), seen_(seen) {}
+    ~WatchedWindow() override { *destroyed_ = true; }
+    void handleEvent(TEvent& event) override {
+        const bool closing = event.what == evCommand && event.message.command == cmClose;
+        TDialog::handleEvent(event);
+        if (closing)
+            seen_->push_back(std::string(*destroyed_ ? "destroyed" : "whole") +
+                             (state & sfVisible ? ", shown" : ", hidden"));
+    }
+    bool* destroyed_;
+    std::vector<std::string>* seen_;
+};
+
+TEST(Window, AClosedWindowIsHiddenAtOnceAndDestroyedAfterTheEvent) {
+    bool destroyed = false;
+    std::vector<std::string> seen;
+    test::HeadlessApp h;
+    h.app.insertWindow(std::make_unique<WatchedWindow>(&destroyed, &seen));
+    h.backend.pushKey(kbAltF3);
+    h.backend.then([&] {
+        EXPECT_TRUE(destroyed);
+        EXPECT_TRUE(h.app.deskTop->children().empty());
+        EXPECT_EQ(h.app.deskTop->current, nullptr);
+    });
+    h.runScript();
+    EXPECT_EQ(seen, std::vector<std::string>{"whole, hidden"});
+}
+
 }  // namespace

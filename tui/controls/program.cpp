@@ -128,12 +128,18 @@ void TProgram::redraw() {
 }
 
 TWindow* TProgram::insertWindow(std::unique_ptr<TWindow> window) {
-    if (!window || !deskTop) return nullptr;
-    if (!window->valid(cmValid)) {
-        window->shutDown();
-        return nullptr;
-    }
+    if (!window || !deskTop || !window->valid(cmValid)) return nullptr;
     return deskTop->insertView(std::move(window));
+}
+
+void TProgram::destroyLater(TView* view) {
+    view->hide();
+    leaving_.push_back(view);
+}
+
+void TProgram::afterEvent() {
+    for (TView* view : leaving_) view->owner->destroy(view);
+    leaving_.clear();
 }
 
 std::uint16_t TProgram::executeDialog(std::unique_ptr<TDialog> dialog, TDataRecord* data) {

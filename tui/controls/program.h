@@ -37,6 +37,10 @@ class TProgram : public TGroup {
 
     // Puts a window on the desktop, centred if it asks; null when refused.
     TWindow* insertWindow(std::unique_ptr<TWindow> window);
+    // Asks for a view to go: it is hidden at once (the focus moves on) and
+    // destroyed by the program's event loop after the event being handled,
+    // never while one of its handlers may still be running.
+    void destroyLater(TView* view);
     // Runs a dialog modally on the desktop: data fills it first and receives
     // its record unless it was cancelled. The dialog is destroyed afterwards.
     std::uint16_t executeDialog(std::unique_ptr<TDialog> dialog, TDataRecord* data);
@@ -53,6 +57,10 @@ class TProgram : public TGroup {
     TStatusLine* statusLine = nullptr;
     TMenuBar* menuBar = nullptr;
 
+  protected:
+    // Destroys the views asked to go.
+    void afterEvent() override;
+
   private:
     void screenChanged();
     TView* focusedLeaf() const;
@@ -60,6 +68,7 @@ class TProgram : public TGroup {
     TBackend& backend_;
     TScreenBuffer buffer_;
     std::deque<TEvent> pending_;
+    std::vector<TView*> leaving_;
 };
 
 class TApplication : public TProgram {

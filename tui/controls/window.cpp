@@ -1,6 +1,7 @@
 #include "tui/controls/window.h"
 
 #include "tui/controls/frame.h"
+#include "tui/controls/program.h"
 #include "tui/core/keys.h"
 #include "tui/core/text.h"
 
@@ -23,8 +24,7 @@ std::string TWindow::getTitle(int maxSize) const {
 void TWindow::drawBackground(TDrawSurface& s) { s.fill(getExtent(), U' ', backgroundColor()); }
 
 void TWindow::close() {
-    if (!valid(cmClose)) return;
-    if (owner) owner->destroy(this);
+    if (valid(cmClose)) TProgram::application->destroyLater(this);
 }
 
 void TWindow::handleEvent(TEvent& event) {
@@ -44,8 +44,7 @@ void TWindow::handleEvent(TEvent& event) {
                     if (state & sfModal) {
                         putEvent(TEvent::command(cmCancel));
                     } else {
-                        close();  // may destroy this window: nothing may follow
-                        return;
+                        close();
                     }
                 }
                 break;

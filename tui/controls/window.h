@@ -18,6 +18,7 @@ class TWindow : public TGroup {
 
     // The title as shown: at most maxSize characters (80 by default).
     std::string getTitle(int maxSize = 80) const;
+    // Validates for cmClose and, when valid, asks the program to destroy the window.
     virtual void close();
     void handleEvent(TEvent& event) override;
     void setState(std::uint16_t aState, bool enable) override;

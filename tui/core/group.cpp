@@ -49,15 +49,8 @@ std::unique_ptr<TView> TGroup::remove(TView* view) {
 }
 
 void TGroup::destroy(TView* view) {
-    if (!view || !contains(view)) return;
     view->shutDown();
-    std::unique_ptr<TView> doomed = remove(view);
-    doomed.reset();
-}
-
-bool TGroup::contains(const TView* view) const {
-    return std::any_of(children_.begin(), children_.end(),
-                       [view](const auto& p) { return p.get() == view; });
+    remove(view).reset();
 }
 
 TView* TGroup::firstThat(const std::function<bool(TView&)>& pred) const {
@@ -125,6 +118,8 @@ void TGroup::makeTop(TView* view) {
 
 void TGroup::drawBackground(TDrawSurface&) {}
 
+void TGroup::afterEvent() {}
+
 void TGroup::draw(TDrawSurface& surface) {
     drawBackground(surface);
     for (const auto& c : children_) {
@@ -150,7 +145,8 @@ void TGroup::dispatch(TView* view, TEvent& event) {
 }
 
 void TGroup::dispatchAll(TEvent& event, std::uint16_t withOption) {
-    // By index: a handler may take views out of this group.
+    // By index: a child may run a modal view in this group, which is
+    // inserted on top for the time.
     for (std::size_t i = 0; i < children_.size() && event.what != evNothing; ++i) {
         TView* v = children_[i].get();
         if (withOption == 0 || (v->options & withOption)) dispatch(v, event);
@@ -199,13 +195,10 @@ void TGroup::changeBounds(const TRect& bounds) {
 bool TGroup::valid(std::uint16_t command) {
     if (command == cmReleasedFocus) return !current || current->valid(command);
     // From the last inserted back to the first; the first refusal ends the
-    // question. A view may show a box while it answers, and that box comes and
-    // goes in some group, perhaps this one: walk a copy of the list.
-    std::vector<TView*> views;
-    views.reserve(children_.size());
-    for (const auto& c : children_) views.push_back(c.get());
-    for (auto it = views.rbegin(); it != views.rend(); ++it)
-        if (contains(*it) && !(*it)->valid(command)) return false;
+    // question. A view may show a box while it answers: the box comes and goes
+    // on top of some group, perhaps this one, above the views still to ask.
+    for (std::size_t i = children_.size(); i-- > 0;)
+        if (!children_[i]->valid(command)) return false;
     return true;
 }
 
@@ -233,14 +226,14 @@ std::uint16_t TGroup::execView(std::unique_ptr<TView>& holder) {
     insert(std::move(holder));
     setCurrent(p, enterSelect);
     const std::uint16_t result = p->execute();
-    if (current == p)
-        setCurrent(saveCurrent && contains(saveCurrent) ? saveCurrent : nullptr, leaveSelect);
+    // Nothing is destroyed while a modal view runs, so the view that had the
+    // focus before is still here to take it back.
+    if (current == p) setCurrent(saveCurrent, leaveSelect);
     holder = remove(p);
     p->setState(sfModal, false);
     p->options = saveOptions;
     setCommands(saveCommands);
-    if (saveCurrent && contains(saveCurrent) && current != saveCurrent)
-        setCurrent(saveCurrent, normalSelect);
+    if (saveCurrent && current != saveCurrent) setCurrent(saveCurrent, normalSelect);
     return result;
 }
 
@@ -252,6 +245,7 @@ std::uint16_t TGroup::execute() {
             getEvent(e);
             handleEvent(e);
             if (e.what != evNothing) eventError(e);
+            afterEvent();
         } while (endState == 0);
     } while (!valid(endState));
     return endState;

@@ -30,7 +30,6 @@ class TGroup : public TView {
     std::unique_ptr<TView> remove(TView* view);
     // shutDown, then take out and delete.
     void destroy(TView* view);
-    bool contains(const TView* view) const;
 
     const std::vector<std::unique_ptr<TView>>& children() const { return children_; }
     TView* firstThat(const std::function<bool(TView&)>& pred) const;
@@ -67,6 +66,9 @@ class TGroup : public TView {
   protected:
     // Draws the group's own background before its children; nothing by default.
     virtual void drawBackground(TDrawSurface& surface);
+    // Runs in this group's own event loop (execute) after each event: no
+    // handler of that event is running any more. Nothing by default.
+    virtual void afterEvent();
 
   private:
     void dispatch(TView* view, TEvent& event);
