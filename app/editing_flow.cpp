@@ -51,6 +51,10 @@ void TEditorApp::run() {
 }
 
 bool TEditorApp::chooseSaveGame() {
+    if (!GivenSaveGame.empty()) {
+        SaveFileName = GivenSaveGame;
+        return true;
+    }
     SaveFileName = kSavedGamePattern;
     TDataRecord record{SaveFileName};
     auto dialog = std::make_unique<TFileDialog>(kSavedGamePattern, "Saved Game", "~F~ile name",

@@ -23,6 +23,8 @@ class TEditorApp : public tui::TApplication, public screens::TScreenHost {
 
     // A saved game was chosen in this run.
     bool FileOpened = false;
+    // Given on the command line: taken as chosen, without the file dialog.
+    std::string GivenSaveGame;
 
   private:
     bool chooseSaveGame();

@@ -2,11 +2,14 @@
 #include <string>
 
 #include "app/editor_app.h"
+#include "cli/command_line.h"
 #include "runtime/run_error.h"
 #include "tui/terminal/ncurses_backend.h"
 
-int main() {
+int main(int argc, char** argv) {
     rt::InstallHeapHandler();
+    const cli::TDispatch dispatch = cli::Dispatch(argc, argv);
+    if (!dispatch.startEditor) return dispatch.exitCode;
     std::string error;
     auto backend = tui::TNcursesBackend::start(error);
     if (!backend) {
@@ -16,6 +19,7 @@ int main() {
     rt::SetRestoreHook([] { tui::TNcursesBackend::emergencyRestore(); });
     {
         app::TEditorApp editor(*backend);
+        editor.GivenSaveGame = dispatch.saveGame;
         editor.run();
     }
     backend->shutdown();

@@ -1,0 +1,71 @@
+#include "cli/change_spec.h"
+
+#include <charconv>
+
+#include "cli/cli_error.h"
+#include "cli/exit_status.h"
+#include "savegame/layout.h"
+
+namespace cli {
+
+using namespace savegame;
+
+namespace {
+
+[[noreturn]] void Fail(std::string_view argument, const std::string& problem) {
+    throw TCliError(kExitBadChange, std::string(argument) + ": " + problem);
+}
+
+// Digits with an optional leading "+", as the screens take them; -1 when the
+// text is no such number, INT_MAX when it is too large to hold.
+long ParseValue(std::string_view text) {
+    if (text.starts_with('+')) text.remove_prefix(1);
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return -1;
+    long value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error == std::errc::result_out_of_range) return std::numeric_limits<long>::max();
+    return value;
+}
+
+}  // namespace
+
+TChangeSpec ParseChange(std::string_view argument) {
+    const std::size_t equals = argument.find('=');
+    const std::size_t dot = argument.find('.');
+    if (equals == std::string_view::npos || dot == std::string_view::npos || dot > equals) {
+        Fail(argument, "not CHARACTER.FIELD=VALUE (e.g. 1.Strength=15)");
+    }
+    TChangeSpec change;
+    change.argument = std::string(argument);
+    change.character = std::string(argument.substr(0, dot));
+    const std::string_view fieldName = argument.substr(dot + 1, equals - dot - 1);
+    const std::optional<TField> field = FindField(fieldName);
+    if (!field) {
+        Fail(argument, "no field \"" + std::string(fieldName) +
+                           "\" (a label such as Strength or SnakeSpeed, Item1 to Item10, "
+                           "or GROUP.K such as attributes.1 or lore.9)");
+    }
+    change.field = *field;
+    const int maximum = FieldMaximum(field->screen);
+    const long value = ParseValue(argument.substr(equals + 1));
+    if (value < 0 || value > maximum) {
+        Fail(argument,
+             FieldTitle(*field) + " takes a whole number from 0 to " + std::to_string(maximum));
+    }
+    change.value = static_cast<int>(value);
+    return change;
+}
+
+int ResolveCharacter(const TChangeSpec& change, const TParty& party) {
+    std::string upper = change.character;
+    UpcaseStr(upper);
+    std::string names;
+    for (int c = 1; c <= PartySize; ++c) {
+        if (upper == std::to_string(c) || upper == party.text[c].Name) return c;
+        names += " " + party.text[c].Name;
+    }
+    Fail(change.argument,
+         "no character \"" + change.character + "\" (1 to 6, or one of:" + names + ")");
+}
+
+}  // namespace cli

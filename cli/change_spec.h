@@ -1,0 +1,28 @@
+#pragma once
+// One CHANGE argument of set: CHARACTER.FIELD=VALUE.
+
+#include <string>
+#include <string_view>
+
+#include "cli/fields.h"
+#include "cli/saved_game.h"
+
+namespace cli {
+
+struct TChangeSpec {
+    std::string argument;   // as given, for messages
+    std::string character;  // 1..6 or a name, not yet looked up
+    TField field;
+    int value = 0;
+};
+
+// Checks everything that does not need the saved game: the form, the field
+// and the value against the field's range. Throws TCliError (kExitBadChange)
+// naming the argument.
+TChangeSpec ParseChange(std::string_view argument);
+
+// The character (1..6) the change names in PARTY: its number or its name,
+// case ignored; throws TCliError (kExitBadChange) when it names none.
+int ResolveCharacter(const TChangeSpec& change, const TParty& party);
+
+}  // namespace cli

@@ -1,0 +1,25 @@
+#pragma once
+// The subcommands. Each prints its result on stdout and returns the exit
+// code; a failure is thrown as TCliError.
+
+#include <string>
+#include <vector>
+
+namespace cli {
+
+int RunParties(const std::string& path);
+int RunShow(const std::string& path, const std::string& name, bool json);
+
+struct TSetOptions {
+    std::string path;
+    std::string name;
+    std::vector<std::string> changes;
+    std::string output = "new.dbs";
+    bool dryRun = false;
+};
+int RunSet(const TSetOptions& options);
+
+int RunDiff(const std::string& oldPath, const std::string& newPath, const std::string& name,
+            bool json);
+
+}  // namespace cli

@@ -1,0 +1,41 @@
+#pragma once
+// The names of the values on the command line, derived from the screens'
+// labels in the layout table.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+struct TField {
+    int screen = 0;
+    int k = 0;
+};
+
+// The label as the screen shows it without its number: "Strength",
+// "Snake Speed"; the items, which share one label, as "Item 3".
+std::string FieldTitle(const TField& field);
+// The title without blanks, as the JSON output and set name it: "SnakeSpeed", "Item3".
+std::string FieldKey(const TField& field);
+// The screen's group without "Skills", lower case: "items", "weapon", "lore".
+std::string GroupKey(int screen);
+
+// A field named by its title (case and blanks ignored), by ItemK, or by
+// GROUP.K with GROUP a group's name with or without "Skills" (case ignored).
+std::optional<TField> FindField(std::string_view name);
+
+// Calls FN for every value, in screen and field order.
+template <typename Fn>
+void ForEachField(Fn&& fn);
+
+}  // namespace cli
+
+#include "savegame/layout.h"
+
+template <typename Fn>
+void cli::ForEachField(Fn&& fn) {
+    for (int screen = 1; screen <= savegame::ScreenCount; ++screen) {
+        for (int k = 1; k <= savegame::FieldCount(screen); ++k) fn(TField{screen, k});
+    }
+}

@@ -1,0 +1,70 @@
+#include "cli/help_text.h"
+
+#include <iomanip>
+#include <sstream>
+
+#include "cli/exit_status.h"
+
+namespace cli {
+
+std::string VersionText() { return std::string("partyedit ") + PARTYEDIT_VERSION; }
+
+std::string UsageText() {
+    return "Usage: partyedit [SAVEGAME]\n"
+           "       partyedit parties SAVEGAME\n"
+           "       partyedit show SAVEGAME NAME [--json]\n"
+           "       partyedit set SAVEGAME NAME CHANGE... [-o FILE] [--dry-run]\n"
+           "       partyedit diff OLD NEW NAME [--json]\n"
+           "       partyedit --help | --version\n";
+}
+
+std::string HelpFooter() {
+    std::ostringstream text;
+    text << R"(The editor (no subcommand): pick a saved game in the file dialog (skipped
+when SAVEGAME is given), type the first character's name, edit the values of
+the six characters on six screens each, and end with Alt-X. A saved game
+named like a subcommand is given as ./show.
+
+Keys in the editor:
+  F3 / F4              next / previous character
+  F5 / F6              next / previous screen
+  Tab, Shift-Tab       next / previous field or button
+  Alt-N, Alt-P, Alt-V  the buttons Next Char, Prev Char, Prev Scr
+  Alt-D                confirm the name (Enter in the name line does not)
+  Alt-F3               close the screen; Ctrl-F5 move it
+  Alt-X                end the editing and write the changes
+
+What it writes: only new.dbs in the current directory (set: new.dbs or
+-o FILE), the saved game byte for byte with each changed value replaced,
+through a temporary file that is synced and renamed over the target. The
+saved game is only read, unless set writes to it with -o.
+
+Examples:
+  partyedit parties party.dbs
+      every place where a party stands: its offset and the six names
+  partyedit show party.dbs mirelda --json
+      the 51 values of each character, by screen and label
+  partyedit set party.dbs MIRELDA 1.Strength=18 tobran.SnakeSpeed=40 6.lore.9=7
+      checks every change against its range (0-255 items, 0-20 attributes,
+      0-100 skills), prints each as  NAME Label: old -> new (offset N)
+      and writes new.dbs
+  partyedit diff party.dbs new.dbs MIRELDA
+      the values that differ; exit 1 when some do
+
+Exit status:
+)";
+    for (const TExitStatus& status : ExitStatusTable) {
+        text << "  " << std::left << std::setw(7) << status.code << status.meaning << '\n';
+    }
+    text << R"(
+Environment:
+  TERM      the terminal type; the editor refuses one it cannot drive
+  ESCDELAY  milliseconds to wait after Esc for the rest of a key (25)
+  NO_COLOR  when set and not empty, the editor draws without colours
+  LANG      (and LC_ALL, LC_CTYPE) a locale without UTF-8 draws frames
+            with the terminal's line-drawing set and ASCII
+)";
+    return text.str();
+}
+
+}  // namespace cli

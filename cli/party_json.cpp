@@ -1,0 +1,20 @@
+#include "cli/party_json.h"
+
+#include "savegame/layout.h"
+
+namespace cli {
+
+TJson PartyJson(const TParty& party) {
+    return TJson{{"file", party.file}, {"party_offset", party.base}};
+}
+
+TJson FieldJson(const TParty& party, int charNo, const TField& field) {
+    return TJson{{"slot", charNo},
+                 {"name", party.text[charNo].Name},
+                 {"group", savegame::ScreenLayout(field.screen).group},
+                 {"field", FieldKey(field)},
+                 {"label", savegame::FieldLabel(field.screen, field.k)},
+                 {"offset", party.Offset(charNo, field.screen, field.k)}};
+}
+
+}  // namespace cli

@@ -1,0 +1,44 @@
+#pragma once
+// A saved game's party, read the way the editor reads it.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "savegame/party_array.h"
+#include "savegame/party_table.h"
+
+namespace cli {
+
+// Throws TCliError (kExitNoInput) when PATH is missing, not a regular file or
+// cannot be opened for reading.
+void CheckSavedGame(const std::string& path);
+
+struct TParty {
+    std::string file;
+    std::int32_t base = 0;
+    savegame::TPartyArray<savegame::TCharText> text;
+    savegame::TPartyArray<std::int32_t> offset;
+
+    // Value K of SCREEN of character CHARNO, as the byte the file holds.
+    std::uint8_t Value(int charNo, int screen, int k) const;
+    // Its offset in the file.
+    std::int32_t Offset(int charNo, int screen, int k) const;
+};
+
+// Finds the party whose first character is NAME (case ignored) as the editor
+// does and loads it. Throws TCliError: kExitNoInput for a bad file,
+// kExitNoParty when no party stands under that name. SaveFile stays open on
+// the file, for the copy to be made from it as it was loaded.
+TParty ReadParty(const std::string& path, const std::string& name);
+
+// A place where a party could stand, with the names read there.
+struct TPartyPlace {
+    std::int32_t base = 0;
+    std::vector<std::string> names;
+};
+
+// Every such place in the file, in ascending order.
+std::vector<TPartyPlace> ReadPartyPlaces(const std::string& path);
+
+}  // namespace cli

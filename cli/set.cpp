@@ -1,0 +1,89 @@
+#include <filesystem>
+#include <iostream>
+#include <map>
+
+#include "cli/change_line.h"
+#include "cli/change_spec.h"
+#include "cli/cli_error.h"
+#include "cli/commands.h"
+#include "cli/exit_status.h"
+#include "savegame/party_table.h"
+#include "savegame/patched_copy.h"
+
+namespace cli {
+
+using namespace savegame;
+
+namespace {
+
+std::string Count(std::size_t changes) {
+    return std::to_string(changes) + (changes == 1 ? " change" : " changes");
+}
+
+// A value named by the changes: the byte in the file and the one it becomes.
+struct TPending {
+    explicit TPending(std::uint8_t byte) : original(byte), value(byte) {}
+    std::uint8_t original;
+    std::uint8_t value;
+};
+
+// Writes SaveFile, the saved game as it was loaded, with PATCH (in ascending
+// offsets) to TARGET by the editor's writer.
+void WriteCopy(const std::vector<TChange>& patch, const std::filesystem::path& target) {
+    const TCopyOutcome outcome = CopyWithPatches(SaveFile, patch, target.parent_path().string(),
+                                                 target.filename().string(), SaveFile.FileOps());
+    if (outcome.step == TCopyStep::SourceChanged) {
+        throw TCliError(kExitWrite, SaveFile.Name() + ": changed on disk while it was read");
+    }
+    if (!outcome.ok) {
+        throw TCliError(kExitWrite, DescribeCopyProblem(outcome, SaveFile.Name(), target.string()));
+    }
+}
+
+}  // namespace
+
+int RunSet(const TSetOptions& options) {
+    std::vector<TChangeSpec> changes;
+    for (const std::string& argument : options.changes) changes.push_back(ParseChange(argument));
+    const std::filesystem::path target(options.output);
+    const std::string file = target.filename().string();
+    if (file.empty() || file == "." || file == "..") {
+        throw TCliError(kExitUsage, "-o " + options.output + ": names no file");
+    }
+    const TParty party = ReadParty(options.path, options.name);
+    std::vector<int> characters;
+    for (const TChangeSpec& change : changes) {
+        characters.push_back(ResolveCharacter(change, party));
+    }
+
+    // Later changes of the same value see the earlier ones.
+    std::map<std::int32_t, TPending> pending;
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        const TField& field = changes[i].field;
+        const int c = characters[i];
+        const std::int32_t offset = party.Offset(c, field.screen, field.k);
+        const auto entry = pending.try_emplace(offset, party.Value(c, field.screen, field.k)).first;
+        const int current = entry->second.value;
+        const int wanted = changes[i].value;
+        std::cout << ChangeLine(party, c, field, current, wanted,
+                                current == wanted ? "unchanged" : "")
+                  << '\n';
+        entry->second.value = static_cast<std::uint8_t>(wanted);
+    }
+    std::vector<TChange> patch;
+    for (const auto& [offset, entry] : pending) {
+        if (entry.value != entry.original) patch.push_back(TChange{offset, entry.value});
+    }
+
+    if (patch.empty()) {
+        std::cout << "no change, nothing written\n";
+    } else if (options.dryRun) {
+        std::cout << "dry run, nothing written: " << Count(patch.size()) << '\n';
+    } else {
+        WriteCopy(patch, target);
+        std::cout << "wrote " << options.output << ": " << Count(patch.size()) << '\n';
+    }
+    return kExitOk;
+}
+
+}  // namespace cli

@@ -1,0 +1,80 @@
+#include <algorithm>
+#include <iomanip>
+#include <iostream>
+
+#include "cli/commands.h"
+#include "cli/exit_status.h"
+#include "cli/party_json.h"
+#include "savegame/layout.h"
+
+namespace cli {
+
+using namespace savegame;
+
+namespace {
+
+void PrintJson(const TParty& party) {
+    TJson document = PartyJson(party);
+    TJson characters = TJson::array();
+    for (int c = 1; c <= PartySize; ++c) {
+        TJson values = TJson::object();
+        ForEachField([&](const TField& field) {
+            values[std::string(ScreenLayout(field.screen).group)][FieldKey(field)] =
+                party.Value(c, field.screen, field.k);
+        });
+        characters.push_back(TJson{{"slot", c},
+                                   {"name", party.text[c].Name},
+                                   {"offset", party.offset[c]},
+                                   {"values", values}});
+    }
+    document["characters"] = characters;
+    std::cout << document.dump(2) << '\n';
+}
+
+// One row per value under its screen's group, one column per character.
+void PrintTable(const TParty& party) {
+    std::size_t labelWidth = 0;
+    ForEachField([&](const TField& field) {
+        labelWidth = std::max(labelWidth, FieldLabel(field.screen, field.k).size());
+    });
+    std::vector<std::size_t> width;
+    for (int c = 1; c <= PartySize; ++c)
+        width.push_back(std::max<std::size_t>(party.text[c].Name.size(), 3));
+
+    std::cout << party.file << ": party at offset " << party.base << '\n';
+    std::cout << std::string(labelWidth + 2, ' ');
+    for (int c = 1; c <= PartySize; ++c) {
+        std::cout << "  " << std::setw(static_cast<int>(width[c - 1])) << party.text[c].Name;
+    }
+    std::cout << '\n';
+    int shown = 0;
+    ForEachField([&](const TField& field) {
+        if (field.screen != shown) {
+            std::cout << ScreenLayout(field.screen).group << '\n';
+            shown = field.screen;
+        }
+        std::string label = FieldLabel(field.screen, field.k);
+        label.erase(label.find_last_not_of(' ') + 1);
+        std::cout << "  " << std::left << std::setw(static_cast<int>(labelWidth)) << label
+                  << std::right;
+        for (int c = 1; c <= PartySize; ++c) {
+            std::cout << "  " << std::setw(static_cast<int>(width[c - 1]))
+                      << static_cast<int>(party.Value(c, field.screen, field.k));
+        }
+        std::cout << '\n';
+    });
+}
+
+}  // namespace
+
+int RunShow(const std::string& path, const std::string& name, bool json) {
+    const TParty party = ReadParty(path, name);
+    if (json) {
+        PrintJson(party);
+    } else {
+        PrintTable(party);
+    }
+    return kExitOk;
+}
+
+}  // namespace cli

@@ -1,0 +1,379 @@
+// The command line as a table of invocations of the real binary: what it
+// prints, its exit code, and every file in the directory afterwards.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tests/cli/run_binary.h"
+#include "tests/cli/saved_games.h"
+
+namespace cli_test {
+namespace {
+
+const std::string kUsage =
+    "Usage: partyedit [SAVEGAME]\n"
+    "       partyedit parties SAVEGAME\n"
+    "       partyedit show SAVEGAME NAME [--json]\n"
+    "       partyedit set SAVEGAME NAME CHANGE... [-o FILE] [--dry-run]\n"
+    "       partyedit diff OLD NEW NAME [--json]\n"
+    "       partyedit --help | --version\n";
+
+const std::string kNames = "MIRELDA TOBRAN KESSANDRA ORVIK LUNETTE BRAMWELL";
+
+struct TCase {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+    // The whole of stderr; for usage errors only its first line, the usage follows.
+    std::string err;
+    // Files written, as party.dbs with these bytes replaced.
+    std::map<std::string, TPatch> written = {};
+    // A new.dbs from an earlier run is there before the command.
+    bool earlierCopy = false;
+};
+
+// A usage error: its message, then the usage lines.
+bool IsUsage(const TCase& c) { return c.status == 64 && c.err.find('\n') == std::string::npos; }
+
+std::string BadChange(const std::string& argument, const std::string& problem) {
+    return "partyedit: " + argument + ": " + problem + "\n";
+}
+
+std::string Range(const std::string& argument, const std::string& title, int max) {
+    return BadChange(argument, title + " takes a whole number from 0 to " + std::to_string(max));
+}
+
+const std::string kNoField =
+    "\" (a label such as Strength or SnakeSpeed, Item1 to Item10, or GROUP.K such as "
+    "attributes.1 or lore.9)";
+
+const std::vector<TCase> kCases = {
+    // set: what is written and printed.
+    {"SetByNumber",
+     {"set", "party.dbs", "MIRELDA", "1.Strength=18"},
+     0,
+     "MIRELDA Strength: 5 -> 18 (offset 1368)\nwrote new.dbs: 1 change\n",
+     "",
+     {{"new.dbs", {{1368, 18}}}}},
+    {"SetByNameWithCaseAndBlanksIgnored",
+     {"set", "party.dbs", "mirelda", "tobran.snake speed=40", "Bramwell.KIRIJUTSU=100"},
+     0,
+     "TOBRAN Snake Speed: 33 -> 40 (offset 1980)\nBRAMWELL Kirijutsu: 84 -> 100 (offset 4328)\n"
+     "wrote new.dbs: 2 changes\n",
+     "",
+     {{"new.dbs", {{1980, 40}, {4328, 100}}}}},
+    {"SetByItemAndGroupNamesAtTheRangeEnds",
+     {"set", "party.dbs", "MIRELDA", "1.Item1=255", "1.items.10=0", "1.weapon.10=100",
+      "3.LoreSkills.1=0", "2.Item3=+20"},
+     0,
+     "MIRELDA Item 1: 7 -> 255 (offset 1184)\nMIRELDA Item 10: 250 -> 0 (offset 1292)\n"
+     "MIRELDA Hands: 60 -> 100 (offset 1385)\nKESSANDRA Artifacts: 1 -> 0 (offset 2568)\n"
+     "TOBRAN Item 3: 156 -> 20 (offset 1792)\nwrote new.dbs: 5 changes\n",
+     "",
+     {{"new.dbs", {{1184, 255}, {1292, 0}, {1385, 100}, {2568, 0}, {1792, 20}}}}},
+    {"SetToTheValueTheByteHasIsNoChange",
+     {"set", "party.dbs", "MIRELDA", "2.Item3=156"},
+     0,
+     "TOBRAN Item 3: 156 -> 156 (offset 1792, unchanged)\nno change, nothing written\n",
+     "",
+     {},
+     true},
+    {"SetAndSetBackIsNoChange",
+     {"set", "party.dbs", "MIRELDA", "1.Strength=9", "1.Strength=5"},
+     0,
+     "MIRELDA Strength: 5 -> 9 (offset 1368)\nMIRELDA Strength: 9 -> 5 (offset 1368)\n"
+     "no change, nothing written\n",
+     ""},
+    {"SetTheSameValueTwiceTheLastCounts",
+     {"set", "party.dbs", "MIRELDA", "1.Strength=9", "1.Strength=12"},
+     0,
+     "MIRELDA Strength: 5 -> 9 (offset 1368)\nMIRELDA Strength: 9 -> 12 (offset 1368)\n"
+     "wrote new.dbs: 1 change\n",
+     "",
+     {{"new.dbs", {{1368, 12}}}}},
+    {"SetDryRunWritesNothing",
+     {"set", "party.dbs", "MIRELDA", "--dry-run", "1.Strength=18"},
+     0,
+     "MIRELDA Strength: 5 -> 18 (offset 1368)\ndry run, nothing written: 1 change\n",
+     "",
+     {},
+     true},
+    {"SetReplacesAnEarlierCopy",
+     {"set", "party.dbs", "MIRELDA", "1.Strength=18"},
+     0,
+     "MIRELDA Strength: 5 -> 18 (offset 1368)\nwrote new.dbs: 1 change\n",
+     "",
+     {{"new.dbs", {{1368, 18}}}},
+     true},
+    {"SetToAnotherFile",
+     {"set", "party.dbs", "MIRELDA", "1.Strength=18", "-o", "sub/out.dbs"},
+     0,
+     "MIRELDA Strength: 5 -> 18 (offset 1368)\nwrote sub/out.dbs: 1 change\n",
+     "",
+     {{"sub/out.dbs", {{1368, 18}}}}},
+    {"SetOntoTheSavedGameItself",
+     {"set", "party.dbs", "MIRELDA", "-o", "party.dbs", "1.Strength=18", "6.Kirijutsu=0"},
+     0,
+     "MIRELDA Strength: 5 -> 18 (offset 1368)\nBRAMWELL Kirijutsu: 84 -> 0 (offset 4328)\n"
+     "wrote party.dbs: 2 changes\n",
+     "",
+     {{"party.dbs", {{1368, 18}, {4328, 0}}}}},
+
+    // set: bad changes are refused before anything is read or written.
+    {"SetNoSuchCharacterNumber",
+     {"set", "party.dbs", "MIRELDA", "7.Strength=1"},
+     65,
+     "",
+     BadChange("7.Strength=1", "no character \"7\" (1 to 6, or one of: " + kNames + ")"),
+     {},
+     true},
+    {"SetNoSuchCharacterName",
+     {"set", "party.dbs", "MIRELDA", "zed.Strength=1"},
+     65,
+     "",
+     BadChange("zed.Strength=1", "no character \"zed\" (1 to 6, or one of: " + kNames + ")")},
+    {"SetNoSuchField",
+     {"set", "party.dbs", "MIRELDA", "1.Strenght=1"},
+     65,
+     "",
+     BadChange("1.Strenght=1", "no field \"Strenght" + kNoField),
+     {},
+     true},
+    {"SetNoSuchItem",
+     {"set", "party.dbs", "MIRELDA", "1.Item11=1"},
+     65,
+     "",
+     BadChange("1.Item11=1", "no field \"Item11" + kNoField)},
+    {"SetNoSuchValueInTheGroup",
+     {"set", "party.dbs", "MIRELDA", "1.attributes.9=1"},
+     65,
+     "",
+     BadChange("1.attributes.9=1", "no field \"attributes.9" + kNoField)},
+    {"SetAttributeAboveItsRange",
+     {"set", "party.dbs", "MIRELDA", "1.Strength=21"},
+     65,
+     "",
+     Range("1.Strength=21", "Strength", 20),
+     {},
+     true},
+    {"SetSkillAboveItsRange",
+     {"set", "party.dbs", "MIRELDA", "1.Hands=101"},
+     65,
+     "",
+     Range("1.Hands=101", "Hands", 100)},
+    {"SetItemAboveItsRange",
+     {"set", "party.dbs", "MIRELDA", "1.Item1=256"},
+     65,
+     "",
+     Range("1.Item1=256", "Item 1", 255)},
+    {"SetHugeValue",
+     {"set", "party.dbs", "MIRELDA", "1.Item1=99999999999999999999999"},
+     65,
+     "",
+     Range("1.Item1=99999999999999999999999", "Item 1", 255)},
+    {"SetNegativeValue",
+     {"set", "party.dbs", "MIRELDA", "1.Item1=-1"},
+     65,
+     "",
+     Range("1.Item1=-1", "Item 1", 255)},
+    {"SetValueNotANumber",
+     {"set", "party.dbs", "MIRELDA", "1.Item1=x"},
+     65,
+     "",
+     Range("1.Item1=x", "Item 1", 255)},
+    {"SetEmptyValue",
+     {"set", "party.dbs", "MIRELDA", "1.Item1="},
+     65,
+     "",
+     Range("1.Item1=", "Item 1", 255)},
+    {"SetWithoutValue",
+     {"set", "party.dbs", "MIRELDA", "1.Strength"},
+     65,
+     "",
+     BadChange("1.Strength", "not CHARACTER.FIELD=VALUE (e.g. 1.Strength=15)")},
+    {"SetWithoutCharacter",
+     {"set", "party.dbs", "MIRELDA", "Strength=5"},
+     65,
+     "",
+     BadChange("Strength=5", "not CHARACTER.FIELD=VALUE (e.g. 1.Strength=15)")},
+    {"SetOneBadChangeStopsTheGoodOnes",
+     {"set", "party.dbs", "MIRELDA", "1.Strength=18", "1.Strength=21"},
+     65,
+     "",
+     Range("1.Strength=21", "Strength", 20),
+     {},
+     true},
+
+    // set: the copy cannot be written.
+    {"SetIntoAMissingDirectory",
+     {"set", "party.dbs", "MIRELDA", "1.Strength=18", "-o", "nowhere/out.dbs"},
+     74,
+     "MIRELDA Strength: 5 -> 18 (offset 1368)\n",
+     "partyedit: No such file or directory writing nowhere/out.dbs\n"},
+    {"SetOverADirectory",
+     {"set", "party.dbs", "MIRELDA", "1.Strength=18", "-o", "sub"},
+     74,
+     "MIRELDA Strength: 5 -> 18 (offset 1368)\n",
+     "partyedit: Is a directory writing sub\n"},
+
+    // show and diff (the JSON forms are tested apart).
+    {"DiffOfAFileWithItselfIsEmpty", {"diff", "party.dbs", "party.dbs", "mirelda"}, 0, "", ""},
+    {"DiffListsEveryDifference",
+     {"diff", "party.dbs", "changed.dbs", "MIRELDA"},
+     1,
+     "MIRELDA Strength: 5 -> 18 (offset 1368)\nBRAMWELL Kirijutsu: 84 -> 100 (offset 4328)\n",
+     ""},
+
+    // parties.
+    {"PartiesOfOneParty", {"parties", "party.dbs"}, 0, "1000 " + kNames + "\n", ""},
+    {"PartiesOfTwoParties",
+     {"parties", "two.dbs"},
+     0,
+     "0 ANNA BEA CARLA DORA EVA FAY\n4300 " + kNames + "\n",
+     ""},
+    {"PartiesOfNoParty", {"parties", "none.dbs"}, 1, "", "partyedit: none.dbs: no party found\n"},
+    {"PartiesOfAnEmptyFile",
+     {"parties", "empty.dbs"},
+     1,
+     "",
+     "partyedit: empty.dbs: no party found\n"},
+
+    // No party under the name.
+    {"ShowNoParty",
+     {"show", "party.dbs", "Nobody"},
+     1,
+     "",
+     "partyedit: party.dbs: no party found for \"NOBODY\"\n"},
+    {"ShowEmptyName",
+     {"show", "party.dbs", ""},
+     1,
+     "",
+     "partyedit: party.dbs: no party found for \"\"\n"},
+    {"SetNoParty",
+     {"set", "party.dbs", "NOBODY", "1.Strength=1"},
+     1,
+     "",
+     "partyedit: party.dbs: no party found for \"NOBODY\"\n",
+     {},
+     true},
+    {"DiffNoPartyInTheNewFile",
+     {"diff", "party.dbs", "none.dbs", "MIRELDA"},
+     1,
+     "",
+     "partyedit: none.dbs: no party found for \"MIRELDA\"\n"},
+
+    // Saved games that cannot be read.
+    {"ShowMissingFile",
+     {"show", "missing.dbs", "MIRELDA"},
+     66,
+     "",
+     "partyedit: missing.dbs: No such file or directory\n"},
+    {"PartiesOfADirectory",
+     {"parties", "dir.dbs"},
+     66,
+     "",
+     "partyedit: dir.dbs: not a regular file\n"},
+    {"ShowAFifo",
+     {"show", "fifo.dbs", "MIRELDA"},
+     66,
+     "",
+     "partyedit: fifo.dbs: not a regular file\n"},
+    {"SetMissingFile",
+     {"set", "missing.dbs", "MIRELDA", "1.Strength=1"},
+     66,
+     "",
+     "partyedit: missing.dbs: No such file or directory\n",
+     {},
+     true},
+    {"DiffMissingNewFile",
+     {"diff", "party.dbs", "missing.dbs", "MIRELDA"},
+     66,
+     "",
+     "partyedit: missing.dbs: No such file or directory\n"},
+    {"EditorMissingFile",
+     {"missing.dbs"},
+     66,
+     "",
+     "partyedit: missing.dbs: No such file or directory\n"},
+    {"EditorDirectory", {"dir.dbs"}, 66, "", "partyedit: dir.dbs: not a regular file\n"},
+    {"EditorFileNamedLikeASubcommand",
+     {"./show"},
+     66,
+     "",
+     "partyedit: ./show: No such file or directory\n"},
+
+    // Usage errors: the message, then the usage.
+    {"UnknownOption",
+     {"--bogus"},
+     64,
+     "",
+     "partyedit: The following argument was not expected: --bogus"},
+    {"UnknownSubcommandOption",
+     {"show", "party.dbs", "MIRELDA", "--yaml"},
+     64,
+     "",
+     "partyedit: The following argument was not expected: --yaml"},
+    {"TwoSavedGames",
+     {"a.dbs", "b.dbs"},
+     64,
+     "",
+     "partyedit: The following argument was not expected: b.dbs"},
+    {"SubcommandWithoutItsArguments", {"show"}, 64, "", "partyedit: SAVEGAME is required"},
+    {"ShowWithoutName", {"show", "party.dbs"}, 64, "", "partyedit: NAME is required"},
+    {"SetWithoutChanges", {"set", "party.dbs", "MIRELDA"}, 64, "", "partyedit: CHANGE is required"},
+    {"SetOutputNamesNoFile",
+     {"set", "party.dbs", "MIRELDA", "1.Strength=1", "-o", "sub/"},
+     64,
+     "",
+     "partyedit: -o sub/: names no file\n"},
+};
+
+// Case names in test names and messages, not the bytes of the case.
+void PrintTo(const TCase& c, std::ostream* os) { *os << c.name; }
+std::string CaseName(const ::testing::TestParamInfo<TCase>& param) { return param.param.name; }
+
+class Invocation : public ::testing::TestWithParam<TCase> {};
+
+TEST_P(Invocation, PrintsExitsAndWritesAsExpected) {
+    const TCase& c = GetParam();
+    TSavedGames games;
+    std::map<std::string, TBytes> expected = games.Initial();
+    if (c.earlierCopy) {
+        games.Write("new.dbs", Bytes("an earlier copy"));
+        expected["new.dbs"] = Bytes("an earlier copy");
+    }
+    for (const auto& [file, patch] : c.written) expected[file] = games.Patched(patch);
+
+    std::vector<std::string> argv = {PARTYEDIT_BINARY};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    const TRunResult run = RunIn(games.Dir(), argv);
+
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    if (IsUsage(c)) {
+        EXPECT_EQ(run.err, c.err + "\n" + kUsage);
+    } else {
+        EXPECT_EQ(run.err, c.err);
+    }
+    // Every file as expected, and nothing else left behind (no temporary file).
+    const std::map<std::string, TBytes> contents = games.Contents();
+    for (const auto& [file, bytes] : expected) {
+        const auto found = contents.find(file);
+        if (found == contents.end()) {
+            ADD_FAILURE() << file << " is missing";
+        } else if (found->second != bytes) {
+            ADD_FAILURE() << file << " does not hold the expected bytes";
+        }
+    }
+    for (const auto& entry : contents) {
+        EXPECT_TRUE(expected.contains(entry.first)) << "unexpected file " << entry.first;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, Invocation, ::testing::ValuesIn(kCases), CaseName);
+
+}  // namespace
+}  // namespace cli_test

@@ -1,0 +1,93 @@
+#include "tests/cli/saved_games.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+#include "tests/cli/run_binary.h"
+
+namespace cli_test {
+
+namespace {
+
+// The generator's output file in DIR.
+TBytes Generate(const std::filesystem::path& dir, const std::vector<std::string>& options) {
+    std::vector<std::string> argv = {MAKE_SAVEGAME, (dir / "generated").string()};
+    argv.insert(argv.end(), options.begin(), options.end());
+    if (RunIn(dir, argv).status != 0) throw std::runtime_error("make_savegame failed");
+    TBytes bytes = ReadFileBytes(dir / "generated");
+    std::filesystem::remove(dir / "generated");
+    return bytes;
+}
+
+}  // namespace
+
+TBytes ReadFileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return TBytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TBytes Bytes(const std::string& text) { return TBytes(text.begin(), text.end()); }
+
+TSavedGames::TSavedGames() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "partyedit-cli-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    dir_ = pattern;
+
+    party_ = Generate(dir_, {"--size", "6000", "--offset", "1000", "--seed", "3"});
+    for (const auto& [offset, value] : kKnownValues) party_.at(offset) = value;
+    Write("party.dbs", party_);
+    Write("changed.dbs", Patched({{1368, 18}, {4328, 100}}));
+    TBytes two = Generate(dir_, {"--size", "4000", "--offset", "0", "--seed", "4", "--names",
+                                 "ANNA,BEA,CARLA,DORA,EVA,FAY"});
+    const TBytes second = Generate(dir_, {"--size", "4000", "--offset", "300", "--seed", "5"});
+    two.insert(two.end(), second.begin(), second.end());
+    Write("two.dbs", two);
+    TBytes none = party_;
+    for (std::uint8_t& b : none) {
+        if (b >= 'A' && b <= 'Z') b = '.';
+    }
+    Write("none.dbs", none);
+    Write("empty.dbs", {});
+    std::filesystem::create_directory(dir_ / "dir.dbs");
+    std::filesystem::create_directory(dir_ / "sub");
+    if (::mkfifo((dir_ / "fifo.dbs").c_str(), 0644) != 0) throw std::runtime_error("mkfifo failed");
+    initial_ = Contents();
+}
+
+TSavedGames::~TSavedGames() {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+}
+
+TBytes TSavedGames::Patched(const TPatch& patch) const {
+    TBytes bytes = party_;
+    for (const auto& [offset, value] : patch) bytes.at(offset) = value;
+    return bytes;
+}
+
+std::map<std::string, TBytes> TSavedGames::Contents() const {
+    std::map<std::string, TBytes> contents;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
+        const std::string name = std::filesystem::relative(entry.path(), dir_).string();
+        if (entry.is_regular_file()) {
+            contents[name] = ReadFileBytes(entry.path());
+        } else {
+            contents[name + (entry.is_directory() ? "/" : "|")] = {};
+        }
+    }
+    return contents;
+}
+
+void TSavedGames::Write(const std::string& name, const TBytes& bytes) const {
+    std::ofstream out(dir_ / name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + name);
+}
+
+}  // namespace cli_test

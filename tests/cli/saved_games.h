@@ -1,0 +1,62 @@
+#pragma once
+// The saved games the command-line tests run on, in a fresh directory.
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace cli_test {
+
+using TBytes = std::vector<std::uint8_t>;
+// File offset -> byte.
+using TPatch = std::map<std::size_t, std::uint8_t>;
+
+// party.dbs: 6000 bytes, the party MIRELDA TOBRAN KESSANDRA ORVIK LUNETTE
+// BRAMWELL at offset 1000, with these values set (block offsets 1000 + 584 *
+// (character - 1); Strength at 368, SnakeSpeed 396, Kirijutsu 408, items from
+// 184 every 12, Hands 385, Artifacts 400).
+inline const TPatch kKnownValues = {
+    {1368, 5},   {1952, 6},   {2536, 7}, {3120, 8}, {3704, 9}, {4288, 10},  // Strength
+    {1980, 33},                                                             // TOBRAN SnakeSpeed
+    {4328, 84},                                                             // BRAMWELL Kirijutsu
+    {1792, 156},                                                            // TOBRAN Item 3
+    {1184, 7},   {1292, 250},                                               // MIRELDA Items 1, 10
+    {1385, 60},                                                             // MIRELDA Hands
+    {2568, 1},                                                              // KESSANDRA Artifacts
+};
+
+// A directory holding, besides party.dbs:
+//   changed.dbs  party.dbs with 1368 = 18 and 4328 = 100
+//   two.dbs      two parties: ANNA BEA CARLA DORA EVA FAY at 0, party.dbs's names at 4300
+//   none.dbs     filler without any party; empty.dbs: no bytes
+//   dir.dbs/ and sub/ directories; fifo.dbs a FIFO
+class TSavedGames {
+  public:
+    TSavedGames();
+    ~TSavedGames();
+    TSavedGames(const TSavedGames&) = delete;
+    TSavedGames& operator=(const TSavedGames&) = delete;
+
+    const std::filesystem::path& Dir() const { return dir_; }
+    const TBytes& Party() const { return party_; }
+    // party.dbs with PATCH applied.
+    TBytes Patched(const TPatch& patch) const;
+    // Every file and directory under Dir(), relative, with the bytes of the files.
+    std::map<std::string, TBytes> Contents() const;
+    // What Contents() gives before any command ran.
+    const std::map<std::string, TBytes>& Initial() const { return initial_; }
+
+    void Write(const std::string& name, const TBytes& bytes) const;
+
+  private:
+    std::filesystem::path dir_;
+    TBytes party_;
+    std::map<std::string, TBytes> initial_;
+};
+
+TBytes ReadFileBytes(const std::filesystem::path& path);
+TBytes Bytes(const std::string& text);
+
+}  // namespace cli_test
