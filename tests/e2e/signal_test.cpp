@@ -56,13 +56,18 @@ TEST_F(TEditorTest, TerminalGoneEndsTheEditor) {
     EXPECT_FALSE(Exists("new.dbs"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, TSignalTest,
-                         ::testing::Values(TSignalCase{SIGTERM, "SIGTERM"},
-                                           TSignalCase{SIGHUP, "SIGHUP"},
-                                           TSignalCase{SIGINT, "SIGINT"}),
-                         [](const ::testing::TestParamInfo<TSignalCase>& param) {
-                             return std::string(param.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Signals, TSignalTest,
+    ::testing::Values(TSignalCase{SIGTERM, "SIGTERM"}, TSignalCase{SIGHUP, "SIGHUP"},
+                      TSignalCase{SIGINT, "SIGINT"}, TSignalCase{SIGQUIT, "SIGQUIT"},
+                      TSignalCase{SIGPIPE, "SIGPIPE"}, TSignalCase{SIGUSR1, "SIGUSR1"},
+                      TSignalCase{SIGUSR2, "SIGUSR2"}, TSignalCase{SIGALRM, "SIGALRM"},
+                      TSignalCase{SIGSEGV, "SIGSEGV"}, TSignalCase{SIGBUS, "SIGBUS"},
+                      TSignalCase{SIGFPE, "SIGFPE"}, TSignalCase{SIGILL, "SIGILL"},
+                      TSignalCase{SIGABRT, "SIGABRT"}),
+    [](const ::testing::TestParamInfo<TSignalCase>& param) {
+        return std::string(param.param.name);
+    });
 
 }  // namespace
 }  // namespace e2e

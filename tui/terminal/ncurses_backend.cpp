@@ -22,6 +22,7 @@
 #include "tui/terminal/curses_tables.h"
 #include "tui/terminal/key_decoder.h"
 #include "tui/terminal/ncurses_signals.h"
+#include "tui/terminal/terminal_modes.h"
 
 namespace tui {
 
@@ -46,9 +47,6 @@ using terminal_signals::wakeFd;
 
 TNcursesBackend* gRunning = nullptr;
 
-// Button-event mouse tracking (xterm mode 1002): motion while a button is held.
-constexpr const char* kDragOn = "\033[?1002h";
-constexpr const char* kDragOff = "\033[?1002l";
 constexpr mmask_t kMouseMask = ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION;
 constexpr auto kDoubleClickTime = std::chrono::milliseconds(400);
 
@@ -100,7 +98,8 @@ void TNcursesBackend::setUp() {
     nonl();
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
-    meta(stdscr, TRUE);
+    // No meta(): it would switch xterm to sending Alt as an eighth bit. An
+    // eight-bit terminal line already gives all eight bits.
     nodelay(stdscr, TRUE);
     if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
 
@@ -130,7 +129,7 @@ void TNcursesBackend::setUp() {
 
     mouseinterval(0);
     mouse_ = mousemask(kMouseMask, nullptr) != 0;
-    if (mouse_) putp(kDragOn);
+    enterModes();
     prepareRestore(mouse_);
     curs_set(0);
     cursorState_ = 0;
@@ -141,19 +140,32 @@ TNcursesBackend::~TNcursesBackend() { shutdown(); }
 
 void TNcursesBackend::leaveCurses() {
     if (!gInCurses) return;
-    if (mouse_) {
-        mousemask(0, nullptr);
-        putp(kDragOff);
-    }
+    if (mouse_) mousemask(0, nullptr);
+    leaveModes();
     endwin();
     std::fflush(stdout);
     gInCurses = 0;
 }
 
-void TNcursesBackend::enableMouse() {
-    if (!mouse_) return;
-    mousemask(kMouseMask, nullptr);
-    putp(kDragOn);
+// Our modes go to the terminal right behind what ncurses has just written
+// (mousemask and endwin flush their output), on the same descriptor.
+void TNcursesBackend::enterModes() {
+    using namespace terminal_modes;
+    std::fflush(stdout);
+    writeAll(STDOUT_FILENO, kAltPrefixOn);
+    if (mouse_) writeAll(STDOUT_FILENO, kDragOn);
+}
+
+void TNcursesBackend::leaveModes() {
+    using namespace terminal_modes;
+    std::fflush(stdout);
+    if (mouse_) writeAll(STDOUT_FILENO, kDragOff);
+    writeAll(STDOUT_FILENO, kAltPrefixOff);
+}
+
+void TNcursesBackend::resumeModes() {
+    if (mouse_) mousemask(kMouseMask, nullptr);
+    enterModes();
 }
 
 void TNcursesBackend::shutdown() {
@@ -309,7 +321,7 @@ void TNcursesBackend::suspend() {
     gInCurses = 1;
     clearok(curscr, TRUE);
     wrefresh(stdscr);
-    enableMouse();
+    resumeModes();
     // The terminal may have changed size while we were stopped.
     gResizePending = 1;
 }

@@ -53,7 +53,9 @@ class TNcursesBackend : public TBackend {
     TNcursesBackend() = default;
     void setUp();
     void leaveCurses();
-    void enableMouse();
+    void resumeModes();
+    void enterModes();
+    void leaveModes();
 
     Look lookOf(std::uint8_t role) const;
     short pairFor(int fg, int bg) const;

@@ -7,7 +7,14 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstddef>
+#include <cstdlib>
+#include <exception>
+#include <string_view>
+
+#include "tui/terminal/fatal_signals.h"
+#include "tui/terminal/terminal_modes.h"
 
 namespace tui::terminal_signals {
 
@@ -17,19 +24,42 @@ volatile std::sig_atomic_t gSuspendPending = 0;
 
 namespace {
 
+using terminal_modes::writeAll;
+
 int gWakeRead = -1;
 int gWakeWrite = -1;
 termios gFoundTermios{};
 char gRestore[512];  // bytes that take the terminal out of curses mode
 std::size_t gRestoreLength = 0;
 
-constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGWINCH};
-constexpr std::size_t kSignalCount = sizeof kHandledSignals / sizeof kHandledSignals[0];
-struct sigaction gOldActions[kSignalCount];
+// The signals whose default action ends the process and which can be caught.
+// The real-time signals, which end it too, are added from SIGRTMIN to SIGRTMAX.
+constexpr int kFatalSignals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGIO
+    SIGIO,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
 
-// xterm mouse reporting off: modes 1002 (button events), 1006 (SGR coordinates)
-// and 1000 (clicks).
-constexpr const char* kMouseOff = "\033[?1002l\033[?1006l\033[?1000l";
+struct sigaction gOldActions[NSIG];
+bool gInstalled[NSIG] = {};
+std::terminate_handler gOldTerminate = nullptr;
+
+// Room for the handler to run on when the crash was a stack overflow.
+alignas(16) char gAltStack[64 * 1024];
+bool gOwnAltStack = false;
+
+constexpr std::size_t kMaxHooks = 8;
+std::atomic<TFatalSignalHook> gHooks[kMaxHooks] = {};
+static_assert(std::atomic<TFatalSignalHook>::is_always_lock_free,
+              "hooks are read from a signal handler");
 
 void wake() {
     const char byte = 0;
@@ -38,18 +68,51 @@ void wake() {
     }
 }
 
-void onFatalSignal(int sig) {
-    if (gInCurses) {
-        if (write(STDOUT_FILENO, gRestore, gRestoreLength) < 0) {
-            // Nothing more can be done from here.
-        }
-        tcsetattr(STDIN_FILENO, TCSADRAIN, &gFoundTermios);
+// Takes the terminal out of curses mode, once. Async-signal-safe.
+void restoreTerminalNow() {
+    if (!gInCurses) return;
+    gInCurses = 0;
+    writeAll(STDOUT_FILENO, gRestore, gRestoreLength);
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &gFoundTermios);
+}
+
+// The action that was there before ours, when it is a function to call.
+void chainToOld(int sig, siginfo_t* info, void* context) {
+    const struct sigaction& old = gOldActions[sig];
+    if (old.sa_flags & SA_SIGINFO) {
+        if (old.sa_sigaction != nullptr) old.sa_sigaction(sig, info, context);
+    } else if (old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN &&
+               old.sa_handler != nullptr) {
+        old.sa_handler(sig);
     }
+}
+
+[[noreturn]] void endWithDefaultAction(int sig) {
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     sigemptyset(&dfl.sa_mask);
     sigaction(sig, &dfl, nullptr);
-    raise(sig);  // delivered with the default action once this handler returns
+    raise(sig);
+    // The signal is blocked while its handler runs: let it through now.
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    _exit(128 + sig);  // not reached
+}
+
+void onFatalSignal(int sig, siginfo_t* info, void* context) {
+    for (auto& slot : gHooks)
+        if (const TFatalSignalHook hook = slot.load()) hook(sig);
+    restoreTerminalNow();
+    if (sig > 0 && sig < NSIG) chainToOld(sig, info, context);
+    endWithDefaultAction(sig);
+}
+
+[[noreturn]] void onTerminate() {
+    restoreTerminalNow();
+    if (gOldTerminate != nullptr) gOldTerminate();  // says why, then aborts
+    std::abort();
 }
 
 void onSuspendSignal(int) {
@@ -62,14 +125,28 @@ void onResizeSignal(int) {
     wake();
 }
 
-void appendRestore(const char* text) {
-    for (; *text != '\0' && gRestoreLength < sizeof gRestore; ++text) {
-        if (text[0] == '$' && text[1] == '<') {  // terminfo padding, not for the terminal
-            while (*text != '\0' && *text != '>') ++text;
-            if (*text == '\0') break;
+void install(int sig, void (*handler)(int), void (*action)(int, siginfo_t*, void*)) {
+    if (sig <= 0 || sig >= NSIG || gInstalled[sig]) return;
+    struct sigaction sa {};
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    if (action != nullptr) {
+        sa.sa_flags |= SA_SIGINFO | SA_ONSTACK;
+        sa.sa_sigaction = action;
+    } else {
+        sa.sa_handler = handler;
+    }
+    if (sigaction(sig, &sa, &gOldActions[sig]) == 0) gInstalled[sig] = true;
+}
+
+void appendRestore(std::string_view text) {
+    for (std::size_t i = 0; i < text.size() && gRestoreLength < sizeof gRestore; ++i) {
+        if (text[i] == '$' && i + 1 < text.size() && text[i + 1] == '<') {
+            // terminfo padding, not for the terminal
+            while (i < text.size() && text[i] != '>') ++i;
             continue;
         }
-        gRestore[gRestoreLength++] = *text;
+        gRestore[gRestoreLength++] = text[i];
     }
 }
 
@@ -111,29 +188,40 @@ void drainWakePipe() {
 }
 
 void installSignals() {
-    for (std::size_t i = 0; i < kSignalCount; ++i) {
-        const int sig = kHandledSignals[i];
-        struct sigaction sa {};
-        sigemptyset(&sa.sa_mask);
-        sa.sa_flags = SA_RESTART;
-        if (sig == SIGTSTP)
-            sa.sa_handler = onSuspendSignal;
-        else if (sig == SIGWINCH)
-            sa.sa_handler = onResizeSignal;
-        else
-            sa.sa_handler = onFatalSignal;
-        sigaction(sig, &sa, &gOldActions[i]);
+    stack_t current{};
+    if (sigaltstack(nullptr, &current) == 0 && (current.ss_flags & SS_DISABLE)) {
+        stack_t ours{};
+        ours.ss_sp = gAltStack;
+        ours.ss_size = sizeof gAltStack;
+        gOwnAltStack = sigaltstack(&ours, nullptr) == 0;
     }
+    install(SIGTSTP, onSuspendSignal, nullptr);
+    install(SIGWINCH, onResizeSignal, nullptr);
+    for (const int sig : kFatalSignals) install(sig, nullptr, onFatalSignal);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) install(sig, nullptr, onFatalSignal);
+    gOldTerminate = std::set_terminate(onTerminate);
 }
 
 void restoreSignals() {
-    for (std::size_t i = 0; i < kSignalCount; ++i)
-        sigaction(kHandledSignals[i], &gOldActions[i], nullptr);
+    std::set_terminate(gOldTerminate);
+    gOldTerminate = nullptr;
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (!gInstalled[sig]) continue;
+        sigaction(sig, &gOldActions[sig], nullptr);
+        gInstalled[sig] = false;
+    }
+    if (gOwnAltStack) {
+        stack_t off{};
+        off.ss_flags = SS_DISABLE;
+        sigaltstack(&off, nullptr);
+        gOwnAltStack = false;
+    }
 }
 
 void prepareRestore(bool mouse) {
     gRestoreLength = 0;
-    if (mouse) appendRestore(kMouseOff);
+    if (mouse) appendRestore(terminal_modes::kMouseOff);
+    appendRestore(terminal_modes::kAltPrefixOff);
     appendCapability("sgr0");
     appendCapability("cnorm");
     appendCapability("rmkx");
@@ -141,3 +229,23 @@ void prepareRestore(bool mouse) {
 }
 
 }  // namespace tui::terminal_signals
+
+namespace tui {
+
+bool addFatalSignalHook(TFatalSignalHook hook) {
+    if (hook == nullptr) return false;
+    for (auto& slot : terminal_signals::gHooks) {
+        TFatalSignalHook empty = nullptr;
+        if (slot.compare_exchange_strong(empty, hook)) return true;
+    }
+    return false;
+}
+
+void removeFatalSignalHook(TFatalSignalHook hook) {
+    for (auto& slot : terminal_signals::gHooks) {
+        TFatalSignalHook expected = hook;
+        slot.compare_exchange_strong(expected, nullptr);
+    }
+}
+
+}  // namespace tui

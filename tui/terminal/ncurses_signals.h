@@ -4,7 +4,8 @@
 
 // Internal to the ncurses backend: the state its signal handlers share with
 // it, and what they may do with it. Everything a handler touches is set up
-// here beforehand, so the handlers themselves stay async-signal-safe.
+// here beforehand, so the handlers themselves stay async-signal-safe. The
+// fatal path, as others see it, is described in fatal_signals.h.
 namespace tui::terminal_signals {
 
 // Set while the terminal is in curses mode; the fatal handler then writes the
@@ -31,14 +32,14 @@ int wakeFd();
 // Reads away whatever wake-ups are waiting.
 void drainWakePipe();
 
-// Our handlers for SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP and SIGWINCH, and
-// the ones they replaced put back.
+// Our handlers for SIGTSTP, SIGWINCH and every signal that ends the process,
+// and our std::terminate handler; and the ones they replaced put back.
 void installSignals();
 void restoreSignals();
 
 // Builds what the fatal handler writes to take the terminal out of curses
-// mode: what endwin would, without needing ncurses. Needs the terminal's
-// terminfo entry loaded; `mouse` also turns mouse reporting off.
+// mode: what leaving curses would, without needing ncurses. Needs the
+// terminal's terminfo entry loaded; `mouse` also turns mouse reporting off.
 void prepareRestore(bool mouse);
 
 }  // namespace tui::terminal_signals

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,10 +15,13 @@
 #include <cstdlib>
 #include <functional>
 #include <mutex>
+#include <ostream>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
 #include "tui/core/commands.h"
+#include "tui/terminal/fatal_signals.h"
 
 namespace tui {
 namespace {
@@ -87,11 +91,15 @@ class PtyChild {
         if (!s.empty() && s.back() == '\n') s.pop_back();
         return s;
     }
-    // The child's exit status as waitpid gives it.
-    int wait() {
+    pid_t pid() const { return pid_; }
+    // The child's exit status as waitpid gives it, and the mode its terminal
+    // was left in.
+    int wait(termios* finalMode = nullptr) {
         int status = -1;
         waitpid(pid_, &status, 0);
         pid_ = -1;
+        if (finalMode != nullptr && tcgetattr(master_, finalMode) != 0)
+            ADD_FAILURE() << "tcgetattr on the pty";
         if (reader_.joinable()) reader_.join();
         return status;
     }
@@ -153,21 +161,26 @@ bool sameMode(const termios& a, const termios& b) {
            a.c_cflag == b.c_cflag;
 }
 
+// Starts the backend as an xterm, keeping the terminal mode found before;
+// reports why when that fails.
+std::unique_ptr<TNcursesBackend> startXterm(int report, termios& before) {
+    setenv("TERM", "xterm", 1);
+    tcgetattr(STDIN_FILENO, &before);
+    std::string error;
+    auto backend = TNcursesBackend::start(error);
+    if (!backend) say(report, "start failed: " + error);
+    return backend;
+}
+
 // The interactive session the child runs: draw, then report every event
 // until 'q', then shut down and say whether the terminal mode came back.
 void session(int report) {
-    setenv("TERM", "xterm", 1);
     setenv("LC_ALL", "C.UTF-8", 1);
     unsetenv("NO_COLOR");
     unsetenv("ESCDELAY");
     termios before{};
-    tcgetattr(STDIN_FILENO, &before);
-    std::string error;
-    auto backend = TNcursesBackend::start(error);
-    if (!backend) {
-        say(report, "start failed: " + error);
-        return;
-    }
+    auto backend = startXterm(report, before);
+    if (!backend) return;
     TScreenBuffer screen(backend->size());
     const std::u32string text = U"Hello \u2554\u2550\u2557";
     for (std::size_t i = 0; i < text.size(); ++i) screen.at(static_cast<int>(i), 0).ch = text[i];
@@ -244,30 +257,164 @@ TEST(NcursesBackendPty, TranslatesInputAndRestoresTheTerminal) {
     EXPECT_GT(out.rfind("\x1b[?1049l"), out.rfind("\x1b[?1049h"));
     EXPECT_GT(out.rfind("\x1b[?1002l"), out.rfind("\x1b[?1002h"));
     EXPECT_GT(out.rfind("1000l"), out.rfind("1000h"));
+    // The eight-bit meta mode is never asked for; Alt as an ESC prefix is,
+    // the terminal's own setting saved first and put back at the end.
+    EXPECT_EQ(out.find("\x1b[?1034"), std::string::npos);
+    const std::size_t drawn = out.find("Hello");
+    EXPECT_LT(out.find("\x1b[?1036s\x1b[?1036h"), drawn);
+    EXPECT_GT(out.rfind("\x1b[?1036r"), out.rfind("\x1b[?1036h"));
+    // Our modes reach the terminal in order with the screen: on before the
+    // first screen, off before the alternate screen is left.
+    EXPECT_LT(out.find("\x1b[?1002h"), drawn);
+    EXPECT_LT(out.rfind("\x1b[?1002l"), out.rfind("\x1b[?1049l"));
+    EXPECT_LT(out.rfind("\x1b[?1036r"), out.rfind("\x1b[?1049l"));
 }
 
-// SIGTERM restores the terminal from the signal handler and the process
-// still dies of the signal.
-TEST(NcursesBackendPty, FatalSignalRestoresTerminalAndKeepsExitStatus) {
-    PtyChild child({30, 10}, [](int report) {
-        setenv("TERM", "xterm", 1);
-        std::string error;
-        auto backend = TNcursesBackend::start(error);
-        if (!backend) return;
-        TScreenBuffer screen(backend->size());
-        backend->flush(screen, {0, 0}, false);
-        say(report, "ready");
-        TEvent e;
-        for (;;) backend->nextEvent(e);
-    });
-    ASSERT_TRUE(child.started());
-    ASSERT_EQ(child.report(), "ready");
-    child.type("\x03");  // Ctrl-C: SIGINT from the terminal
-    const int status = child.wait();
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+// The termios flags as one line, to compare across processes.
+std::string modeLine(const termios& t) {
+    return hex(t.c_iflag) + " " + hex(t.c_oflag) + " " + hex(t.c_lflag) + " " + hex(t.c_cflag);
+}
+
+int gHookReport = -1;
+volatile bool gForever = true;
+void reportHook(int sig) {
+    char line[] = "hook   \n";
+    line[5] = static_cast<char>('0' + sig / 10);
+    line[6] = static_cast<char>('0' + sig % 10);
+    if (write(gHookReport, line, sizeof line - 1) < 0) _exit(3);
+}
+
+// Starts the backend with mouse reporting, draws, reports the terminal mode
+// it found and "ready", then runs `then`.
+void runThen(int report, const std::function<void()>& then) {
+    termios before{};
+    auto backend = startXterm(report, before);
+    if (!backend) return;
+    TScreenBuffer screen(backend->size());
+    backend->flush(screen, {0, 0}, false);
+    say(report, modeLine(before));
+    say(report, "ready");
+    then();
+    TEvent e;
+    for (;;) backend->nextEvent(e);
+}
+
+// After the child died: the pty has the mode the child found, the alternate
+// screen, keypad mode, mouse reporting and the ESC-prefixed Alt were all left
+// after they were entered.
+void expectRestored(PtyChild& child, const termios& modeAfter, const std::string& modeBefore) {
+    EXPECT_EQ(modeLine(modeAfter), modeBefore);
     const std::string out = child.output();
     EXPECT_GT(out.rfind("\x1b[?1049l"), out.rfind("\x1b[?1049h"));
+    EXPECT_GT(out.rfind("\x1b[?1l"), out.rfind("\x1b[?1h"));
+    EXPECT_GT(out.rfind("\x1b[?1002l"), out.rfind("\x1b[?1002h"));
     EXPECT_GT(out.rfind("\x1b[?1000l"), out.rfind("1000h"));
+    EXPECT_GT(out.rfind("\x1b[?1036r"), out.rfind("\x1b[?1036h"));
+}
+
+struct FatalCase {
+    int signal;
+    const char* name;
+    bool fromTerminal;  // typed as a key rather than sent with kill
+};
+
+void PrintTo(const FatalCase& c, std::ostream* out) { *out << c.name; }
+
+class NcursesBackendFatalSignal : public testing::TestWithParam<FatalCase> {};
+
+// Every signal that ends the process restores the terminal from the handler,
+// runs the hooks, and the process still dies of that very signal.
+TEST_P(NcursesBackendFatalSignal, RestoresTerminalAndKeepsExitStatus) {
+    const FatalCase c = GetParam();
+    PtyChild child({30, 10}, [](int report) {
+        gHookReport = report;
+        addFatalSignalHook(reportHook);
+        runThen(report, [] {});
+    });
+    ASSERT_TRUE(child.started());
+    const std::string modeBefore = child.report();
+    ASSERT_EQ(child.report(), "ready");
+    if (c.fromTerminal)
+        child.type("\x03");  // Ctrl-C
+    else
+        ASSERT_EQ(kill(child.pid(), c.signal), 0);
+    EXPECT_EQ(child.report(),
+              "hook " + std::to_string(c.signal / 10) + std::to_string(c.signal % 10));
+    termios after{};
+    const int status = child.wait(&after);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+    expectRestored(child, after, modeBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, NcursesBackendFatalSignal,
+    testing::Values(FatalCase{SIGINT, "CtrlC", true}, FatalCase{SIGTERM, "TERM", false},
+                    FatalCase{SIGHUP, "HUP", false}, FatalCase{SIGQUIT, "QUIT", false},
+                    FatalCase{SIGPIPE, "PIPE", false}, FatalCase{SIGUSR1, "USR1", false},
+                    FatalCase{SIGUSR2, "USR2", false}, FatalCase{SIGALRM, "ALRM", false},
+                    FatalCase{SIGSEGV, "SEGV", false}, FatalCase{SIGBUS, "BUS", false},
+                    FatalCase{SIGFPE, "FPE", false}, FatalCase{SIGILL, "ILL", false},
+                    FatalCase{SIGABRT, "ABRT", false}, FatalCase{SIGXCPU, "XCPU", false},
+                    FatalCase{SIGRTMIN, "RTMIN", false}),
+    [](const testing::TestParamInfo<FatalCase>& param) { return std::string(param.param.name); });
+
+// A real crash (not a sent signal) and an uncaught exception restore the
+// terminal too, and end as they would without the backend.
+TEST(NcursesBackendPty, CrashAndUncaughtExceptionRestoreTheTerminal) {
+    struct Crash {
+        const char* name;
+        void (*body)();
+        int signal;
+    };
+    const Crash crashes[] = {
+        {"null write",
+         [] {
+             volatile int* nowhere = nullptr;
+             *nowhere = 1;
+         },
+         SIGSEGV},
+        {"stack overflow",
+         [] {
+             struct Deep {
+                 static int down(int n) {
+                     volatile char pad[4096];
+                     pad[0] = static_cast<char>(n);
+                     return gForever ? down(n + 1) + pad[0] : 0;
+                 }
+             };
+             Deep::down(0);
+         },
+         SIGSEGV},
+        // Nothing catches what leaves a thread's function (gtest would, here).
+        {"uncaught exception",
+         [] { std::thread([] { throw std::runtime_error("uncaught"); }).join(); }, SIGABRT},
+        {"std::terminate", [] { std::terminate(); }, SIGABRT},
+    };
+    for (const Crash& crash : crashes) {
+        SCOPED_TRACE(crash.name);
+        PtyChild child({30, 10}, [&](int report) {
+            runThen(report, [&] {
+                struct rlimit noCore {
+                    0, 0
+                };
+                setrlimit(RLIMIT_CORE, &noCore);
+                dup2(STDOUT_FILENO, STDERR_FILENO);  // as in a real session
+                crash.body();
+            });
+        });
+        ASSERT_TRUE(child.started());
+        const std::string modeBefore = child.report();
+        ASSERT_EQ(child.report(), "ready");
+        termios after{};
+        const int status = child.wait(&after);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == crash.signal) << status;
+        expectRestored(child, after, modeBefore);
+        if (crash.signal == SIGABRT) {
+            // The reason is printed on the normal screen, where it stays.
+            const std::string out = child.output();
+            EXPECT_GT(out.find("terminate called"), out.rfind("\x1b[?1049l"));
+        }
+    }
 }
 
 // Ctrl-Z leaves curses mode and stops; SIGCONT brings the screen back. The
