@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tests/e2e/editor_session.h"
+#include "tests/support/sanitizer.h"
 
 namespace e2e {
 namespace {
@@ -35,7 +36,9 @@ TEST_P(TSignalTest, EndsTheEditorAndRestoresTheTerminal) {
     ASSERT_EQ(kill(pid, GetParam().signal), 0);
     int status = -1;
     ASSERT_TRUE(WaitForExit(status));
-    EXPECT_EQ(status, 128 + GetParam().signal) << "not ended by " << GetParam().name;
+    const int sig = GetParam().signal;
+    EXPECT_EQ(status, test_support::SanitizerEndsOn(sig) ? 1 : 128 + sig)
+        << "not ended by " << GetParam().name;
     ExpectTerminalRestored();
     EXPECT_FALSE(Exists("new.dbs"));
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -20,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/sanitizer.h"
 #include "tui/core/commands.h"
 #include "tui/terminal/fatal_signals.h"
 
@@ -299,6 +301,14 @@ void runThen(int report, const std::function<void()>& then) {
     for (;;) backend->nextEvent(e);
 }
 
+// The child ended as `sig` ends a process in this build.
+void expectEndedBy(int status, int sig) {
+    if (test_support::SanitizerEndsOn(sig))
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    else
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+}
+
 // After the child died: the pty has the mode the child found, the alternate
 // screen, keypad mode, mouse reporting and the ESC-prefixed Alt were all left
 // after they were entered.
@@ -342,7 +352,7 @@ TEST_P(NcursesBackendFatalSignal, RestoresTerminalAndKeepsExitStatus) {
               "hook " + std::to_string(c.signal / 10) + std::to_string(c.signal % 10));
     termios after{};
     const int status = child.wait(&after);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status;
+    expectEndedBy(status, c.signal);
     expectRestored(child, after, modeBefore);
 }
 
@@ -367,10 +377,10 @@ TEST(NcursesBackendPty, CrashAndUncaughtExceptionRestoreTheTerminal) {
         int signal;
     };
     const Crash crashes[] = {
-        {"null write",
+        {"write to a page without access",
          [] {
-             volatile int* nowhere = nullptr;
-             *nowhere = 1;
+             void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+             *static_cast<volatile int*>(page) = 1;
          },
          SIGSEGV},
         {"stack overflow",
@@ -407,7 +417,7 @@ TEST(NcursesBackendPty, CrashAndUncaughtExceptionRestoreTheTerminal) {
         ASSERT_EQ(child.report(), "ready");
         termios after{};
         const int status = child.wait(&after);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == crash.signal) << status;
+        expectEndedBy(status, crash.signal);
         expectRestored(child, after, modeBefore);
         if (crash.signal == SIGABRT) {
             // The reason is printed on the normal screen, where it stays.
