@@ -4,6 +4,7 @@
 #include "app/editor_app.h"
 #include "cli/command_line.h"
 #include "runtime/run_error.h"
+#include "text/utf8.h"
 #include "tui/terminal/ncurses_backend.h"
 
 int main(int argc, char** argv) {
@@ -13,7 +14,8 @@ int main(int argc, char** argv) {
     std::string error;
     auto backend = tui::TNcursesBackend::start(error);
     if (!backend) {
-        std::fprintf(stderr, "partyedit: %s\n", error.c_str());
+        // The message may quote TERM, which is anybody's text.
+        std::fprintf(stderr, "partyedit: %s\n", utf8::escape(error).c_str());
         return 1;
     }
     rt::SetRestoreHook([] { tui::TNcursesBackend::emergencyRestore(); });

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "runtime/file_ops.h"
+#include "text/utf8.h"
 
 namespace rt {
 
@@ -47,7 +48,9 @@ void RunError(int code, std::string_view place) {
         }
     }
     std::string message = "Runtime error " + std::to_string(code) + " at ";
-    message.append(place);
+    // The place names a file: its control characters and stray bytes are
+    // shown escaped, so that no name can send commands to the terminal.
+    message += utf8::escape(place);
     message += ".\n";
     WriteAll(message);
     std::exit(code);

@@ -28,7 +28,8 @@ void SetRestoreHook(std::function<void()> hook);
 
 // Ends the program at once: runs the restore hook (once, even if the hook
 // itself fails fatally), writes "Runtime error CODE at PLACE.\n" to stderr in
-// one write, then exits with CODE.
+// one write, then exits with CODE. Control characters and bytes that are not
+// UTF-8 in PLACE are written escaped ("\x1b"), as utf8::escape shows them.
 [[noreturn]] void RunError(int code, std::string_view place);
 
 // Makes a failed allocation a fatal report (error 203) instead of an exception.

@@ -52,16 +52,17 @@ std::vector<unsigned char> TEditorTest::MakeSaveGame(const std::string& file, st
     return bytes;
 }
 
-::testing::AssertionResult TEditorTest::StartEditor() {
+::testing::AssertionResult TEditorTest::StartEditor(EStderr stderrTo) {
     // The editor runs in the foreground of the pane (so it reads the terminal as
     // a user's program would); the inner shell records its PID and execs it.
     // The wrapper catches HUP/INT/TERM so that it survives to record the
     // settings after; caught signals are reset to their default for the editor.
+    const bool toFile = stderrTo == EStderr::File;
     const std::string script =
         "trap : HUP INT TERM\n"
         "stty -g > before.txt\n"
-        "sh -c 'echo $$ > pid.txt; exec \"$0\" 2> err.txt' " +
-        Quote(PARTYEDIT_BINARY) +
+        "sh -c 'echo $$ > pid.txt; exec \"$0\"" +
+        std::string(toFile ? " 2> err.txt" : "") + "' " + Quote(PARTYEDIT_BINARY) +
         "\n"
         "rc=$?\n"
         "stty -g > after.txt\n"

@@ -42,7 +42,10 @@ class TEditorTest : public ::testing::Test {
         return partyBase_ + kBlockSize * static_cast<std::size_t>(character - 1) + offset;
     }
 
-    ::testing::AssertionResult StartEditor();
+    // Where the editor's standard error goes: err.txt (read by Stderr()), or
+    // the pane itself.
+    enum class EStderr { File, Terminal };
+    ::testing::AssertionResult StartEditor(EStderr stderrTo = EStderr::File);
     // Through the start notice and the file dialog (FILE) to the name dialog.
     ::testing::AssertionResult ReachNameDialog(std::string_view file);
     // Through the start notice, the file dialog (FILE) and the name dialog

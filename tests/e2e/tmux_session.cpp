@@ -253,6 +253,13 @@ TScreen TTmuxSession::Capture() const {
     return TScreen(out);
 }
 
+TScreen TTmuxSession::CaptureWithHistory() const {
+    std::string out;
+    if (RunProgram(Tmux({"capture-pane", "-p", "-S", "-", "-t", "e2e:"}), &out) != 0)
+        return TScreen();
+    return TScreen(out);
+}
+
 std::string TTmuxSession::Format(std::string_view format) const {
     std::string out;
     RunProgram(Tmux({"display-message", "-p", "-t", "e2e:", format}), &out);

@@ -65,6 +65,8 @@ class TTmuxSession {
     void KillServer();
 
     TScreen Capture() const;
+    // The pane's history (lines scrolled off the top) followed by its screen.
+    TScreen CaptureWithHistory() const;
     std::string Format(std::string_view format) const;  // display-message -p
 
     ::testing::AssertionResult WaitFor(const std::function<bool(const TScreen&)>& done,

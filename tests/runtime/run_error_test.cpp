@@ -42,6 +42,17 @@ TEST(RunErrorDeathTest, ExitsWithTheCodeAndTheExactMessage) {
                 "Runtime error 42 at reading /tmp/x\\.\n$");
 }
 
+TEST(RunErrorDeathTest, ANameWithControlCharactersOrStrayBytesIsWrittenEscaped) {
+    // Raw, these would clear the screen, retitle the window and leave a byte
+    // that is not UTF-8 on the terminal.
+    const std::string place =
+        "opening /tmp/\x1b[2J\x1b]0;pwned\x07"
+        "caf\xe9.dbs";
+    EXPECT_EXIT(rt::RunError(5, place), ::testing::ExitedWithCode(5),
+                ::testing::Matcher<const std::string&>(
+                    "Runtime error 5 at opening /tmp/\\x1b[2J\\x1b]0;pwned\\x07caf\\xe9.dbs.\n"));
+}
+
 TEST(RunErrorDeathTest, RestoreHookRunsBeforeTheMessage) {
     EXPECT_EXIT(
         {
