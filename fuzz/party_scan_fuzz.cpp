@@ -3,7 +3,11 @@
 // Input: byte 0 gives the typed name's length (0..30), the next bytes are the
 // typed name (upper-cased as the editor does), the rest is the saved game.
 // The file is written to one scratch path per process and opened through the
-// editor's own globals: SaveFile, FirstName, LocateParty, LoadParty.
+// editor's own globals: SaveFile, FirstName, LocateParty, LoadParty, so the
+// search runs over the file's mapping. The byte search is also run directly,
+// both its steps, on the bytes and on the bytes folded to two letters (where
+// candidates are everywhere and the search goes over to its linear step),
+// against a naive search.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,9 +16,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <span>
 #include <string>
 #include <string_view>
 
+#include "runtime/byte_search.h"
 #include "savegame/layout.h"
 #include "savegame/party_loader.h"
 #include "savegame/party_table.h"
@@ -85,6 +91,24 @@ std::string NaiveName(std::string_view bytes, std::size_t pos) {
     return name;
 }
 
+// Every search of NAME in BYTES gives the naive answer.
+void CheckByteSearch(std::string_view bytes, std::string_view name) {
+    const rt::TByteSearch search(name);
+    const std::span<const std::uint8_t> hay(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                            bytes.size());
+    const std::size_t expected = name.empty() ? 0 : NaiveFind(bytes, name);
+    const std::size_t want = expected == std::string_view::npos ? rt::TByteSearch::npos : expected;
+    Require(search.Find(hay) == want);
+    Require(search.FindLinear(hay) == want);
+}
+
+// BYTES with every byte made 'A' or 'B' by its lowest bit.
+std::string Folded(std::string_view bytes) {
+    std::string out(bytes);
+    for (char& c : out) c = (static_cast<unsigned char>(c) & 1) != 0 ? 'A' : 'B';
+    return out;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -96,6 +120,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::uint8_t* file = data + 1 + nameLength;
     const std::size_t fileSize = size - 1 - nameLength;
     const std::string_view bytes(reinterpret_cast<const char*>(file), fileSize);
+
+    CheckByteSearch(bytes, typed);
+    CheckByteSearch(Folded(bytes), Folded(typed));
 
     ScratchFile& scratch = Scratch();
     scratch.Store(file, fileSize);

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <utility>
 
+#include "runtime/byte_search.h"
 #include "runtime/io_error.h"
 #include "runtime/run_error.h"
 
@@ -32,7 +33,8 @@ TByteFile::TByteFile(TByteFile&& other) noexcept
       pos_(std::exchange(other.pos_, 0)),
       buffer_(std::move(other.buffer_)),
       bufferStart_(std::exchange(other.bufferStart_, 0)),
-      bufferLength_(std::exchange(other.bufferLength_, 0)) {}
+      bufferLength_(std::exchange(other.bufferLength_, 0)),
+      map_(std::move(other.map_)) {}
 
 TByteFile& TByteFile::operator=(TByteFile&& other) noexcept {
     if (this != &other) {
@@ -46,6 +48,7 @@ TByteFile& TByteFile::operator=(TByteFile&& other) noexcept {
         buffer_ = std::move(other.buffer_);
         bufferStart_ = std::exchange(other.bufferStart_, 0);
         bufferLength_ = std::exchange(other.bufferLength_, 0);
+        map_ = std::move(other.map_);
     }
     return *this;
 }
@@ -87,6 +90,7 @@ void TByteFile::RequireOpen(std::string_view operation) const {
 }
 
 void TByteFile::CloseDescriptor() {
+    map_.Unmap();
     if (fd_ >= 0) {
         ops_->Close(fd_);
     }
@@ -133,6 +137,8 @@ void TByteFile::Reset() {
     if (buffer_.size() < kBlockSize) {
         buffer_.resize(kBlockSize);
     }
+    // Refused for some kinds of file; those are searched through reads.
+    map_.Map(*ops_, fd_, static_cast<std::size_t>(size_));
 }
 
 void TByteFile::Close() {
@@ -227,7 +233,8 @@ std::int64_t TByteFile::SizeOnDisk() {
     return info.st_size;
 }
 
-std::int64_t TByteFile::FindFrom(std::int32_t pos, std::string_view needle) {
+std::int64_t TByteFile::FindFrom(std::int32_t pos, std::string_view needle,
+                                 const TProgress& progress) {
     RequireOpen("searching");
     if (pos < 0) {
         Fail(kRangeCheckError, "searching");
@@ -236,29 +243,56 @@ std::int64_t TByteFile::FindFrom(std::int32_t pos, std::string_view needle) {
     if (length == 0) {
         return pos <= size_ ? pos : -1;
     }
+    const TByteSearch search(needle);
+    return map_.IsMapped() ? FindMapped(pos, search, progress) : FindRead(pos, search, progress);
+}
+
+std::int64_t TByteFile::FindMapped(std::int64_t pos, const TByteSearch& search,
+                                   const TProgress& progress) {
+    const auto length = static_cast<std::int64_t>(search.size());
+    const std::span<const std::uint8_t> bytes = map_.Bytes();
+    const auto chunk = static_cast<std::int64_t>(kScanChunk);
+    for (std::int64_t start = pos; start + length <= size_; start += chunk) {
+        // Every starting place of the chunk, with the tail a match needs.
+        const std::int64_t end = std::min(size_, start + chunk + length - 1);
+        const auto hay =
+            bytes.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
+        std::size_t at = TByteSearch::npos;
+        if (!map_.Guarded([&] { at = search.Find(hay); })) {
+            Fail(kDiskReadError, "reading");
+        }
+        map_.Release(static_cast<std::size_t>(start), kScanChunk);
+        if (at != TByteSearch::npos) {
+            return start + static_cast<std::int64_t>(at);
+        }
+        if (progress) {
+            progress(std::min(start + chunk, size_), size_);
+        }
+    }
+    return -1;
+}
+
+std::int64_t TByteFile::FindRead(std::int64_t pos, const TByteSearch& search,
+                                 const TProgress& progress) {
+    const auto length = static_cast<std::int64_t>(search.size());
     // Each window holds kSearchBlock starting places plus the tail a match
-    // beginning at the last of them needs, so no match straddles unseen. The
-    // windows are small enough to stay in the processor's cache while they
-    // are searched.
-    const std::size_t window = kSearchBlock + needle.size() - 1;
-    const auto first = static_cast<unsigned char>(needle.front());
+    // beginning at the last of them needs, so no match straddles unseen.
+    const std::size_t window = kSearchBlock + search.size() - 1;
+    std::int64_t reported = pos;
     for (std::int64_t start = pos; start + length <= size_;
          start += static_cast<std::int64_t>(kSearchBlock)) {
         LoadBlock(start, window);
-        if (bufferLength_ < needle.size()) {
+        if (bufferLength_ < search.size()) {
             break;
         }
-        const std::uint8_t* const begin = buffer_.data();
-        const std::uint8_t* const last = begin + (bufferLength_ - needle.size());
-        for (const std::uint8_t* p = begin; p <= last; ++p) {
-            p = static_cast<const std::uint8_t*>(
-                ::memchr(p, first, static_cast<std::size_t>(last - p) + 1));
-            if (p == nullptr) {
-                break;
-            }
-            if (std::memcmp(p + 1, needle.data() + 1, needle.size() - 1) == 0) {
-                return start + (p - begin);
-            }
+        const std::size_t at =
+            search.Find(std::span<const std::uint8_t>(buffer_.data(), bufferLength_));
+        if (at != TByteSearch::npos) {
+            return start + static_cast<std::int64_t>(at);
+        }
+        if (progress && start - reported >= static_cast<std::int64_t>(kScanChunk)) {
+            reported = start;
+            progress(start, size_);
         }
     }
     return -1;

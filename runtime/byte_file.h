@@ -8,9 +8,13 @@
 #include <string_view>
 
 #include "runtime/aligned_buffer.h"
+#include "runtime/file_map.h"
 #include "runtime/file_ops.h"
+#include "runtime/progress.h"
 
 namespace rt {
+
+class TByteSearch;
 
 // A file of bytes, opened for reading, with the classic operations. Every
 // operation is checked: a failure ends the program through
@@ -28,8 +32,11 @@ namespace rt {
 class TByteFile {
   public:
     static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
-    // The window of a search: small enough to stay in the processor's cache.
+    // The window of a search where the file cannot be mapped: small enough to
+    // stay in the processor's cache.
     static constexpr std::size_t kSearchBlock = std::size_t{96} << 10;
+    // The stretch of a mapped file searched between two progress reports.
+    static constexpr std::size_t kScanChunk = std::size_t{8} << 20;
     static constexpr std::int64_t kMaxSize = std::int64_t{1} << 31;
 
     TByteFile() = default;
@@ -77,7 +84,11 @@ class TByteFile {
     // The offset of the first occurrence of needle that starts at or after
     // pos and lies wholly inside the file, or -1. Leaves the position alone.
     // An empty needle is found at pos when pos is inside or at the end.
-    std::int64_t FindFrom(std::int32_t pos, std::string_view needle);
+    // The file is searched through a mapping where one is allowed (TFileOps::
+    // Map); a file shortened meanwhile fails with 100 like any read past its
+    // end. PROGRESS hears of the bytes passed.
+    std::int64_t FindFrom(std::int32_t pos, std::string_view needle,
+                          const TProgress& progress = {});
 
   private:
     [[noreturn]] void Fail(int code, std::string_view operation, std::string_view why = {}) const;
@@ -91,6 +102,8 @@ class TByteFile {
     // Fills the cache with up to `length` bytes from `start` on.
     void LoadBlock(std::int64_t start, std::size_t length);
     bool CacheHolds(std::int64_t pos) const;
+    std::int64_t FindMapped(std::int64_t pos, const TByteSearch& search, const TProgress& progress);
+    std::int64_t FindRead(std::int64_t pos, const TByteSearch& search, const TProgress& progress);
 
     std::string name_;
     bool assigned_ = false;
@@ -102,6 +115,8 @@ class TByteFile {
     TAlignedBuffer buffer_;
     std::int64_t bufferStart_ = 0;
     std::size_t bufferLength_ = 0;
+    // The file as it was opened, where it could be mapped.
+    TFileMap map_;
 };
 
 }  // namespace rt

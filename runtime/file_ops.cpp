@@ -1,6 +1,7 @@
 #include "runtime/file_ops.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -56,6 +57,17 @@ int PosixFileOps::SyncDir(const std::string& dir) {
     if (result == -EINVAL || result == -ENOTSUP) result = 0;
     PosixFileOps::Close(fd);
     return result;
+}
+
+int PosixFileOps::Map(int fd, std::size_t size, const void*& address) {
+    void* const p = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+    if (p == MAP_FAILED) return -errno;
+    address = p;
+    return 0;
+}
+
+int PosixFileOps::Unmap(const void* address, std::size_t size) {
+    return ::munmap(const_cast<void*>(address), size) == 0 ? 0 : -errno;
 }
 
 TFileOps& SystemFileOps() {

@@ -45,6 +45,10 @@ class TFileOps {
     virtual int Unlink(const std::string& path) = 0;
     // Flushes the directory entry changes of DIR to the disk. 0, or -errno.
     virtual int SyncDir(const std::string& dir) = 0;
+    // Maps the first SIZE bytes of FD for reading and sets ADDRESS. 0, or
+    // -errno (some kinds of file cannot be mapped).
+    virtual int Map(int fd, std::size_t size, const void*& address) = 0;
+    virtual int Unmap(const void* address, std::size_t size) = 0;
 };
 
 // The real thing: thin wrappers over the system calls, retrying on EINTR.
@@ -60,6 +64,8 @@ class PosixFileOps : public TFileOps {
     int Rename(const std::string& from, const std::string& to) override;
     int Unlink(const std::string& path) override;
     int SyncDir(const std::string& dir) override;
+    int Map(int fd, std::size_t size, const void*& address) override;
+    int Unmap(const void* address, std::size_t size) override;
 };
 
 // The one PosixFileOps the program uses unless told otherwise.

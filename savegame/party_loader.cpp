@@ -6,13 +6,15 @@
 
 namespace savegame {
 
+rt::TProgress LocateProgress;
+
 bool LocateParty() {
     PartyBase = 0;
     if (FirstName.empty()) {
         return false;
     }
     // A later occurrence would leave even less room, so the first one decides.
-    const std::int64_t found = SaveFile.FindFrom(0, FirstName);
+    const std::int64_t found = SaveFile.FindFrom(0, FirstName, LocateProgress);
     if (found < 0 || found + PartyExtent > SaveFile.FileSize()) {
         return false;
     }

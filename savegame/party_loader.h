@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/progress.h"
+
 namespace savegame {
 
 // Looks in SaveFile (open for reading) for the first place where the whole
@@ -11,6 +13,8 @@ namespace savegame {
 // and returns true; otherwise, or for an empty name, sets PartyBase to 0 and
 // returns false. The file position is left alone.
 bool LocateParty();
+// Hears how far LocateParty has searched (empty: nobody listens).
+extern rt::TProgress LocateProgress;
 
 // CharOffset[i] = base + CharBlockSize * (i - 1) for every character.
 void SetCharOffsets(std::int32_t base);
