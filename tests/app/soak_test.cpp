@@ -2,6 +2,9 @@
 // invariant of the editor checked after each event.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -23,7 +26,10 @@ using test::EditorHarness;
 
 namespace {
 
-constexpr int kEvents = 100000;
+// A longer or different run needs no edit: SOAK_SEED and SOAK_EVENTS in the
+// environment replace these.
+constexpr unsigned long kDefaultSeed = 20261222;
+constexpr unsigned long kDefaultEvents = 100000;
 constexpr std::size_t kBase = 2000;
 
 std::vector<std::uint8_t> game(std::mt19937& rng) {
@@ -42,6 +48,20 @@ std::vector<std::uint8_t> game(std::mt19937& rng) {
                                               static_cast<unsigned>(savegame::FieldMaximum(s) + 1));
     }
     return bytes;
+}
+
+// The value of the environment variable NAME (a decimal number), or FALLBACK when unset.
+unsigned long FromEnvironment(const char* name, unsigned long fallback) {
+    const char* text = std::getenv(name);
+    if (text == nullptr || *text == '\0') return fallback;
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long value = std::strtoul(text, &end, 10);
+    if (errno != 0 || *end != '\0' || !std::isdigit(static_cast<unsigned char>(text[0]))) {
+        ADD_FAILURE() << name << "=" << text << " is not a decimal number";
+        return fallback;
+    }
+    return value;
 }
 
 TEvent randomEvent(std::mt19937& rng) {
@@ -100,9 +120,10 @@ void checkInvariants(EditorHarness& h) {
     savegame::Changes.Rewind();
 }
 
-TEST(Soak, HundredThousandRandomEventsKeepEveryInvariantAndTheCopyExact) {
-    const unsigned seed = 20261222;
-    std::mt19937 rng(seed);
+TEST(Soak, RandomEventsKeepEveryInvariantAndTheCopyExact) {
+    const unsigned long seed = FromEnvironment("SOAK_SEED", kDefaultSeed);
+    const unsigned long events = FromEnvironment("SOAK_EVENTS", kDefaultEvents);
+    std::mt19937 rng(static_cast<std::mt19937::result_type>(seed));
     testing_support::TTempDir dir;
     const auto original = std::filesystem::current_path();
     const std::vector<std::uint8_t> input = game(rng);
@@ -114,7 +135,7 @@ TEST(Soak, HundredThousandRandomEventsKeepEveryInvariantAndTheCopyExact) {
     h.key(kbEnter);
     h.type("aldric");
     h.key(kbAltD);
-    for (int i = 0; i < kEvents; ++i) {
+    for (unsigned long i = 0; i < events; ++i) {
         h.backend.push(randomEvent(rng));
         h.check([&] {
             if (!::testing::Test::HasFatalFailure()) checkInvariants(h);
@@ -155,8 +176,12 @@ TEST(Soak, HundredThousandRandomEventsKeepEveryInvariantAndTheCopyExact) {
     std::ifstream out(dir.PathOf("new.dbs"), std::ios::binary);
     const std::vector<std::uint8_t> written{std::istreambuf_iterator<char>(out),
                                             std::istreambuf_iterator<char>()};
-    // So many random edits always change something.
-    ASSERT_FALSE(written.empty()) << "no copy written (seed " << seed << ")";
+    if (written.empty()) {
+        // So many random edits always change something; a short run may change nothing.
+        EXPECT_LT(events, kDefaultEvents) << "no copy written (seed " << seed << ")";
+        EXPECT_EQ(expected, input) << "values changed but no copy written (seed " << seed << ")";
+        return;
+    }
     EXPECT_NE(written, input);
     EXPECT_EQ(written, expected) << "seed " << seed;
 }
