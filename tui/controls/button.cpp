@@ -44,8 +44,8 @@ void TButton::draw(TDrawSurface& s) {
     if (amDefault_ && !disabled) {
         // Markers for the button that Enter presses, where there is room.
         if (len + 2 < faceWidth) {
-            s.put(shift + x - 1, 0, U'»', face);
-            s.put(shift + x + len, 0, U'«', face);
+            s.put(shift + x - 1, 0, U'»', TColor::ButtonMarker);
+            s.put(shift + x + len, 0, U'«', TColor::ButtonMarker);
         }
     }
 }

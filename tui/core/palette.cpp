@@ -5,41 +5,103 @@
 namespace tui {
 
 namespace {
-// The classic look: blue desktop pattern, grey dialogs, green buttons,
-// grey status line with red hot keys.
+
+// 256 colours: the PC text colours as their nearest entries of the colour
+// cube, and a few shades of them chosen so that text stays readable.
+enum : std::uint8_t {
+    xBlack = 16,       // #000000
+    xBlue = 19,        // #0000af for #0000AA
+    xGreen = 34,       // #00af00 for #00AA00
+    xCyan = 37,        // #00afaf for #00AAAA
+    xRed = 124,        // #af0000 for #AA0000
+    xLightGreen = 83,  // #5fff5f for #55FF55
+    xLightCyan = 87,   // #5fffff for #55FFFF
+    xYellow = 227,     // #ffff5f for #FFFF55
+    xWhite = 231,      // #ffffff
+    xLightGrey = 248,  // #a8a8a8 for #AAAAAA
+    // Shades: a grey dark enough for white and still light enough for black
+    // text, the matching green for button faces, and the greys of disabled
+    // text and shadows.
+    xDialogGrey = 243,  // #767676
+    xButtonGreen = 29,  // #00875f
+    xDimGrey = 239,     // #4e4e4e, on light grey
+    xPaleGrey = 253,    // #dadada, on the dialog grey
+    xShadowGrey = 241,  // #606060, on black
+};
+
+// 8 and 16 colours: the terminal's own table, lighter than the PC's, so
+// dialogs are light grey with dark text and buttons and fields blue.
+enum : std::uint8_t {
+    cBlack = 0,
+    cRed = 1,
+    cGreen = 2,
+    cYellow = 3,
+    cBlue = 4,
+    cMagenta = 5,
+    cCyan = 6,
+    cGrey = 7,
+    cDarkGrey = 8,
+    cLightGreen = 10,
+    cLightYellow = 11,
+};
+
+// The focused field, where typing happens, takes the terminal's own black
+// and cyan on every terminal: their codes are the short ones, so a typed
+// character costs no more than a colour change of ten bytes.
+//
+// The classic look: blue-patterned desktop, grey dialogs, green buttons,
+// blue fields, grey status line with red hot keys.
 constexpr std::array<TColorStyle, static_cast<std::size_t>(TColor::Count)> kStyles = {{
-    /* Default        */ {7, 0, monoPlain},
-    /* Desktop        */ {1, 7, monoPlain},
-    /* MenuBar        */ {0, 7, monoReverse},
-    /* StatusNormal   */ {0, 7, monoReverse},
-    /* StatusHot      */ {4, 7, monoReverse | monoBold},
-    /* StatusDisabled */ {8, 7, monoReverse | monoDim},
-    /* FramePassive   */ {8, 7, monoPlain},
-    /* FrameActive    */ {15, 7, monoBold},
-    /* FrameIcon      */ {10, 7, monoBold},
-    /* DialogBack     */ {0, 7, monoPlain},
-    /* StaticText     */ {0, 7, monoPlain},
-    /* LabelNormal    */ {0, 7, monoPlain},
-    /* LabelSelected  */ {15, 7, monoBold},
-    /* LabelHot       */ {14, 7, monoUnderline},
-    /* ButtonNormal   */ {0, 2, monoPlain},
-    /* ButtonDefault  */ {11, 2, monoBold},
-    /* ButtonSelected */ {15, 2, monoReverse | monoBold},
-    /* ButtonDisabled */ {8, 7, monoDim},
-    /* ButtonHot      */ {14, 2, monoUnderline},
-    /* ButtonShadow   */ {0, 7, monoPlain},
-    /* InputNormal    */ {15, 1, monoUnderline},
-    /* InputFocused   */ {15, 1, monoReverse},
-    /* InputSelection */ {0, 2, monoBold},
-    /* InputArrow     */ {10, 1, monoBold},
-    /* ListNormal     */ {0, 3, monoPlain},
-    /* ListFocused    */ {15, 2, monoReverse},
-    /* ListSelected   */ {14, 3, monoBold},
-    /* InfoPane       */ {15, 1, monoPlain},
-    /* Shadow         */ {8, 0, monoDim},
+    // clang-format off
+    //                     256 colours                 16 colours               8 colours            monochrome
+    /* Default        */ {{xLightGrey, xBlack},       {cGrey, cBlack},         {cGrey, cBlack},     monoPlain},
+    /* Desktop        */ {{xBlue, xLightGrey},        {cBlue, cGrey},          {cBlue, cGrey},      monoPlain},
+    /* MenuBar        */ {{xBlack, xLightGrey},       {cBlack, cGrey},         {cBlack, cGrey},     monoReverse},
+    /* StatusNormal   */ {{xBlack, xLightGrey},       {cBlack, cGrey},         {cBlack, cGrey},     monoReverse},
+    /* StatusHot      */ {{xRed, xLightGrey},         {cRed, cGrey},           {cRed, cGrey},       monoReverse | monoBold},
+    /* StatusDisabled */ {{xDimGrey, xLightGrey},     {cDarkGrey, cGrey},      {cMagenta, cGrey},   monoReverse | monoDim},
+    /* FramePassive   */ {{xBlack, xDialogGrey},      {cBlack, cGrey},         {cBlack, cGrey},     monoPlain},
+    /* FrameActive    */ {{xWhite, xDialogGrey},      {cBlue, cGrey},          {cBlue, cGrey},      monoBold},
+    /* FrameIcon      */ {{xLightGreen, xDialogGrey}, {cRed, cGrey},           {cRed, cGrey},       monoBold},
+    /* DialogBack     */ {{xBlack, xDialogGrey},      {cBlack, cGrey},         {cBlack, cGrey},     monoPlain},
+    /* StaticText     */ {{xBlack, xDialogGrey},      {cBlack, cGrey},         {cBlack, cGrey},     monoPlain},
+    /* LabelNormal    */ {{xBlack, xDialogGrey},      {cBlack, cGrey},         {cBlack, cGrey},     monoPlain},
+    /* LabelSelected  */ {{xWhite, xDialogGrey},      {cBlue, cGrey},          {cBlue, cGrey},      monoBold},
+    /* LabelHot       */ {{xYellow, xDialogGrey},     {cRed, cGrey},           {cRed, cGrey},       monoUnderline},
+    /* ButtonNormal   */ {{xBlack, xButtonGreen},     {cGrey, cBlue},          {cGrey, cBlue},      monoReverse},
+    /* ButtonDefault  */ {{xBlack, xButtonGreen},     {cGrey, cBlue},          {cGrey, cBlue},      monoReverse | monoBold},
+    /* ButtonSelected */ {{xWhite, xButtonGreen},     {cLightYellow, cBlue},   {cYellow, cBlue},    monoReverse | monoBold | monoUnderline},
+    /* ButtonDisabled */ {{xPaleGrey, xDialogGrey},   {cDarkGrey, cGrey},      {cMagenta, cGrey},   monoDim},
+    /* ButtonHot      */ {{xYellow, xButtonGreen},    {cLightGreen, cBlue},    {cGreen, cBlue},     monoReverse | monoUnderline},
+    /* ButtonMarker   */ {{xLightCyan, xButtonGreen}, {cCyan, cBlue},          {cCyan, cBlue},      monoReverse | monoBold},
+    /* ButtonShadow   */ {{xBlack, xDialogGrey},      {cBlack, cGrey},         {cBlack, cGrey},     monoPlain},
+    /* InputNormal    */ {{xWhite, xBlue},            {cGrey, cBlue},          {cGrey, cBlue},      monoUnderline},
+    /* InputFocused   */ {{cBlack, cCyan},            {cBlack, cCyan},         {cBlack, cCyan},     monoReverse},
+    /* InputSelection */ {{xBlack, xGreen},           {cBlack, cGreen},        {cBlack, cGreen},    monoBold},
+    /* InputArrow     */ {{xLightGreen, xBlue},       {cLightGreen, cBlue},    {cGreen, cBlue},     monoBold},
+    /* ListNormal     */ {{xBlack, xCyan},            {cBlack, cCyan},         {cBlack, cCyan},     monoPlain},
+    /* ListFocused    */ {{xWhite, xButtonGreen},     {cBlack, cGreen},        {cBlack, cGreen},    monoReverse},
+    /* ListSelected   */ {{xWhite, xBlue},            {cGrey, cBlue},          {cGrey, cBlue},      monoBold},
+    /* InfoPane       */ {{xWhite, xBlue},            {cGrey, cBlue},          {cGrey, cBlue},      monoPlain},
+    /* Shadow         */ {{xShadowGrey, xBlack},      {cDarkGrey, cBlack},     {cGrey, cBlack},     monoDim},
+    // clang-format on
 }};
+
 }  // namespace
 
 const TColorStyle& styleOf(TColor c) { return kStyles[static_cast<std::size_t>(c)]; }
+
+TColorPair colorsOf(TColor c, TColorDepth depth) {
+    const TColorStyle& s = styleOf(c);
+    switch (depth) {
+        case TColorDepth::Colors256:
+            return s.c256;
+        case TColorDepth::Colors16:
+            return s.c16;
+        case TColorDepth::Colors8:
+            break;
+    }
+    return s.c8;
+}
 
 }  // namespace tui

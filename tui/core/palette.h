@@ -26,6 +26,7 @@ enum class TColor : std::uint8_t {
     ButtonSelected,
     ButtonDisabled,
     ButtonHot,
+    ButtonMarker,
     ButtonShadow,
     InputNormal,
     InputFocused,
@@ -47,14 +48,27 @@ enum : std::uint8_t {
     monoUnderline = 8
 };
 
-// PC text colours: 0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
-// 6 brown, 7 light grey, 8 to 15 their bright forms.
-struct TColorStyle {
+// How many colours the terminal has to draw with.
+enum class TColorDepth : std::uint8_t { Colors8, Colors16, Colors256 };
+
+// Foreground and background as terminal colour numbers, in xterm's order:
+// 0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white,
+// 8 to 15 their bright forms, 16 to 231 the 6x6x6 colour cube, 232 to 255
+// the grey ramp.
+struct TColorPair {
     std::uint8_t fg;
     std::uint8_t bg;
+};
+
+// A role's look on each kind of terminal; mono holds the mono* flags.
+struct TColorStyle {
+    TColorPair c256;
+    TColorPair c16;
+    TColorPair c8;
     std::uint8_t mono;
 };
 
 const TColorStyle& styleOf(TColor c);
+TColorPair colorsOf(TColor c, TColorDepth depth);
 
 }  // namespace tui

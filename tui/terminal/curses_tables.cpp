@@ -10,12 +10,14 @@
 
 namespace tui::curses_tables {
 
-// acsOf hands a chtype back as a std::uint32_t.
+// glyphOf hands a chtype back as a std::uint32_t.
 static_assert(sizeof(chtype) <= sizeof(std::uint32_t), "chtype wider than 32 bits");
 
 // ---- Characters ----
 
-std::uint32_t acsOf(char32_t c) {
+namespace {
+
+chtype acsOf(char32_t c) {
     struct Range {
         char32_t first, last;
         chtype acs;
@@ -38,9 +40,10 @@ std::uint32_t acsOf(char32_t c) {
         {0x256D, 0x256D, ACS_ULCORNER}, {0x256E, 0x256E, ACS_URCORNER},
         {0x256F, 0x256F, ACS_LRCORNER}, {0x2570, 0x2570, ACS_LLCORNER},
         {0x2571, 0x2571, '/'},          {0x2572, 0x2572, '\\'},
-        {0x2573, 0x2573, 'X'},          {0x2580, 0x2590, ACS_BLOCK},
-        {0x2591, 0x2591, ACS_BOARD},    {0x2592, 0x2593, ACS_CKBOARD},
-        {0x2594, 0x259F, ACS_BLOCK},    {0x25A0, 0x25A0, ACS_BLOCK},
+        {0x2573, 0x2573, 'X'},          {0x2580, 0x2580, ACS_S1},
+        {0x2581, 0x2584, ACS_S9},       {0x2585, 0x2590, ACS_BLOCK},
+        {0x2591, 0x2593, ACS_CKBOARD},  {0x2594, 0x2594, ACS_S1},
+        {0x2595, 0x259F, ACS_BLOCK},    {0x25A0, 0x25A0, ACS_BLOCK},
         {0x2190, 0x2190, ACS_LARROW},   {0x2191, 0x2191, ACS_UARROW},
         {0x2192, 0x2192, ACS_RARROW},   {0x2193, 0x2193, ACS_DARROW},
         {0x25B2, 0x25B3, ACS_UARROW},   {0x25B6, 0x25B7, ACS_RARROW},
@@ -48,7 +51,9 @@ std::uint32_t acsOf(char32_t c) {
         {0x25C0, 0x25C1, ACS_LARROW},   {0x25C4, 0x25C5, ACS_LARROW},
         {0x25C6, 0x25C6, ACS_DIAMOND},  {0x00B7, 0x00B7, ACS_BULLET},
         {0x2022, 0x2022, ACS_BULLET},   {0x00B0, 0x00B0, ACS_DEGREE},
-        {0x00B1, 0x00B1, ACS_PLMINUS},
+        {0x00B1, 0x00B1, ACS_PLMINUS},  {0x00AB, 0x00AB, '<'},
+        {0x00BB, 0x00BB, '>'},          {0x2039, 0x2039, '<'},
+        {0x203A, 0x203A, '>'},
     };
     // U+2574..U+257F are half lines, horizontal and vertical by turns.
     if (c >= 0x2574 && c <= 0x257F) return (c & 1) ? ACS_VLINE : ACS_HLINE;
@@ -57,15 +62,15 @@ std::uint32_t acsOf(char32_t c) {
     return 0;
 }
 
-bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
+}  // namespace
 
-// ---- Colours ----
-
-short cursesColor(int pc) {
-    static constexpr short kMap[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                      COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
-    return static_cast<short>(kMap[pc & 7] + ((pc & 8) ? 8 : 0));
+std::uint32_t glyphOf(char32_t c) {
+    if (c >= 0x20 && c < 0x7F) return static_cast<std::uint32_t>(c);
+    const chtype acs = acsOf(c);
+    return acs != 0 ? acs : '?';
 }
+
+bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
 // ---- Keys ----
 

@@ -3,7 +3,6 @@
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
 #include <curses.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -15,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 
 #include "tui/core/commands.h"
 #include "tui/core/keys.h"
@@ -28,8 +26,6 @@ namespace tui {
 
 namespace {
 
-using curses_tables::acsOf;
-using curses_tables::cursesColor;
 using curses_tables::isControl;
 using curses_tables::keyOfCurses;
 using terminal_signals::closeWakePipe;
@@ -113,25 +109,14 @@ void TNcursesBackend::setUp() {
         def_prog_mode();
     }
 
-    const char* codeset = nl_langinfo(CODESET);
-    utf8_ = codeset != nullptr &&
-            (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-    const char* noColor = std::getenv("NO_COLOR");
-    mono_ = !has_colors() || (noColor != nullptr && *noColor != '\0');
-    if (!mono_ && start_color() == OK) {
-        brightColors_ = COLORS >= 16;
-        // Narrow output packs the pair into a chtype, which holds 255 of them.
-        const int limit = utf8_ ? 32767 : 256;
-        maxPairs_ = static_cast<short>(COLOR_PAIRS < limit ? COLOR_PAIRS : limit);
-    } else {
-        mono_ = true;
-    }
+    look_.setUp();
 
     mouseinterval(0);
     mouse_ = mousemask(kMouseMask, nullptr) != 0;
     enterModes();
     prepareRestore(mouse_);
-    curs_set(0);
+    // A terminal without a way to hide the cursor (xterm-mono) gets it parked.
+    canHideCursor_ = curs_set(0) != ERR;
     cursorState_ = 0;
     gInCurses = 1;
 }
@@ -193,62 +178,6 @@ TPoint TNcursesBackend::size() const {
     return {getmaxx(stdscr), getmaxy(stdscr)};
 }
 
-TNcursesBackend::Look TNcursesBackend::lookOf(std::uint8_t role) const {
-    const TColorStyle& style = styleOf(static_cast<TColor>(role));
-    if (mono_) {
-        attr_t attrs = A_NORMAL;
-        if (style.mono & monoBold) attrs |= A_BOLD;
-        if (style.mono & monoReverse) attrs |= A_REVERSE;
-        if (style.mono & monoDim) attrs |= A_DIM;
-        if (style.mono & monoUnderline) attrs |= A_UNDERLINE;
-        return {static_cast<unsigned>(attrs), 0};
-    }
-    int fg = style.fg & 15;
-    int bg = style.bg & 15;
-    attr_t attrs = A_NORMAL;
-    if (!brightColors_) {
-        // Eight colours: bright foregrounds become bold, bright backgrounds dark.
-        if (fg >= 8) {
-            fg -= 8;
-            attrs |= A_BOLD;
-        }
-        bg &= 7;
-    }
-    return {static_cast<unsigned>(attrs), pairFor(fg, bg)};
-}
-
-short TNcursesBackend::pairFor(int fg, int bg) const {
-    short& pair = pairs_[fg * 16 + bg];
-    if (pair == 0) {
-        if (nextPair_ < maxPairs_ && init_pair(nextPair_, cursesColor(fg), cursesColor(bg)) == OK)
-            pair = nextPair_++;
-        else
-            pair = -1;
-    }
-    return pair < 0 ? short{0} : pair;
-}
-
-void TNcursesBackend::drawCell(int x, int y, const TCell& cell) const {
-    const Look look = lookOf(static_cast<std::uint8_t>(cell.color));
-    const char32_t c = cell.ch;
-    if (utf8_) {
-        wchar_t text[2] = {L'?', L'\0'};
-        if (!isControl(c) && wcwidth(static_cast<wchar_t>(c)) == 1)
-            text[0] = static_cast<wchar_t>(c);
-        cchar_t cc;
-        setcchar(&cc, text, static_cast<attr_t>(look.attrs), look.pair, nullptr);
-        mvwadd_wch(stdscr, y, x, &cc);
-        return;
-    }
-    chtype glyph = '?';
-    if (c >= 0x20 && c < 0x7F)
-        glyph = static_cast<chtype>(c);
-    else if (const chtype acs = acsOf(c); acs != 0)
-        glyph = acs;
-    mvwaddch(stdscr, y, x,
-             glyph | static_cast<chtype>(look.attrs) | static_cast<chtype>(COLOR_PAIR(look.pair)));
-}
-
 void TNcursesBackend::flush(const TScreenBuffer& screen, TPoint cursor, bool cursorVisible) {
     if (!active_ || !gInCurses) return;
     const TPoint term = size();
@@ -259,17 +188,23 @@ void TNcursesBackend::flush(const TScreenBuffer& screen, TPoint cursor, bool cur
     const int h = buf.y < term.y ? buf.y : term.y;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            if (full || !(screen.at(x, y) == shown_.at(x, y))) drawCell(x, y, screen.at(x, y));
+            if (full || !(screen.at(x, y) == shown_.at(x, y))) look_.draw(x, y, screen.at(x, y));
     shown_ = screen;
 
     const bool show =
         cursorVisible && cursor.x >= 0 && cursor.y >= 0 && cursor.x < term.x && cursor.y < term.y;
-    if (show) wmove(stdscr, cursor.y, cursor.x);
+    if (show) {
+        wmove(stdscr, cursor.y, cursor.x);
+    } else if (!canHideCursor_ && term.x > 0 && term.y > 0) {
+        // Out of the way, in the last cell, rather than after whatever was
+        // drawn last.
+        wmove(stdscr, term.y - 1, term.x - 1);
+    }
     if (cursorState_ != (show ? 1 : 0)) {
         curs_set(show ? 1 : 0);
         cursorState_ = show ? 1 : 0;
     }
-    leaveok(stdscr, show ? FALSE : TRUE);
+    leaveok(stdscr, show || !canHideCursor_ ? FALSE : TRUE);
     wnoutrefresh(stdscr);
     doupdate();
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "tui/core/backend.h"
+#include "tui/terminal/curses_look.h"
 
 struct screen;  // ncurses' SCREEN, kept out of this header
 
@@ -45,10 +46,6 @@ class TNcursesBackend : public TBackend {
         int status;
         std::uint32_t value;
     };
-    struct Look {
-        unsigned attrs;
-        short pair;
-    };
 
     TNcursesBackend() = default;
     void setUp();
@@ -56,10 +53,6 @@ class TNcursesBackend : public TBackend {
     void resumeModes();
     void enterModes();
     void leaveModes();
-
-    Look lookOf(std::uint8_t role) const;
-    short pairFor(int fg, int bg) const;
-    void drawCell(int x, int y, const TCell& cell) const;
 
     Input read(int timeoutMs);
     void waitForInput();
@@ -73,14 +66,10 @@ class TNcursesBackend : public TBackend {
 
     ::screen* screen_ = nullptr;
     bool active_ = false;
-    bool utf8_ = false;
-    bool mono_ = false;
-    bool brightColors_ = false;
     bool mouse_ = false;
     bool hungUp_ = false;
-    mutable short pairs_[256] = {};  // (fg * 16 + bg) -> pair; 0 unallocated, -1 unavailable
-    mutable short nextPair_ = 1;
-    short maxPairs_ = 0;
+    bool canHideCursor_ = true;
+    TCursesLook look_;
     int cursorState_ = -1;
     TScreenBuffer shown_;
 
