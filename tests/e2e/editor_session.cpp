@@ -52,7 +52,8 @@ std::vector<unsigned char> TEditorTest::MakeSaveGame(const std::string& file, st
     return bytes;
 }
 
-::testing::AssertionResult TEditorTest::StartEditor(EStderr stderrTo) {
+::testing::AssertionResult TEditorTest::StartEditor(EStderr stderrTo, std::string_view env,
+                                                    int width, int height) {
     // The editor runs in the foreground of the pane (so it reads the terminal as
     // a user's program would); the inner shell records its PID and execs it.
     // The wrapper catches HUP/INT/TERM so that it survives to record the
@@ -75,7 +76,9 @@ std::vector<unsigned char> TEditorTest::MakeSaveGame(const std::string& file, st
     }
     return tmux_.Start(
         "exec env -u NO_COLOR -u COLUMNS -u LINES TERM=xterm-256color LANG=C.UTF-8 "
-        "LC_ALL=C.UTF-8 ESCDELAY=25 /bin/sh ./run.sh");
+        "LC_ALL=C.UTF-8 ESCDELAY=25 " +
+            std::string(env) + " /bin/sh ./run.sh",
+        width, height);
 }
 
 ::testing::AssertionResult TEditorTest::ReachNameDialog(std::string_view file) {

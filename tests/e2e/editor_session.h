@@ -43,9 +43,12 @@ class TEditorTest : public ::testing::Test {
     }
 
     // Where the editor's standard error goes: err.txt (read by Stderr()), or
-    // the pane itself.
+    // the pane itself. ENV (assignments such as "LANG=C TERM=xterm-mono") goes
+    // over the usual environment; the pane is WIDTH by HEIGHT.
     enum class EStderr { File, Terminal };
-    ::testing::AssertionResult StartEditor(EStderr stderrTo = EStderr::File);
+    ::testing::AssertionResult StartEditor(EStderr stderrTo = EStderr::File,
+                                           std::string_view env = {}, int width = 80,
+                                           int height = 25);
     // Through the start notice and the file dialog (FILE) to the name dialog.
     ::testing::AssertionResult ReachNameDialog(std::string_view file);
     // Through the start notice, the file dialog (FILE) and the name dialog

@@ -1,0 +1,137 @@
+// What the backend sends for colours: the palette's numbers for each role,
+// the terminal's own colours as the resting state, and few bytes per key.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "tui/core/palette.h"
+#include "tui/terminal/ncurses_backend.h"
+
+namespace tui {
+namespace {
+
+// Written by the child straight to the terminal after each frame, so that the
+// parent knows where a frame's bytes end.
+constexpr const char* kMark = "\x1b]9999\x07";
+
+// Runs body in a child on a new 40x12 pseudo-terminal and returns all it wrote.
+std::string RunOnPty(const std::function<void()>& body) {
+    winsize ws{};
+    ws.ws_col = 40;
+    ws.ws_row = 12;
+    int master = -1;
+    const pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
+    if (pid < 0) return "forkpty failed";
+    if (pid == 0) {
+        alarm(30);  // a hang guard only
+        body();
+        _exit(0);
+    }
+    std::string out;
+    char buf[4096];
+    for (;;) {
+        pollfd p{master, POLLIN, 0};
+        if (poll(&p, 1, 30000) <= 0) break;
+        const ssize_t n = read(master, buf, sizeof buf);
+        if (n <= 0) break;  // EIO once the child has closed the terminal
+        out.append(buf, static_cast<std::size_t>(n));
+    }
+    close(master);
+    waitpid(pid, nullptr, 0);
+    return out;
+}
+
+void Mark() {
+    if (write(STDOUT_FILENO, kMark, std::char_traits<char>::length(kMark)) < 0) _exit(3);
+}
+
+// A frame of one row per role, each role's letter in its colours; then one
+// typed digit in the focused field.
+void DrawRolesThenTypeADigit(const char* term) {
+    setenv("TERM", term, 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    unsetenv("NO_COLOR");
+    std::string error;
+    auto backend = TNcursesBackend::start(error);
+    if (!backend) _exit(2);
+    TScreenBuffer screen(backend->size());
+    for (int role = 0; role < static_cast<int>(TColor::Count); ++role) {
+        TCell& cell = screen.at(role % 3 * 10, role / 3);
+        cell = {static_cast<char32_t>('A' + role), static_cast<TColor>(role)};
+    }
+    for (int x = 30; x < 38; ++x) screen.at(x, 11) = {U' ', TColor::InputFocused};
+    screen.at(31, 11).ch = U'5';
+    backend->flush(screen, {32, 11}, true);
+    Mark();
+    screen.at(32, 11).ch = U'7';
+    backend->flush(screen, {33, 11}, true);
+    Mark();
+    backend->shutdown();
+}
+
+// xterm-256color's codes for a foreground and a background colour.
+std::string Sgr(int fg, int bg) {
+    auto one = [](int n, int base, int bright) {
+        if (n < 8) return "\x1b[" + std::to_string(base + n) + "m";
+        if (n < 16) return "\x1b[" + std::to_string(bright + n - 8) + "m";
+        return "\x1b[" + std::to_string(base + 8) + ";5;" + std::to_string(n) + "m";
+    };
+    return one(fg, 30, 90) + one(bg, 40, 100);
+}
+
+// Whether letter follows codes in out, with nothing but blanks between.
+bool DrawnAfter(const std::string& out, const std::string& codes, char letter) {
+    for (std::size_t at = out.find(codes); at != std::string::npos; at = out.find(codes, at + 1)) {
+        std::size_t next = at + codes.size();
+        while (next < out.size() && out[next] == ' ') ++next;
+        if (next < out.size() && out[next] == letter) return true;
+    }
+    return false;
+}
+
+TEST(CursesLook, EveryRoleIsSentInItsPaletteColours) {
+    const struct {
+        const char* term;
+        TColorDepth depth;
+    } kTerms[] = {{"xterm-256color", TColorDepth::Colors256},
+                  {"xterm-16color", TColorDepth::Colors16},
+                  {"xterm", TColorDepth::Colors8}};
+    for (const auto& t : kTerms) {
+        const std::string out = RunOnPty([&] { DrawRolesThenTypeADigit(t.term); });
+        const std::string frame = out.substr(0, out.find(kMark));
+        for (int role = 0; role < static_cast<int>(TColor::Count); ++role) {
+            const TColorPair p = colorsOf(static_cast<TColor>(role), t.depth);
+            const std::string want = Sgr(p.fg, p.bg);
+            EXPECT_TRUE(DrawnAfter(frame, want, static_cast<char>('A' + role)))
+                << t.term << ": role " << role << " not drawn as " << testing::PrintToString(want);
+        }
+        // Between frames the terminal rests in its own colours.
+        EXPECT_NE(frame.rfind("\x1b[39;49m"), std::string::npos) << t.term;
+    }
+    // Not in white on black, which no role of 256 colours uses.
+    const std::string out = RunOnPty([&] { DrawRolesThenTypeADigit("xterm-256color"); });
+    EXPECT_EQ(out.find("\x1b[37m\x1b[40m"), std::string::npos);
+}
+
+TEST(CursesLook, ATypedDigitCostsAtMostTwentyFiveBytes) {
+    for (const char* term : {"xterm-256color", "xterm"}) {
+        const std::string out = RunOnPty([&] { DrawRolesThenTypeADigit(term); });
+        const std::size_t first = out.find(kMark);
+        ASSERT_NE(first, std::string::npos) << term;
+        const std::size_t start = first + std::char_traits<char>::length(kMark);
+        const std::size_t end = out.find(kMark, start);
+        ASSERT_NE(end, std::string::npos) << term;
+        const std::string digit = out.substr(start, end - start);
+        EXPECT_NE(digit.find('7'), std::string::npos) << term;
+        EXPECT_LE(digit.size(), 25u) << term << ": " << testing::PrintToString(digit);
+    }
+}
+
+}  // namespace
+}  // namespace tui
