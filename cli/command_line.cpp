@@ -58,25 +58,22 @@ int Run(CLI::App* parties, CLI::App* show, CLI::App* set, CLI::App* diff, TArgum
 }  // namespace
 
 TDispatch Dispatch(int argc, const char* const* argv) {
-    CLI::App app(
-        "partyedit: edit the party of a role-playing game's saved game, in a "
-        "full-screen editor or from the command line.",
-        "partyedit");
-    app.formatter(std::make_shared<TFormatter>());
+    CLI::App app("partyedit: edit the party of a role-playing game's saved game.", "partyedit");
+    auto formatter = std::make_shared<TFormatter>();
+    formatter->column_width(18);
+    app.formatter(formatter);
     app.set_version_flag("--version", VersionText(), "print the version and exit");
     app.footer(HelpFooter());
     TArguments args;
-    app.add_option("SAVEGAME", args.saveGame,
-                   "start the editor on this saved game, at the name dialog")
+    app.add_option("SAVEGAME", args.saveGame, "start the editor on it, at the name dialog")
         ->type_name("");
 
-    CLI::App* parties =
-        AddSubcommand(app, "parties", "every place where a party stands, with its six names",
-                      "partyedit parties party.dbs");
+    CLI::App* parties = AddSubcommand(app, "parties", "where parties stand, with their six names",
+                                      "partyedit parties party.dbs");
     AddSaveGame(parties, args.saveGame);
 
     CLI::App* show =
-        AddSubcommand(app, "show", "the 51 values of each of the six characters, with their labels",
+        AddSubcommand(app, "show", "the values of the six characters, with their labels",
                       "partyedit show party.dbs MIRELDA --json");
     AddSaveGame(show, args.saveGame);
     AddName(show, args.name);
@@ -87,13 +84,10 @@ TDispatch Dispatch(int argc, const char* const* argv) {
         "partyedit set party.dbs MIRELDA 1.Strength=18 tobran.SnakeSpeed=40 6.lore.9=7");
     AddSaveGame(set, args.set.path);
     AddName(set, args.set.name);
-    set->add_option("CHANGE", args.set.changes,
-                    "CHARACTER.FIELD=VALUE: CHARACTER 1 to 6 or a name; FIELD a label "
-                    "without its number (Strength, SnakeSpeed), ItemK or GROUP.K "
-                    "(attributes.1, lore.9)")
+    set->add_option("CHANGE", args.set.changes, "CHARACTER.FIELD=VALUE (see partyedit --help)")
         ->required()
         ->type_name("");
-    set->add_option("-o", args.set.output, "write to FILE instead of new.dbs (may be SAVEGAME)")
+    set->add_option("-o", args.set.output, "write FILE, not new.dbs (may be SAVEGAME)")
         ->type_name("FILE");
     set->add_flag("--dry-run", args.set.dryRun, "print the changes, write nothing");
 

@@ -7,6 +7,34 @@
 
 namespace cli {
 
+namespace {
+
+constexpr std::size_t kWidth = 79;
+
+// TEXT broken into lines of at most kWidth columns at blanks, the lines after
+// the first indented by INDENT, which the first line has already used.
+std::string Wrapped(std::string_view text, std::size_t indent) {
+    std::string out;
+    std::size_t column = indent;
+    while (!text.empty()) {
+        const std::size_t blank = text.find(' ');
+        const std::string_view word = text.substr(0, blank);
+        if (column > indent && column + 1 + word.size() > kWidth) {
+            out += "\n" + std::string(indent, ' ');
+            column = indent;
+        } else if (column > indent) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        text.remove_prefix(blank == std::string_view::npos ? text.size() : blank + 1);
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string VersionText() { return std::string("partyedit ") + PARTYEDIT_VERSION; }
 
 std::string UsageText() {
@@ -45,7 +73,11 @@ Examples:
   partyedit show party.dbs mirelda --json
       the 51 values of each character, by screen and label
   partyedit set party.dbs MIRELDA 1.Strength=18 tobran.SnakeSpeed=40 6.lore.9=7
-      checks every change against its range (0-255 items, 0-20 attributes,
+      CHANGE is CHARACTER.FIELD=VALUE: CHARACTER 1 to 6 or a name (case
+      ignored); FIELD a label without its number, case and blanks ignored
+      (Strength, SnakeSpeed), ItemK, or GROUP.K (attributes.1, lore.9; the
+      groups items, attributes, weapon, general, special, lore). It checks
+      every change against its range (0-255 items, 0-20 attributes,
       0-100 skills), prints each as  NAME Label: old -> new (offset N)
       and writes new.dbs
   partyedit diff party.dbs new.dbs MIRELDA
@@ -54,7 +86,8 @@ Examples:
 Exit status:
 )";
     for (const TExitStatus& status : ExitStatusTable) {
-        text << "  " << std::left << std::setw(7) << status.code << status.meaning << '\n';
+        text << "  " << std::left << std::setw(7) << status.code << Wrapped(status.meaning, 9)
+             << '\n';
     }
     text << R"(
 Environment:

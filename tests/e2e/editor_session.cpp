@@ -18,6 +18,12 @@ std::string Quote(std::string_view text) {
     return out + "'";
 }
 
+std::string QuotedWords(const std::vector<std::string>& words) {
+    std::string out;
+    for (const std::string& word : words) out += " " + Quote(word);
+    return out;
+}
+
 std::string Trim(std::string text) {
     const auto first = text.find_first_not_of(' ');
     if (first == std::string::npos) return {};
@@ -62,8 +68,9 @@ std::vector<unsigned char> TEditorTest::MakeSaveGame(const std::string& file, st
     const std::string script =
         "trap : HUP INT TERM\n"
         "stty -g > before.txt\n"
-        "sh -c 'echo $$ > pid.txt; exec \"$0\"" +
+        "sh -c 'echo $$ > pid.txt; exec \"$0\" \"$@\"" +
         std::string(toFile ? " 2> err.txt" : "") + "' " + Quote(PARTYEDIT_BINARY) +
+        QuotedWords(args_) +
         "\n"
         "rc=$?\n"
         "stty -g > after.txt\n"
@@ -79,6 +86,11 @@ std::vector<unsigned char> TEditorTest::MakeSaveGame(const std::string& file, st
         "LC_ALL=C.UTF-8 ESCDELAY=25 " +
             std::string(env) + " /bin/sh ./run.sh",
         width, height);
+}
+
+::testing::AssertionResult TEditorTest::StartEditorWith(const std::vector<std::string>& args) {
+    args_ = args;
+    return StartEditor();
 }
 
 ::testing::AssertionResult TEditorTest::ReachNameDialog(std::string_view file) {

@@ -49,6 +49,8 @@ class TEditorTest : public ::testing::Test {
     ::testing::AssertionResult StartEditor(EStderr stderrTo = EStderr::File,
                                            std::string_view env = {}, int width = 80,
                                            int height = 25);
+    // StartEditor with ARGS after the program's name.
+    ::testing::AssertionResult StartEditorWith(const std::vector<std::string>& args);
     // Through the start notice and the file dialog (FILE) to the name dialog.
     ::testing::AssertionResult ReachNameDialog(std::string_view file);
     // Through the start notice, the file dialog (FILE) and the name dialog
@@ -73,6 +75,8 @@ class TEditorTest : public ::testing::Test {
     void ExpectTerminalRestored() const;
 
     TTmuxSession tmux_;
+    // The arguments StartEditor gives the editor.
+    std::vector<std::string> args_;
     std::size_t partyBase_ = 0;
 };
 

@@ -1,0 +1,224 @@
+// What show, diff and --help print, read as a user or a script reads it.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli/exit_status.h"
+#include "tests/cli/run_binary.h"
+#include "tests/cli/saved_games.h"
+
+namespace cli_test {
+namespace {
+
+// Keys in the order printed: the order of the screens is part of the output.
+using json = nlohmann::ordered_json;
+
+TRunResult Partyedit(const TSavedGames& games, std::vector<std::string> args) {
+    args.insert(args.begin(), PARTYEDIT_BINARY);
+    return RunIn(games.Dir(), args);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+json ParsedJson(const TRunResult& run) {
+    EXPECT_EQ(run.err, "");
+    return json::parse(run.out);
+}
+
+const std::vector<std::string> kGroups = {"Items",         "Attributes",    "WeaponSkills",
+                                          "GeneralSkills", "SpecialSkills", "LoreSkills"};
+
+TEST(Show, TableHasOneColumnPerCharacterAndOneRowPerValueUnderItsGroup) {
+    TSavedGames games;
+    const TRunResult run = Partyedit(games, {"show", "party.dbs", "mirelda"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> lines = Lines(run.out);
+    // A heading, the names, then six groups with 51 values.
+    ASSERT_EQ(lines.size(), 2u + 6u + 51u);
+    EXPECT_EQ(lines[0], "party.dbs: party at offset 1000");
+    EXPECT_EQ(lines[1], "                   MIRELDA  TOBRAN  KESSANDRA  ORVIK  LUNETTE  BRAMWELL");
+    EXPECT_EQ(lines[2], "Items");
+    EXPECT_TRUE(lines[3].starts_with("  1. Item:               7     ")) << lines[3];
+    EXPECT_EQ(lines[13], "Attributes");
+    EXPECT_EQ(lines[14], "  1. Strength            5       6          7      8        9        10");
+    EXPECT_EQ(lines.back().substr(0, 14), "  9. Kirijutsu");
+    EXPECT_TRUE(lines.back().ends_with(" 84")) << lines.back();
+}
+
+TEST(Show, JsonHoldsEveryValueByGroupAndField) {
+    TSavedGames games;
+    const json doc = ParsedJson(Partyedit(games, {"show", "party.dbs", "MIRELDA", "--json"}));
+    EXPECT_EQ(doc["file"], "party.dbs");
+    EXPECT_EQ(doc["party_offset"], 1000);
+    const json& characters = doc["characters"];
+    ASSERT_EQ(characters.size(), 6u);
+    const std::vector<std::string> names = {"MIRELDA", "TOBRAN",  "KESSANDRA",
+                                            "ORVIK",   "LUNETTE", "BRAMWELL"};
+    for (std::size_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(names[i]);
+        EXPECT_EQ(characters[i]["slot"], i + 1);
+        EXPECT_EQ(characters[i]["name"], names[i]);
+        EXPECT_EQ(characters[i]["offset"], 1000 + 584 * i);
+        std::vector<std::string> groups;
+        std::size_t values = 0;
+        for (const auto& [group, fields] : characters[i]["values"].items()) {
+            groups.push_back(group);
+            values += fields.size();
+        }
+        EXPECT_EQ(groups, kGroups);  // in the screens' order
+        EXPECT_EQ(values, 51u);
+        EXPECT_EQ(characters[i]["values"]["Attributes"]["Strength"], 5 + i);
+    }
+    EXPECT_EQ(characters[0]["values"]["Items"]["Item1"], 7);
+    EXPECT_EQ(characters[0]["values"]["Items"]["Item10"], 250);
+    EXPECT_EQ(characters[0]["values"]["WeaponSkills"]["Hands"], 60);
+    EXPECT_EQ(characters[1]["values"]["SpecialSkills"]["SnakeSpeed"], 33);
+    EXPECT_EQ(characters[2]["values"]["LoreSkills"]["Artifacts"], 1);
+    EXPECT_EQ(characters[5]["values"]["LoreSkills"]["Kirijutsu"], 84);
+}
+
+TEST(Diff, JsonListsEachDifferenceWithItsPlace) {
+    TSavedGames games;
+    const TRunResult run =
+        Partyedit(games, {"diff", "party.dbs", "changed.dbs", "MIRELDA", "--json"});
+    EXPECT_EQ(run.status, 1);
+    const json expected = json::parse(R"({
+        "old": {"file": "party.dbs", "party_offset": 1000},
+        "new": {"file": "changed.dbs", "party_offset": 1000},
+        "differences": [
+            {"slot": 1, "name": "MIRELDA", "group": "Attributes", "field": "Strength",
+             "label": "1. Strength", "offset": 1368, "old": 5, "new": 18},
+            {"slot": 6, "name": "BRAMWELL", "group": "LoreSkills", "field": "Kirijutsu",
+             "label": "9. Kirijutsu", "offset": 4328, "old": 84, "new": 100}]})");
+    EXPECT_EQ(ParsedJson(run), expected);
+
+    const TRunResult same =
+        Partyedit(games, {"diff", "party.dbs", "party.dbs", "MIRELDA", "--json"});
+    EXPECT_EQ(same.status, 0);
+    EXPECT_EQ(ParsedJson(same)["differences"], json::array());
+}
+
+// set, then show and diff of what it wrote, agree with each other and with set.
+TEST(RoundTrip, SetThenShowAndDiffSeeExactlyTheChanges) {
+    TSavedGames games;
+    const TRunResult set = Partyedit(games, {"set", "party.dbs", "MIRELDA", "1.Strength=18",
+                                             "orvik.hands=99", "-o", "after.dbs"});
+    ASSERT_EQ(set.status, 0) << set.err;
+    std::vector<std::string> changes = Lines(set.out);
+    ASSERT_EQ(changes.size(), 3u);
+    EXPECT_EQ(changes.back(), "wrote after.dbs: 2 changes");
+    changes.pop_back();
+
+    json before = ParsedJson(Partyedit(games, {"show", "party.dbs", "MIRELDA", "--json"}));
+    const json after = ParsedJson(Partyedit(games, {"show", "after.dbs", "MIRELDA", "--json"}));
+    before["file"] = "after.dbs";
+    before["characters"][0]["values"]["Attributes"]["Strength"] = 18;
+    before["characters"][3]["values"]["WeaponSkills"]["Hands"] = 99;
+    EXPECT_EQ(after, before);
+
+    const TRunResult diff = Partyedit(games, {"diff", "party.dbs", "after.dbs", "mirelda"});
+    EXPECT_EQ(diff.status, 1);
+    EXPECT_EQ(Lines(diff.out), changes);
+    const TRunResult back = Partyedit(games, {"diff", "after.dbs", "after.dbs", "mirelda"});
+    EXPECT_EQ(back.status, 0);
+    EXPECT_EQ(back.out, "");
+}
+
+TEST(Help, DescribesTheFormsKeysFilesExitCodesAndEnvironment) {
+    TSavedGames games;
+    const TRunResult run = Partyedit(games, {"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    for (const char* text :
+         {"Usage: partyedit [SAVEGAME]\n", "partyedit parties SAVEGAME\n",
+          "partyedit show SAVEGAME NAME [--json]\n",
+          "partyedit set SAVEGAME NAME CHANGE... [-o FILE] [--dry-run]\n",
+          "partyedit diff OLD NEW NAME [--json]\n",
+          // an example of each subcommand
+          "  partyedit parties party.dbs\n", "  partyedit show party.dbs mirelda --json\n",
+          "  partyedit set party.dbs MIRELDA 1.Strength=18", "  partyedit diff party.dbs new.dbs",
+          // keys, what it writes, environment
+          "F3 / F4", "F5 / F6", "Alt-D", "Alt-X", "new.dbs in the current directory", "TERM",
+          "ESCDELAY", "NO_COLOR", "LANG"}) {
+        EXPECT_NE(run.out.find(text), std::string::npos) << "no \"" << text << "\" in --help";
+    }
+    for (const cli::TExitStatus& status : cli::ExitStatusTable) {
+        EXPECT_NE(run.out.find("\n  " + std::string(status.code) + " "), std::string::npos)
+            << "exit code " << status.code << " is not in --help";
+    }
+    for (const std::string& line : Lines(run.out)) EXPECT_LE(line.size(), 79u) << line;
+}
+
+TEST(Help, VersionAndSubcommandHelpGoToStdout) {
+    TSavedGames games;
+    const TRunResult version = Partyedit(games, {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "partyedit " PARTYEDIT_VERSION "\n");
+    EXPECT_EQ(version.err, "");
+    for (const char* sub : {"parties", "show", "set", "diff"}) {
+        const TRunResult help = Partyedit(games, {sub, "--help"});
+        EXPECT_EQ(help.status, 0) << sub;
+        EXPECT_NE(help.out.find("Example:\n  partyedit " + std::string(sub) + " "),
+                  std::string::npos)
+            << help.out;
+        EXPECT_EQ(help.err, "") << sub;
+    }
+}
+
+std::string ManualPage() {
+    std::ifstream in(MANUAL_PAGE);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The lines of the manual page from section HEADING to the next section.
+std::vector<std::string> Section(const std::string& page, const std::string& heading) {
+    std::vector<std::string> section;
+    bool inside = false;
+    for (const std::string& line : Lines(page)) {
+        if (line.starts_with(".Sh ")) inside = line == ".Sh " + heading;
+        if (inside) section.push_back(line);
+    }
+    return section;
+}
+
+TEST(ManualPage, ListsTheExitCodesOfTheTableAndEverySubcommand) {
+    const std::string page = ManualPage();
+    ASSERT_FALSE(page.empty()) << "cannot read " << MANUAL_PAGE;
+    std::vector<std::string> codes;
+    for (const std::string& line : Section(page, "EXIT STATUS")) {
+        if (line.starts_with(".It ")) codes.push_back(line.substr(4));
+    }
+    std::vector<std::string> table;
+    for (const cli::TExitStatus& status : cli::ExitStatusTable) table.emplace_back(status.code);
+    EXPECT_EQ(codes, table);
+
+    std::string examples;
+    for (const std::string& line : Section(page, "EXAMPLES")) examples += line + "\n";
+    std::string synopsis;
+    for (const std::string& line : Section(page, "SYNOPSIS")) synopsis += line + "\n";
+    for (const char* sub : {"parties", "show", "set", "diff"}) {
+        EXPECT_NE(synopsis.find(".Cm " + std::string(sub) + "\n"), std::string::npos) << sub;
+        EXPECT_NE(examples.find(".Dl partyedit " + std::string(sub) + " "), std::string::npos)
+            << sub;
+    }
+    std::string environment;
+    for (const std::string& line : Section(page, "ENVIRONMENT")) environment += line + "\n";
+    for (const char* variable : {"TERM", "ESCDELAY", "NO_COLOR", "LANG"}) {
+        EXPECT_NE(environment.find(".It Ev " + std::string(variable)), std::string::npos)
+            << variable;
+    }
+}
+
+}  // namespace
+}  // namespace cli_test
