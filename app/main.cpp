@@ -12,7 +12,9 @@ int main(int argc, char** argv) {
     const cli::TDispatch dispatch = cli::Dispatch(argc, argv);
     if (!dispatch.startEditor) return dispatch.exitCode;
     std::string error;
-    auto backend = tui::TNcursesBackend::start(error);
+    auto backend = tui::TNcursesBackend::start(error, [](const std::string& warning) {
+        std::fprintf(stderr, "partyedit: %s\n", warning.c_str());
+    });
     if (!backend) {
         // The message may quote TERM, which is anybody's text.
         std::fprintf(stderr, "partyedit: %s\n", utf8::escape(error).c_str());

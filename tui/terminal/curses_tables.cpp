@@ -4,9 +4,12 @@
 #define NCURSES_NOMACROS 1
 #include <curses.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "tui/core/keys.h"
+#include "tui/terminal/key_decoder.h"
 
 namespace tui::curses_tables {
 
@@ -107,7 +110,15 @@ std::uint16_t keyOfCurses(int code) {
                      {"kEND5", kbCtrlEnd},  {"kDC2", kbShiftDel},   {"kIC2", kbShiftIns}};
     for (const auto& e : kExtended)
         if (std::strcmp(name, e.name) == 0) return e.key;
-    return kbNoKey;
+    // Any other: what the terminal sends for it, read as our decoder reads it
+    // (the linux console's Shift-Tab, ESC [ Z, is such a "kcbt2").
+    char* sent = keybound(code, 0);
+    if (sent == nullptr) return kbNoKey;
+    const std::string_view bytes(sent);
+    const TKeyDecoder::Result r = TKeyDecoder::decode(bytes, true);
+    const bool whole = r.status == TKeyDecoder::Status::Key && r.length == bytes.size();
+    std::free(sent);
+    return whole ? r.keyCode : std::uint16_t{kbNoKey};
 }
 
 }  // namespace tui::curses_tables

@@ -21,6 +21,7 @@
 #include "tui/terminal/key_decoder.h"
 #include "tui/terminal/ncurses_signals.h"
 #include "tui/terminal/terminal_modes.h"
+#include "tui/terminal/terminal_type.h"
 
 namespace tui {
 
@@ -50,7 +51,8 @@ constexpr auto kDoubleClickTime = std::chrono::milliseconds(400);
 
 // ---- Life cycle ----
 
-std::unique_ptr<TNcursesBackend> TNcursesBackend::start(std::string& error) {
+std::unique_ptr<TNcursesBackend> TNcursesBackend::start(
+    std::string& error, const std::function<void(const std::string&)>& warn) {
     if (gRunning != nullptr) {
         error = "the terminal is already in use";
         return nullptr;
@@ -64,6 +66,12 @@ std::unique_ptr<TNcursesBackend> TNcursesBackend::start(std::string& error) {
         error = "TERM is not set";
         return nullptr;
     }
+    const terminal_type::TChoice type = terminal_type::chooseTerminal(term);
+    if (type.name.empty()) {
+        error = type.error;
+        return nullptr;
+    }
+    if (!type.warning.empty() && warn) warn(type.warning);
     if (!saveTerminalModes() || !openWakePipe()) {
         error = std::string("cannot set up the terminal: ") + std::strerror(errno);
         return nullptr;
@@ -71,7 +79,7 @@ std::unique_ptr<TNcursesBackend> TNcursesBackend::start(std::string& error) {
     std::setlocale(LC_ALL, "");
     // Ours go in first, so ncurses leaves these signals to us.
     installSignals();
-    SCREEN* scr = newterm(nullptr, stdout, stdin);
+    SCREEN* scr = newterm(type.name.c_str(), stdout, stdin);
     if (scr == nullptr) {
         restoreSignals();
         closeWakePipe();
@@ -344,7 +352,10 @@ void TNcursesBackend::readEscape() {
     for (;;) {
         result = TKeyDecoder::decode(bytes, false);
         if (result.status != TKeyDecoder::Status::Incomplete) break;
-        const Input in = read(delay);
+        // ncurses hands over an ESC only once the escape delay has passed or
+        // a byte that fits no key of its own has come; either way, what came
+        // with it is ready, and a lone ESC has waited long enough.
+        const Input in = read(bytes.size() == 1 ? 0 : delay);
         if (in.status == OK && in.value < 0x80) {
             bytes.push_back(static_cast<char>(in.value));
             continue;

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,9 +20,12 @@ namespace tui {
 class TNcursesBackend : public TBackend {
   public:
     // Takes over the terminal on standard input and output. Returns null and
-    // says why in `error` when that is impossible (not a terminal, TERM unset
-    // or unknown, already running).
-    static std::unique_ptr<TNcursesBackend> start(std::string& error);
+    // says why in `error` when that is impossible (not a terminal, TERM unset,
+    // unknown or unable to address the cursor, already running); nothing has
+    // reached the terminal then. An unknown TERM that speaks xterm's language
+    // runs as xterm-256color, and `warn` hears of it before anything is drawn.
+    static std::unique_ptr<TNcursesBackend> start(
+        std::string& error, const std::function<void(const std::string&)>& warn = {});
 
     // Mouse reporting off and the terminal out of curses mode, for the
     // fatal-error path; does nothing when no backend runs. The running backend

@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -20,6 +21,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "tests/support/sanitizer.h"
 #include "tui/core/commands.h"
@@ -165,8 +167,9 @@ bool sameMode(const termios& a, const termios& b) {
 
 // Starts the backend as an xterm, keeping the terminal mode found before;
 // reports why when that fails.
-std::unique_ptr<TNcursesBackend> startXterm(int report, termios& before) {
-    setenv("TERM", "xterm", 1);
+std::unique_ptr<TNcursesBackend> startXterm(int report, termios& before,
+                                            const char* term = "xterm") {
+    setenv("TERM", term, 1);
     tcgetattr(STDIN_FILENO, &before);
     std::string error;
     auto backend = TNcursesBackend::start(error);
@@ -174,14 +177,23 @@ std::unique_ptr<TNcursesBackend> startXterm(int report, termios& before) {
     return backend;
 }
 
+struct SessionSetup {
+    const char* term = "xterm";
+    const char* locale = "C.UTF-8";
+    const char* escDelay = nullptr;  // ESCDELAY, unset when null
+};
+
 // The interactive session the child runs: draw, then report every event
 // until 'q', then shut down and say whether the terminal mode came back.
-void session(int report) {
-    setenv("LC_ALL", "C.UTF-8", 1);
+void sessionAs(int report, const SessionSetup& setup) {
+    setenv("LC_ALL", setup.locale, 1);
     unsetenv("NO_COLOR");
-    unsetenv("ESCDELAY");
+    if (setup.escDelay != nullptr)
+        setenv("ESCDELAY", setup.escDelay, 1);
+    else
+        unsetenv("ESCDELAY");
     termios before{};
-    auto backend = startXterm(report, before);
+    auto backend = startXterm(report, before, setup.term);
     if (!backend) return;
     TScreenBuffer screen(backend->size());
     const std::u32string text = U"Hello \u2554\u2550\u2557";
@@ -201,6 +213,8 @@ void session(int report) {
     tcgetattr(STDIN_FILENO, &after);
     say(report, sameMode(before, after) ? "mode restored" : "mode changed");
 }
+
+void session(int report) { sessionAs(report, {}); }
 
 TEST(NcursesBackendPty, TranslatesInputAndRestoresTheTerminal) {
     PtyChild child({30, 10}, session);
@@ -514,6 +528,8 @@ TEST(NcursesBackendPty, StartFailsCleanlyOnUnknownTerminalOrNoTerminal) {
         std::string error;
         setenv("TERM", "no-such-terminal", 1);
         say(report, TNcursesBackend::start(error) ? "started" : error);
+        setenv("TERM", "dumb", 1);
+        say(report, TNcursesBackend::start(error) ? "started" : error);
         const int devNull = open("/dev/null", O_RDONLY);
         dup2(devNull, STDIN_FILENO);
         setenv("TERM", "xterm", 1);
@@ -521,9 +537,81 @@ TEST(NcursesBackendPty, StartFailsCleanlyOnUnknownTerminalOrNoTerminal) {
     });
     ASSERT_TRUE(child.started());
     EXPECT_EQ(child.report(), "unknown terminal type \"no-such-terminal\"");
+    EXPECT_EQ(child.report(), "terminal type \"dumb\" cannot move the cursor");
     EXPECT_EQ(child.report(), "standard input and output must be a terminal");
     child.wait();
     EXPECT_EQ(child.output(), "");
+}
+
+}  // namespace
+}  // namespace tui
+
+namespace tui {
+namespace {
+
+// An unknown TERM that speaks xterm runs as xterm-256color; the warning comes
+// before anything reaches the terminal.
+TEST(NcursesBackendPty, UnknownXtermLikeTerminalRunsAsXterm256) {
+    PtyChild child({30, 10}, [](int report) {
+        setenv("TERM", "xterm-partyedit-test", 1);
+        std::string error;
+        auto backend = TNcursesBackend::start(
+            error, [&](const std::string& warning) { say(report, "warning: " + warning); });
+        say(report, backend ? "started" : error);
+    });
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.report(),
+              "warning: unknown terminal type \"xterm-partyedit-test\"; using xterm-256color");
+    EXPECT_EQ(child.report(), "started");
+    child.wait();
+    EXPECT_NE(child.output().find("\x1b[?1049h"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tui
+
+namespace tui {
+namespace {
+
+// A lone Esc is the Esc key after one escape delay, not after two (ncurses
+// waits for it once already). The delay is long here so that the margin
+// against a loaded machine is wide.
+TEST(NcursesBackendPty, LoneEscWaitsOneEscapeDelay) {
+    PtyChild child({30, 10}, [](int report) { sessionAs(report, {.escDelay = "1000"}); });
+    ASSERT_TRUE(child.started());
+    ASSERT_EQ(child.report(), "ready 30x10");
+    const auto typed = std::chrono::steady_clock::now();
+    child.type("\x1b");
+    EXPECT_EQ(child.report(), "key 011b");
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - typed);
+    EXPECT_GE(waited.count(), 900);
+    EXPECT_LT(waited.count(), 1700) << "waited the escape delay twice";
+    // Alt-X right behind it does not wait at all.
+    child.type("\x1bx");
+    EXPECT_EQ(child.report(), "key 2d00");
+    child.type("q");
+    EXPECT_EQ(child.report(), "char 0071 0071");
+}
+
+// Keys the terminal describes among terminfo's extended capabilities, like the
+// linux console's Shift-Tab (ESC [ Z as "kcbt2"), are read as what they send.
+TEST(NcursesBackendPty, LinuxConsoleShiftTabIsShiftTab) {
+    PtyChild child({30, 10}, [](int report) { sessionAs(report, {.term = "linux"}); });
+    ASSERT_TRUE(child.started());
+    ASSERT_EQ(child.report(), "ready 30x10");
+    const std::pair<const char*, const char*> keys[] = {
+        {"\x1b[Z", "key 0f00"},   // Shift-Tab
+        {"\x1b\t", "key 0f00"},   // its terminfo kcbt
+        {"\x1b[[A", "key 3b00"},  // F1
+        {"\x1b[3~", "key 5300"},  // Del
+    };
+    for (const auto& [typed, reported] : keys) {
+        child.type(typed);
+        EXPECT_EQ(child.report(), reported) << testing::PrintToString(std::string(typed));
+    }
+    child.type("q");
+    EXPECT_EQ(child.report(), "char 0071 0071");
 }
 
 }  // namespace
