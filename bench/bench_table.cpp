@@ -13,7 +13,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -30,11 +29,14 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "tests/support/pty.h"
 
 extern char** environ;
 
@@ -167,9 +169,6 @@ TComparison Compare(int runs, const std::function<TTime()>& a, const std::functi
 class TPty {
   public:
     TPty(const std::vector<std::string>& args, const fs::path& dir) {
-        winsize size{};
-        size.ws_row = 25;
-        size.ws_col = 80;
         std::vector<std::string> copy = args;
         std::vector<char*> argv = Argv(copy);
         TEnvironment env;
@@ -182,35 +181,22 @@ class TPty {
         env.Set("LINES", nullptr);
         std::vector<char*> envp = env.Pointers();
         start_ = Clock::now();
-        pid_ = forkpty(&master_, nullptr, nullptr, &size);
-        if (pid_ < 0) Fail(std::string("forkpty: ") + std::strerror(errno));
-        if (pid_ == 0) {
-            if (::chdir(dir.c_str()) != 0) _exit(126);
-            ::execve(argv[0], argv.data(), envp.data());
-            _exit(127);
-        }
-        ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+        pty_ = std::make_unique<test::TPty>(
+            80, 25,
+            [&] {
+                if (::chdir(dir.c_str()) != 0) _exit(126);
+                ::execve(argv[0], argv.data(), envp.data());
+            },
+            true);
+        if (!pty_->started()) Fail(std::string("starting on a pty: ") + std::strerror(errno));
     }
-    ~TPty() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        if (master_ >= 0) ::close(master_);
-    }
-    TPty(const TPty&) = delete;
-    TPty& operator=(const TPty&) = delete;
 
     Clock::time_point Started() const { return start_; }
     const std::string& Output() const { return output_; }
     std::size_t Size() const { return output_.size(); }
 
     void Send(std::string_view keys) {
-        while (!keys.empty()) {
-            const ssize_t n = ::write(master_, keys.data(), keys.size());
-            if (n < 0 && errno != EINTR && errno != EAGAIN) Fail("writing to the pty");
-            if (n > 0) keys.remove_prefix(static_cast<std::size_t>(n));
-        }
+        if (!pty_->send(keys)) Fail("writing to the pty");
     }
 
     // Reads until the text shown since output offset FROM contains TEXT (when
@@ -246,10 +232,7 @@ class TPty {
         const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kStepTimeoutMs);
         Clock::time_point last = Clock::now();
         for (;;) {
-            int status = 0;
-            const pid_t done = wait4(pid_, &status, WNOHANG, &usage);
-            if (done == pid_) {
-                pid_ = -1;
+            if (pty_->ended(nullptr, &usage)) {
                 while (Pump(0) > 0) {
                 }
                 return usage;
@@ -266,19 +249,7 @@ class TPty {
 
   private:
     // One poll and read: bytes read, 0 for none in time, -1 at the end.
-    int Pump(int timeoutMs) {
-        pollfd p{master_, POLLIN, 0};
-        const int r = ::poll(&p, 1, timeoutMs);
-        if (r <= 0) return 0;
-        char buf[65536];
-        const ssize_t n = ::read(master_, buf, sizeof buf);
-        if (n > 0) {
-            output_.append(buf, static_cast<std::size_t>(n));
-            return static_cast<int>(n);
-        }
-        if (n < 0 && (errno == EAGAIN || errno == EINTR)) return 0;
-        return -1;
-    }
+    int Pump(int timeoutMs) { return pty_->pump(timeoutMs, output_); }
 
     // The output from FROM with the escape sequences taken out (and a cursor
     // movement counted as a space), enough to find a line of text in it.
@@ -302,8 +273,7 @@ class TPty {
         return text;
     }
 
-    int master_ = -1;
-    pid_t pid_ = -1;
+    std::unique_ptr<test::TPty> pty_;
     Clock::time_point start_;
     std::string output_;
 };

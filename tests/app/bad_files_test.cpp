@@ -5,8 +5,9 @@
 
 #include <filesystem>
 
-#include "tests/runtime/temp_dir.h"
+#include "tests/support/case_name.h"
 #include "tests/support/editor_harness.h"
+#include "tests/support/temp_dir.h"
 #include "tui/core/keys.h"
 
 using namespace tui;
@@ -25,6 +26,8 @@ struct BadFile {
     const char* what;
     std::vector<std::uint8_t> bytes;
 };
+
+std::string NameOf(const BadFile& f) { return f.what; }
 
 class BadSavedGame : public ::testing::TestWithParam<BadFile> {
   protected:
@@ -68,7 +71,7 @@ std::vector<BadFile> badFiles() {
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, BadSavedGame, ::testing::ValuesIn(badFiles()));
+INSTANTIATE_TEST_SUITE_P(Table, BadSavedGame, ::testing::ValuesIn(badFiles()), test::CaseName());
 
 TEST_F(BadSavedGame, ADirectoryIsEnteredNotOpened) {
     std::filesystem::create_directory("saves.dbs");

@@ -7,8 +7,10 @@
 #include "savegame/change_list.h"
 #include "savegame/party_table.h"
 #include "screens/screen_host.h"
-#include "tests/runtime/temp_dir.h"
 #include "tests/support/editor_harness.h"
+#include "tests/support/render.h"
+#include "tests/support/screen_text.h"
+#include "tests/support/temp_dir.h"
 #include "tui/core/keys.h"
 
 using namespace tui;
@@ -42,6 +44,35 @@ std::vector<std::uint8_t> readAll(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
+
+// The name dialog over the empty desktop: not centred, at (10, 2) on the
+// desktop, the input line and below it the button.
+const std::vector<std::string> kNameDialog = test::ScreenRows(R"(
+
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░╔═[■]══════════ Enter First Character's Name ══════════════╗░░░░░░░░░░
+░░░░░░░░░░║                                                          ║░░░░░░░░░░
+░░░░░░░░░░║                                                          ║░░░░░░░░░░
+░░░░░░░░░░║                                                          ║░░░░░░░░░░
+░░░░░░░░░░║                           Done            ▄              ║░░░░░░░░░░
+░░░░░░░░░░║               ▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀▀              ║░░░░░░░░░░
+░░░░░░░░░░║                                                          ║░░░░░░░░░░
+░░░░░░░░░░╚══════════════════════════════════════════════════════════╝░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
+ F3 NxtChar  F4 PrvChar  F5 NxtScrn  F6 PrvScrn)");
 
 // The whole editing flow in a folder of its own holding party.dbs.
 class Flow : public ::testing::Test {
@@ -176,6 +207,14 @@ TEST_F(Flow, NameNotFoundSaysSoAndAsksAgainUntilCancelled) {
                                                "Please Type The Name Of The First Character"}));
     EXPECT_FALSE(screens::ScreenHost->ScreenOpen());
     EXPECT_FALSE(written());
+}
+
+TEST_F(Flow, NameDialogAsItOpens) {
+    EditorHarness h;
+    openSave(h);
+    h.check([&] { EXPECT_TRUE(test::SameScreen(test::Lines(h.screen()), kNameDialog)); });
+    h.key(kbEsc);
+    run(h);
 }
 
 TEST_F(Flow, NameLineTakesTwentyOneCharactersAndEnterDoesNotConfirm) {

@@ -5,6 +5,7 @@
 #include "savegame/change_list.h"
 #include "screens/char_screen.h"
 #include "screens/screen_host.h"
+#include "tests/support/case_name.h"
 #include "tests/support/editor_harness.h"
 #include "tui/controls/button.h"
 #include "tui/controls/desktop.h"
@@ -57,6 +58,12 @@ struct Move {
     std::uint16_t command;
 };
 
+std::string NameOf(const Move& m) {
+    const char* names[] = {"NextChar", "PrevChar", "NextScr", "PrevScr"};
+    return "Char" + std::to_string(m.c) + "Screen" + std::to_string(m.s) +
+           names[m.command - cmNextChar];
+}
+
 class EveryPositionAndCommand : public ::testing::TestWithParam<Move> {};
 
 TEST_P(EveryPositionAndCommand, MovesOneStepAndKeepsTheEnabledSetInStep) {
@@ -94,7 +101,8 @@ std::vector<Move> allMoves() {
     return out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, EveryPositionAndCommand, ::testing::ValuesIn(allMoves()));
+INSTANTIATE_TEST_SUITE_P(Table, EveryPositionAndCommand, ::testing::ValuesIn(allMoves()),
+                         test::CaseName());
 
 TEST(Navigation, F3FiveTimesReachesTheLastCharacterAndGreysItsWays) {
     EditorHarness h;

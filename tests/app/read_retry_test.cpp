@@ -9,7 +9,7 @@
 
 #include "runtime/file_ops.h"
 #include "savegame/party_table.h"
-#include "tests/runtime/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/editor_harness.h"
 #include "tui/core/keys.h"
 

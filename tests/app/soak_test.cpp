@@ -16,8 +16,8 @@
 #include "savegame/recording.h"
 #include "screens/char_screen.h"
 #include "screens/screen_host.h"
-#include "tests/runtime/temp_dir.h"
 #include "tests/support/editor_harness.h"
+#include "tests/support/temp_dir.h"
 #include "tui/controls/desktop.h"
 #include "tui/core/keys.h"
 

@@ -12,14 +12,15 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/pty.h"
+#include "tests/support/temp_dir.h"
+
 namespace e2e {
 
 inline constexpr std::chrono::milliseconds kWaitTimeout{10000};
 inline constexpr std::chrono::milliseconds kPollInterval{20};
 
-// Runs a program (argv[0] looked up in PATH), collects its standard output.
-// Returns the exit status, or -1 when it could not run or was killed.
-int RunProgram(const std::vector<std::string>& argv, std::string* out = nullptr);
+using test::RunProgram;
 
 // One capture of the pane: a row per line, a character per column.
 class TScreen {
@@ -50,7 +51,7 @@ class TTmuxSession {
     // Whether a usable tmux is on PATH; WHY says what is wrong when not.
     static bool Available(std::string& why);
 
-    const std::filesystem::path& Dir() const { return dir_; }
+    const std::filesystem::path& Dir() const { return dir_.Path(); }
 
     // Starts the server with COMMAND (run by /bin/sh) in the pane. The pane
     // stays after COMMAND ends so its last screen can still be read.
@@ -80,7 +81,7 @@ class TTmuxSession {
   private:
     std::vector<std::string> Tmux(std::initializer_list<std::string_view> args) const;
 
-    std::filesystem::path dir_;
+    testing_support::TTempDir dir_{"partyedit-e2e"};
     std::string socket_;
     std::string socketPath_;
     bool started_ = false;

@@ -15,7 +15,7 @@
 #include "runtime/byte_file.h"
 #include "runtime/file_ops.h"
 #include "runtime/io_error.h"
-#include "tests/runtime/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

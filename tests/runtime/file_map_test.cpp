@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "runtime/byte_file.h"
-#include "tests/runtime/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

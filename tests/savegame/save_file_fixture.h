@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/runtime/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace testing_support {
 

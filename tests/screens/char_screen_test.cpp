@@ -6,7 +6,9 @@
 #include "savegame/layout.h"
 #include "savegame/party_table.h"
 #include "screens/screen_host.h"
+#include "tests/support/case_name.h"
 #include "tests/support/editor_harness.h"
+#include "tests/support/screen_text.h"
 #include "tui/core/keys.h"
 #include "tui/core/text.h"
 
@@ -18,11 +20,6 @@ namespace {
 // The 70 by 20 window centred on the 80 by 23 desktop below the menu bar.
 constexpr int kLeft = 5, kTop = 2;
 int fieldRow(int k) { return kTop + k + 2; }
-
-std::string cellsAt(const std::string& row, int x, int width) {
-    const std::u32string r = decodeUtf8(row);
-    return encodeUtf8(r.substr(static_cast<std::size_t>(x), static_cast<std::size_t>(width)));
-}
 
 std::vector<savegame::TChange> changes() {
     std::vector<savegame::TChange> out;
@@ -37,13 +34,13 @@ TEST(CharScreen, FirstScreenShowsNameLabelsValuesAndFocusOnFieldOne) {
     h.openFirstScreen();
     h.check([&] {
         EXPECT_NE(h.row(kTop).find(" ALDRIC "), std::string::npos) << h.row(kTop);
-        EXPECT_EQ(cellsAt(h.row(kTop), kLeft, 1), "╔");
-        EXPECT_EQ(cellsAt(h.row(kTop), kLeft + 69, 1), "╗");
+        EXPECT_EQ(test::Cells(h.row(kTop), kLeft, 1), "╔");
+        EXPECT_EQ(test::Cells(h.row(kTop), kLeft + 69, 1), "╗");
         for (int k = 1; k <= 10; ++k) {
-            EXPECT_EQ(cellsAt(h.row(fieldRow(k)), kLeft + 3, 25),
+            EXPECT_EQ(test::Cells(h.row(fieldRow(k)), kLeft + 3, 25),
                       std::to_string(k) +
                           ". Item: " + std::string(25 - std::to_string(k).size() - 8, ' '));
-            EXPECT_EQ(test::trim(cellsAt(h.row(fieldRow(k)), kLeft + 28, 12)),
+            EXPECT_EQ(test::Trim(test::Cells(h.row(fieldRow(k)), kLeft + 28, 12)),
                       EditorHarness::sampleText(1, 1, k));
         }
         EXPECT_NE(h.row(kTop + 14).find("Next Char"), std::string::npos);
@@ -64,7 +61,7 @@ TEST(CharScreen, ScreenFiveHasSixRowsAndButtonsStayOnRowFourteen) {
                                 "4. Eagle Eye", "5. PowerStrike", "6. MindControl"};
         for (int k = 1; k <= 6; ++k)
             EXPECT_NE(h.row(fieldRow(k)).find(labels[k - 1]), std::string::npos);
-        EXPECT_EQ(test::trim(cellsAt(h.row(fieldRow(7)), kLeft + 1, 68)), "");
+        EXPECT_EQ(test::Trim(test::Cells(h.row(fieldRow(7)), kLeft + 1, 68)), "");
         EXPECT_NE(h.row(kTop + 14).find("Next Scr"), std::string::npos);
         EXPECT_NE(h.row(kTop).find(" BRONWEN "), std::string::npos);
     });
@@ -75,6 +72,8 @@ struct RangeCase {
     int screen;
     int maximum;
 };
+
+std::string NameOf(const RangeCase& c) { return "Screen" + std::to_string(c.screen); }
 
 class ScreenRange : public ::testing::TestWithParam<RangeCase> {};
 
@@ -103,8 +102,8 @@ TEST_P(ScreenRange, AcceptsTheMaximumAndRefusesOneMore) {
 
 INSTANTIATE_TEST_SUITE_P(AllScreens, ScreenRange,
                          ::testing::Values(RangeCase{1, 255}, RangeCase{2, 20}, RangeCase{3, 100},
-                                           RangeCase{4, 100}, RangeCase{5, 100},
-                                           RangeCase{6, 100}));
+                                           RangeCase{4, 100}, RangeCase{5, 100}, RangeCase{6, 100}),
+                         test::CaseName());
 
 TEST(CharScreen, OneCloseWithTwoInvalidFieldsShowsOneBoxAndFocusesTheLastOfThem) {
     EditorHarness h;
@@ -122,7 +121,7 @@ TEST(CharScreen, OneCloseWithTwoInvalidFieldsShowsOneBoxAndFocusesTheLastOfThem)
         EXPECT_EQ(h.boxText(), "");
         EXPECT_EQ(h.backend.cursor().y, fieldRow(5));
         EXPECT_TRUE(screens::ScreenHost->ScreenOpen());
-        EXPECT_EQ(test::trim(cellsAt(h.row(fieldRow(2)), kLeft + 28, 12)), "300");
+        EXPECT_EQ(test::Trim(test::Cells(h.row(fieldRow(2)), kLeft + 28, 12)), "300");
     });
     h.runLoop();
     EXPECT_EQ(boxes, std::vector<std::string>{"Value not in the range 0 to 255"});
@@ -198,7 +197,7 @@ TEST(CharScreen, ReopenedScreenShowsTheTextsCommittedLast) {
     h.answerBox();
     h.check([] { screens::OpenCharScreen(1, 1); });
     h.key(kbF12);  // an idle key: the screen is drawn again
-    h.check([&] { EXPECT_EQ(test::trim(cellsAt(h.row(fieldRow(1)), kLeft + 28, 12)), "+77"); });
+    h.check([&] { EXPECT_EQ(test::Trim(test::Cells(h.row(fieldRow(1)), kLeft + 28, 12)), "+77"); });
     h.runLoop();
 }
 
@@ -207,7 +206,7 @@ TEST(CharScreen, EmptyStoredNameGivesAnUntitledWindow) {
     savegame::PartyText[1].Name.clear();
     h.openFirstScreen();
     h.check([&] {
-        const std::string top = test::trim(cellsAt(h.row(kTop), kLeft + 6, 60));
+        const std::string top = test::Trim(test::Cells(h.row(kTop), kLeft + 6, 60));
         EXPECT_EQ(top.find_first_not_of("═"), std::string::npos) << top;
     });
     h.runLoop();
@@ -234,10 +233,11 @@ TEST(CharScreen, RefusedKeysLeaveTheFieldAsItWas) {
     h.openFirstScreen();
     h.retype("12345678");
     h.type("9a -");  // a ninth character, a letter, a blank, a minus
-    h.check(
-        [&] { EXPECT_EQ(test::trim(cellsAt(h.row(fieldRow(1)), kLeft + 28, 12)), "12345678"); });
+    h.check([&] {
+        EXPECT_EQ(test::Trim(test::Cells(h.row(fieldRow(1)), kLeft + 28, 12)), "12345678");
+    });
     h.retype("x+7");
-    h.check([&] { EXPECT_EQ(test::trim(cellsAt(h.row(fieldRow(1)), kLeft + 28, 12)), "+7"); });
+    h.check([&] { EXPECT_EQ(test::Trim(test::Cells(h.row(fieldRow(1)), kLeft + 28, 12)), "+7"); });
     h.runLoop();
 }
 

@@ -6,6 +6,7 @@
 #include "savegame/party_loader.h"
 #include "savegame/party_table.h"
 #include "screens/char_screen.h"
+#include "tests/support/screen_text.h"
 #include "tests/support/script.h"
 #include "tui/controls/desktop.h"
 #include "tui/core/keys.h"
@@ -18,24 +19,7 @@ using namespace tui;
 namespace {
 // Where a message box stands on an 80 by 25 screen.
 constexpr int kBoxLeft = 20, kBoxTop = 8, kBoxWidth = 40;
-
-std::string cells(const std::string& row, int from, int width) {
-    const std::u32string r = decodeUtf8(row);
-    if (from >= static_cast<int>(r.size())) return {};
-    return encodeUtf8(r.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(width)));
-}
 }  // namespace
-
-std::string trim(const std::string& s) {
-    std::u32string r = decodeUtf8(s);
-    auto junk = [](char32_t c) {
-        return c == U' ' || c == U'║' || c == U'═' || c == U'░' || c == U'╔' || c == U'╗' ||
-               c == U'│' || c == U'▄' || c == U'▀';
-    };
-    while (!r.empty() && junk(r.front())) r.erase(0, 1);
-    while (!r.empty() && junk(r.back())) r.pop_back();
-    return encodeUtf8(r);
-}
 
 EditorHarness::EditorHarness() {
     savegame::Changes.Init();
@@ -113,14 +97,14 @@ bool EditorHarness::boxShown() const {
 
 std::string EditorHarness::boxTitle() const {
     if (!boxShown()) return {};
-    return trim(cells(row(kBoxTop), kBoxLeft + 5, kBoxWidth - 6));
+    return Trim(Cells(row(kBoxTop), kBoxLeft + 5, kBoxWidth - 6));
 }
 
 std::string EditorHarness::boxText() const {
     std::string out;
     if (!boxShown()) return out;
     for (int y = kBoxTop + 2; y < kBoxTop + 6; ++y) {
-        const std::string line = trim(cells(row(y), kBoxLeft + 1, kBoxWidth - 2));
+        const std::string line = Trim(Cells(row(y), kBoxLeft + 1, kBoxWidth - 2));
         if (line.empty()) continue;
         if (!out.empty()) out += ' ';
         out += line;

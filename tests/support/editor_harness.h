@@ -63,7 +63,4 @@ class EditorHarness {
     std::unique_ptr<app::TEditorApp> editor;
 };
 
-// Trims blanks and the box's frame characters from both ends.
-std::string trim(const std::string& s);
-
 }  // namespace test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/tui/headless_app.h"
+#include "tests/support/headless_app.h"
 #include "tui/controls/button.h"
 #include "tui/controls/desktop.h"
 #include "tui/controls/input_line.h"

@@ -9,9 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/tui/headless_app.h"
+#include "tests/support/headless_app.h"
+#include "tests/support/temp_dir.h"
 #include "tui/controls/history.h"
 #include "tui/core/keys.h"
+#include "tui/core/text.h"
 
 using namespace tui;
 namespace fs = std::filesystem;
@@ -58,11 +60,8 @@ std::string lineText(const THeadlessBackend& b) { return cells(b, kLineRow, kLin
 class FileDialogTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/fdtestXXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        root_ = fs::path(tmpl);
         previous_ = fs::current_path();
-        fs::current_path(root_);
+        fs::current_path(dir_.Path());
         root_ = fs::current_path();  // as the process sees it
         write("a.dbs", "hello");
         write("B.DBS", "0123456789");
@@ -74,11 +73,7 @@ class FileDialogTest : public ::testing::Test {
         fs::create_symlink("missing-target", "broken.dbs");
         clearHistory();
     }
-    void TearDown() override {
-        fs::current_path(previous_);
-        std::error_code ec;
-        fs::remove_all(root_, ec);
-    }
+    void TearDown() override { fs::current_path(previous_); }
     static void write(const std::string& name, const std::string& content) {
         std::ofstream(name) << content;
     }
@@ -94,6 +89,7 @@ class FileDialogTest : public ::testing::Test {
     }
 
     test::HeadlessApp h;
+    testing_support::TTempDir dir_{"fdtest"};
     fs::path root_;
     fs::path previous_;
 };

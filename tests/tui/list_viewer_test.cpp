@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "tests/tui/headless_app.h"
+#include "tests/support/case_name.h"
+#include "tests/support/headless_app.h"
 #include "tui/controls/dialog.h"
 #include "tui/core/keys.h"
+#include "tui/core/text.h"
 
 using namespace tui;
 
@@ -39,6 +41,12 @@ struct ScrollCase {
     const char* topLeft;   // first row, first column
     const char* topRight;  // first row, second column
 };
+
+std::string NameOf(const ScrollCase& c) {
+    std::string name;
+    for (auto k : c.keys) name += test::KeyName(k);
+    return name.empty() ? "NoKey" : name;
+}
 
 class ListViewerScroll : public ::testing::TestWithParam<ScrollCase> {};
 
@@ -76,6 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, ListViewerScroll,
                                            ScrollCase{{kbEnd, kbHome}, 0, "item00", "item05"},
                                            ScrollCase{{kbUp, kbLeft}, 0, "item00", "item05"},
                                            ScrollCase{
-                                               {kbEnd, kbDown, kbRight}, 29, "item20", "item25"}));
+                                               {kbEnd, kbDown, kbRight}, 29, "item20", "item25"}),
+                         test::CaseName());
 
 }  // namespace

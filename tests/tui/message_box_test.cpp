@@ -4,7 +4,8 @@
 
 #include <sstream>
 
-#include "tests/tui/headless_app.h"
+#include "tests/support/case_name.h"
+#include "tests/support/headless_app.h"
 #include "tui/core/keys.h"
 
 using namespace tui;
@@ -17,6 +18,10 @@ struct BoxCase {
     TEvent key;
     std::uint16_t expected;
 };
+
+std::string NameOf(const BoxCase& c) {
+    return std::string(c.title) + "By" + test::KeyName(c.key.keyDown.keyCode);
+}
 
 class MessageBoxTest : public ::testing::TestWithParam<BoxCase> {};
 
@@ -34,8 +39,8 @@ TEST_P(MessageBoxTest, CentredFortyByNineTitledByKindEndedByKey) {
     for (std::string l; std::getline(lines, l);) rows.push_back(l);
     ASSERT_EQ(rows.size(), 25u);
     EXPECT_NE(rows[8].find(c.title), std::string::npos) << rows[8];
-    EXPECT_EQ(test::columnOf(rows[8], "╔"), 20) << rows[8];
-    EXPECT_EQ(test::columnOf(rows[16], "╝"), 59) << rows[16];
+    EXPECT_EQ(test::ColumnOf(rows[8], "╔"), 20) << rows[8];
+    EXPECT_EQ(test::ColumnOf(rows[16], "╝"), 59) << rows[16];
     EXPECT_NE(rows[10].find("Making Change"), std::string::npos);
     EXPECT_NE(rows[14].find("OK"), std::string::npos);
     // The box is gone afterwards.
@@ -48,6 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, MessageBoxTest,
                                            BoxCase{mfError | mfOKButton, "Error",
                                                    TEvent::key(kbEsc), cmCancel},
                                            BoxCase{mfInformation | mfOKButton, "Information",
-                                                   TEvent::character(' '), cmOK}));
+                                                   TEvent::character(' '), cmOK}),
+                         test::CaseName());
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/case_name.h"
+
 using tui::TRangeValidator;
 
 namespace {
@@ -11,6 +13,13 @@ struct Case {
     const char* text;
     bool valid;
 };
+
+std::string NameOf(const Case& c) {
+    std::string text;
+    for (const char* p = c.text; *p; ++p)
+        text += *p == '+' ? "Plus" : *p == '-' ? "Minus" : std::string(1, *p);
+    return "Max" + std::to_string(c.max) + "Text" + (text.empty() ? "Empty" : text);
+}
 
 class RangeValidatorCases : public ::testing::TestWithParam<Case> {};
 
@@ -27,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{100, "0", true}, Case{100, "+7", true}, Case{100, "007", true},
                       Case{100, "00000007", true}, Case{100, "", false}, Case{100, "+", false},
                       Case{100, "7+", false}, Case{100, "++7", false}, Case{100, "-0", false},
-                      Case{255, "99999999999999999999", false}));
+                      Case{255, "99999999999999999999", false}),
+    test::CaseName());
 
 TEST(RangeValidator, WhileTypingOnlyDigitsAndPlusAndMinusWhereNegativesFit) {
     TRangeValidator positive(0, 100), signedRange(-5, 5);

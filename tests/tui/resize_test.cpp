@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/tui/headless_app.h"
+#include "tests/support/headless_app.h"
 #include "tui/controls/desktop.h"
 #include "tui/controls/dialog.h"
 #include "tui/controls/status_line.h"

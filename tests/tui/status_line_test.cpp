@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/tui/headless_app.h"
+#include "tests/support/case_name.h"
+#include "tests/support/headless_app.h"
 #include "tui/core/keys.h"
 
 using namespace tui;
@@ -37,6 +38,10 @@ struct KeyCase {
     std::vector<std::uint16_t> expected;
 };
 
+std::string NameOf(const KeyCase& c) {
+    return test::KeyName(c.key) + (c.bEnabled ? "" : "SecondOff") + (c.zoomEnabled ? "ZoomOn" : "");
+}
+
 class StatusKeys : public ::testing::TestWithParam<KeyCase> {};
 
 TEST_P(StatusKeys, FirstEnabledItemWithTheKeyWins) {
@@ -54,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
     Table, StatusKeys,
     ::testing::Values(KeyCase{true, false, kbF3, {cmA}}, KeyCase{true, true, kbF5, {cmB}},
                       KeyCase{false, true, kbF5, {cmZoom}}, KeyCase{false, false, kbF5, {}},
-                      KeyCase{true, false, kbAltF3, {}}, KeyCase{true, false, kbF10, {cmMenu}}));
+                      KeyCase{true, false, kbAltF3, {}}, KeyCase{true, false, kbF10, {cmMenu}}),
+    test::CaseName());
 
 TEST(StatusLine, DrawsItemsWithHotKeysAndGreysDisabledOnes) {
     THeadlessBackend backend;

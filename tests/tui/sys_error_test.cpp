@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/tui/headless_app.h"
+#include "tests/support/case_name.h"
+#include "tests/support/headless_app.h"
 #include "tui/core/keys.h"
 
 using namespace tui;
@@ -13,6 +14,8 @@ struct Answer {
     TEvent key;
     bool retry;
 };
+
+std::string NameOf(const Answer& a) { return test::KeyName(a.key.keyDown.keyCode); }
 
 class SystemErrorPrompt : public ::testing::TestWithParam<Answer> {};
 
@@ -31,6 +34,7 @@ TEST_P(SystemErrorPrompt, NamesTheProblemAndAnswersRetryOrCancel) {
 INSTANTIATE_TEST_SUITE_P(Keys, SystemErrorPrompt,
                          ::testing::Values(Answer{TEvent::key(kbEnter), true},
                                            Answer{TEvent::key(kbAltR), true},
-                                           Answer{TEvent::key(kbEsc), false}));
+                                           Answer{TEvent::key(kbEsc), false}),
+                         test::CaseName());
 
 }  // namespace

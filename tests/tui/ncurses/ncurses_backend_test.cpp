@@ -12,6 +12,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,7 @@
 #include <thread>
 #include <utility>
 
+#include "tests/support/pty.h"
 #include "tests/support/sanitizer.h"
 #include "tui/core/commands.h"
 #include "tui/terminal/fatal_signals.h"
@@ -34,59 +36,36 @@ namespace {
 // The child reports lines on a pipe; the parent reads them one at a time.
 class PtyChild {
   public:
-    PtyChild(TPoint size, const std::function<void(int report)>& body) {
-        master_ = posix_openpt(O_RDWR | O_NOCTTY);
-        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
-        const std::string slaveName = ptsname(master_);
-        resize(size);
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            close(fds[0]);
-            close(master_);
-            setsid();
-            const int slave = open(slaveName.c_str(), O_RDWR);  // becomes the controlling terminal
-            dup2(slave, STDIN_FILENO);
-            dup2(slave, STDOUT_FILENO);
-            if (slave > STDOUT_FILENO) close(slave);
-            alarm(60);  // a hang guard only: a stuck child dies and the parent sees EOF
-            body(fds[1]);
-            _exit(0);
-        }
-        close(fds[1]);
-        reports_ = fdopen(fds[0], "r");
+    PtyChild(TPoint size, const std::function<void(int report)>& body)
+        : pipe_(openPipe()), pty_(size.x, size.y, [&] {
+              close(pipe_[0]);
+              alarm(60);  // a hang guard only: a stuck child dies and the parent sees EOF
+              body(pipe_[1]);
+              _exit(0);
+          }) {
+        if (pipe_[1] >= 0) close(pipe_[1]);
+        if (!pty_.started() || pipe_[0] < 0) return;
+        reports_ = fdopen(pipe_[0], "r");
         reader_ = std::thread([this] {
-            char buf[4096];
             for (;;) {
-                const ssize_t n = ::read(master_, buf, sizeof buf);
-                if (n <= 0) break;  // EIO once the child has closed the terminal
+                std::string chunk;
+                if (pty_.pump(-1, chunk) < 0) break;  // the child has closed the terminal
                 std::lock_guard lock(mutex_);
-                output_.append(buf, static_cast<std::size_t>(n));
+                output_ += chunk;
             }
         });
     }
     ~PtyChild() {
-        if (pid_ > 0) {
-            kill(pid_, SIGKILL);
-            waitpid(pid_, nullptr, 0);
-        }
+        pty_.stop();
         if (reader_.joinable()) reader_.join();
         if (reports_ != nullptr) std::fclose(reports_);
-        if (master_ >= 0) close(master_);
     }
 
-    bool started() const { return pid_ > 0 && reports_ != nullptr; }
+    bool started() const { return pty_.started() && reports_ != nullptr; }
     void type(const std::string& bytes) const {
-        if (write(master_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
-            ADD_FAILURE() << "write";
+        if (!pty_.send(bytes)) ADD_FAILURE() << "write";
     }
-    void resize(TPoint size) const {
-        winsize ws{};
-        ws.ws_col = static_cast<unsigned short>(size.x);
-        ws.ws_row = static_cast<unsigned short>(size.y);
-        ioctl(master_, TIOCSWINSZ, &ws);
-    }
+    void resize(TPoint size) const { pty_.resize(size.x, size.y); }
     // The next line the child reported, "" at its end.
     std::string report() const {
         char line[256];
@@ -95,14 +74,13 @@ class PtyChild {
         if (!s.empty() && s.back() == '\n') s.pop_back();
         return s;
     }
-    pid_t pid() const { return pid_; }
+    pid_t pid() const { return pty_.pid(); }
     // The child's exit status as waitpid gives it, and the mode its terminal
     // was left in.
     int wait(termios* finalMode = nullptr) {
         int status = -1;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        if (finalMode != nullptr && tcgetattr(master_, finalMode) != 0)
+        pty_.ended(&status, nullptr, true);
+        if (finalMode != nullptr && tcgetattr(pty_.master(), finalMode) != 0)
             ADD_FAILURE() << "tcgetattr on the pty";
         if (reader_.joinable()) reader_.join();
         return status;
@@ -113,8 +91,14 @@ class PtyChild {
     }
 
   private:
-    int master_ = -1;
-    pid_t pid_ = -1;
+    static std::array<int, 2> openPipe() {
+        std::array<int, 2> fds{-1, -1};
+        if (pipe(fds.data()) != 0) fds = {-1, -1};
+        return fds;
+    }
+
+    std::array<int, 2> pipe_;
+    test::TPty pty_;
     FILE* reports_ = nullptr;
     std::thread reader_;
     std::mutex mutex_;

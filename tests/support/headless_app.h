@@ -3,21 +3,14 @@
 #include <source_location>
 #include <string>
 
+#include "tests/support/screen_text.h"
 #include "tests/support/script.h"
 #include "tui/controls/program.h"
-#include "tui/core/text.h"
 #include "tui/terminal/headless_backend.h"
 
 namespace test {
 
 using namespace tui;
-
-// The column at which text starts in a row of the screen, or -1.
-inline int columnOf(const std::string& row, const std::string& text) {
-    const auto r = decodeUtf8(row);
-    const auto pos = r.find(decodeUtf8(text));
-    return pos == std::u32string::npos ? -1 : static_cast<int>(pos);
-}
 
 // A program on an in-memory terminal, with its views built.
 struct HeadlessApp {

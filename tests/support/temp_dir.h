@@ -7,19 +7,20 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace testing_support {
 
-// A fresh directory under the system's temporary folder, removed with its
-// contents when the object goes.
+// A fresh directory under the system's temporary folder ($TMPDIR or /tmp),
+// named PREFIX.XXXXXX, removed with its contents when the object goes.
 class TTempDir {
   public:
-    TTempDir() {
+    explicit TTempDir(std::string_view prefix = "partyedit") {
         std::string pattern =
-            (std::filesystem::temp_directory_path() / "partyedit-XXXXXX").string();
+            (std::filesystem::temp_directory_path() / (std::string(prefix) + ".XXXXXX")).string();
         if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
+            throw std::runtime_error("mkdtemp failed for " + pattern);
         }
         path_ = pattern;
     }
@@ -30,6 +31,7 @@ class TTempDir {
     TTempDir(const TTempDir&) = delete;
     TTempDir& operator=(const TTempDir&) = delete;
 
+    const std::filesystem::path& Path() const { return path_; }
     std::string PathOf(const std::string& name) const { return (path_ / name).string(); }
 
     std::string WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
