@@ -9,8 +9,8 @@
 
 #include "runtime/file_ops.h"
 #include "savegame/party_table.h"
-#include "tests/support/temp_dir.h"
 #include "tests/support/editor_harness.h"
+#include "tests/support/temp_dir.h"
 #include "tui/core/keys.h"
 
 using namespace tui;
