@@ -4,6 +4,7 @@
 #include "app/editor_app.h"
 #include "app/navigation.h"
 #include "app/notice.h"
+#include "app/progress_meter.h"
 #include "runtime/io_error.h"
 #include "savegame/change_list.h"
 #include "savegame/party_loader.h"
@@ -74,7 +75,7 @@ bool TEditorApp::loadParty() {
             return false;
         }
         UpcaseStr(FirstName);
-        if (LocateParty()) break;
+        if (LocateWithProgress()) break;
         ShowNotice(FirstName.empty() ? "\x03"
                                        "Please Type The Name Of\r\x03"
                                        "The First Character"
@@ -86,6 +87,15 @@ bool TEditorApp::loadParty() {
     LoadParty();
     // Stays open: the copy is made from this file, as it was loaded.
     return true;
+}
+
+bool TEditorApp::LocateWithProgress() {
+    TProgressMeter meter("Searching the saved game");
+    LocateProgress = meter.reporter();
+    const bool found = LocateParty();
+    LocateProgress = {};
+    meter.finish();
+    return found;
 }
 
 bool TEditorApp::AskFirstName() {
@@ -114,7 +124,10 @@ void TEditorApp::reportAndWrite() {
     ShowNotice("Changes will appear in NEW.DBS");
     TCopyHooks hooks;
     hooks.notice = ShowNotice;
+    TProgressMeter meter("Writing NEW.DBS");
+    hooks.progress = meter.reporter();
     WritePatchedCopy(hooks);
+    meter.finish();
 }
 
 }  // namespace app

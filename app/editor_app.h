@@ -30,6 +30,8 @@ class TEditorApp : public tui::TApplication, public screens::TScreenHost {
     bool chooseSaveGame();
     bool loadParty();
     bool AskFirstName();
+    // LocateParty, with a progress box if it takes long.
+    bool LocateWithProgress();
     void closeOpenScreen();
     void reportAndWrite();
 };

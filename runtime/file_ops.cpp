@@ -20,6 +20,11 @@ ssize_t PosixFileOps::Write(int fd, const void* buf, std::size_t count) {
     return RetryOnInterrupt([&] { return ::write(fd, buf, count); });
 }
 
+ssize_t PosixFileOps::CopyRange(int in, std::int64_t offset, int out, std::size_t count) {
+    loff_t from = offset;
+    return RetryOnInterrupt([&] { return ::copy_file_range(in, &from, out, nullptr, count, 0); });
+}
+
 int PosixFileOps::Fstat(int fd, struct stat& info) {
     return RetryOnInterrupt([&] { return ::fstat(fd, &info); });
 }

@@ -35,6 +35,12 @@ class TFileOps {
     virtual ssize_t Pread(int fd, void* buf, std::size_t count, std::int64_t offset) = 0;
     // Bytes written at the descriptor's position, or -errno. May return fewer than asked.
     virtual ssize_t Write(int fd, const void* buf, std::size_t count) = 0;
+    // Copies COUNT bytes of IN from OFFSET on to OUT at its position, inside
+    // the kernel (sharing the disk's blocks where the file system can).
+    // Bytes copied (0 at the end of IN), or -errno; EXDEV, ENOSYS, EINVAL or
+    // EOPNOTSUPP when the kernel will not do it for these files. May return
+    // fewer than asked.
+    virtual ssize_t CopyRange(int in, std::int64_t offset, int out, std::size_t count) = 0;
     // 0, or -errno.
     virtual int Fstat(int fd, struct stat& info) = 0;
     // Clears O_NONBLOCK. 0, or -errno.
@@ -57,6 +63,7 @@ class PosixFileOps : public TFileOps {
     int Open(const std::string& path, int flags, mode_t mode) override;
     ssize_t Pread(int fd, void* buf, std::size_t count, std::int64_t offset) override;
     ssize_t Write(int fd, const void* buf, std::size_t count) override;
+    ssize_t CopyRange(int in, std::int64_t offset, int out, std::size_t count) override;
     int Fstat(int fd, struct stat& info) override;
     int SetBlocking(int fd) override;
     int Fsync(int fd) override;

@@ -74,39 +74,123 @@ TCopyOutcome WriteAll(rt::TFileOps& ops, int fd, const unsigned char* data, std:
     return {};
 }
 
-// Streams SIZE bytes of IN to OUT block by block, patching each block's
-// recorded bytes.
-TCopyOutcome Transfer(rt::TFileOps& ops, int in, std::int64_t size, int out,
-                      const std::vector<TChange>& changes) {
-    rt::TAlignedBuffer buffer(kBlockSize);
-    std::int64_t position = 0;
-    std::size_t next = 0;
-    while (position < size) {
-        const auto wanted =
-            static_cast<std::size_t>(std::min<std::int64_t>(size - position, kBlockSize));
-        const ssize_t got = ops.Pread(in, buffer.data(), wanted, position);
-        if (got < 0) return Failure(TCopyStep::Read, static_cast<int>(-got));
-        if (got == 0) return Failure(TCopyStep::SourceChanged, 0);  // cut short meanwhile
-        const std::int64_t end = position + got;
-        for (; next < changes.size() && changes[next].Offset < end; ++next) {
+// The stretches of the saved game the kernel may copy as they are lie between
+// the patched blocks: the aligned blocks of this size that hold a change. On
+// a file system that shares blocks between files, the copy of an unchanged
+// stretch then costs next to nothing.
+constexpr std::int64_t kPatchBlock = 4096;
+// The most one kernel copy is asked for, so progress is heard of in between.
+constexpr std::size_t kKernelPiece = std::size_t{16} << 20;
+
+// [begin, end) of the saved game.
+struct TStretch {
+    std::int64_t begin;
+    std::int64_t end;
+};
+
+// The patched blocks of a file of SIZE bytes, in order, touching ones merged.
+std::vector<TStretch> PatchedBlocks(const std::vector<TChange>& changes, std::int64_t size) {
+    std::vector<TStretch> blocks;
+    for (const TChange& change : changes) {
+        if (change.Offset < 0 || change.Offset >= size) continue;
+        const std::int64_t begin = change.Offset - change.Offset % kPatchBlock;
+        const std::int64_t end = std::min(begin + kPatchBlock, size);
+        if (!blocks.empty() && begin <= blocks.back().end) {
+            blocks.back().end = std::max(blocks.back().end, end);
+        } else {
+            blocks.push_back({begin, end});
+        }
+    }
+    return blocks;
+}
+
+// One copy of the saved game (descriptor IN, SIZE bytes) to OUT, written in
+// order at OUT's position.
+class TTransfer {
+  public:
+    TTransfer(rt::TFileOps& ops, int in, std::int64_t size, int out,
+              const std::vector<TChange>& changes, const rt::TProgress& progress)
+        : ops_(ops), in_(in), size_(size), out_(out), changes_(changes), progress_(progress) {}
+
+    TCopyOutcome Run() {
+        for (const TStretch& block : PatchedBlocks(changes_, size_)) {
+            if (const TCopyOutcome o = CopyAsIs(block.begin); !o.ok) return o;
+            if (const TCopyOutcome o = CopyThroughBuffer(block.end); !o.ok) return o;
+        }
+        if (const TCopyOutcome o = CopyAsIs(size_); !o.ok) return o;
+        // A file that grew while it was copied is not the one that was loaded either.
+        struct stat info {};
+        if (const int r = ops_.Fstat(in_, info); r < 0) return Failure(TCopyStep::Read, -r);
+        if (info.st_size != size_) return Failure(TCopyStep::SourceChanged, 0);
+        return {};
+    }
+
+  private:
+    // Copies up to END, which holds no change, inside the kernel while it
+    // agrees to. When it will not (another file system, an old kernel, a
+    // kind of file it cannot copy) or fails, the rest goes through the
+    // buffer, where a real failure shows again and is reported as such.
+    TCopyOutcome CopyAsIs(std::int64_t end) {
+        while (kernel_ && position_ < end) {
+            const auto wanted =
+                static_cast<std::size_t>(std::min<std::int64_t>(end - position_, kKernelPiece));
+            const ssize_t copied = ops_.CopyRange(in_, position_, out_, wanted);
+            if (copied <= 0) {
+                kernel_ = false;
+                break;
+            }
+            Advance(position_ + copied);
+        }
+        return CopyThroughBuffer(end);
+    }
+
+    // Reads, patches and writes block by block up to END.
+    TCopyOutcome CopyThroughBuffer(std::int64_t end) {
+        while (position_ < end) {
+            if (buffer_.size() == 0) buffer_.resize(kBlockSize);
+            const auto wanted =
+                static_cast<std::size_t>(std::min<std::int64_t>(end - position_, kBlockSize));
+            const ssize_t got = ops_.Pread(in_, buffer_.data(), wanted, position_);
+            if (got < 0) return Failure(TCopyStep::Read, static_cast<int>(-got));
+            if (got == 0) return Failure(TCopyStep::SourceChanged, 0);  // cut short meanwhile
+            const std::int64_t reached = position_ + got;
+            Patch(reached);
+            const TCopyOutcome written =
+                WriteAll(ops_, out_, buffer_.data(), static_cast<std::size_t>(got));
+            if (!written.ok) return written;
+            Advance(reached);
+        }
+        return {};
+    }
+
+    // Puts the recorded values of [position_, end) into the buffer.
+    void Patch(std::int64_t end) {
+        for (; next_ < changes_.size() && changes_[next_].Offset < end; ++next_) {
             // Of records for the same offset, the first one counts, as in the list's lookups.
-            const bool repeated = next > 0 && changes[next - 1].Offset == changes[next].Offset;
-            if (changes[next].Offset >= position && !repeated) {
-                buffer[static_cast<std::size_t>(changes[next].Offset - position)] =
-                    changes[next].Value;
+            const bool repeated = next_ > 0 && changes_[next_ - 1].Offset == changes_[next_].Offset;
+            if (changes_[next_].Offset >= position_ && !repeated) {
+                buffer_[static_cast<std::size_t>(changes_[next_].Offset - position_)] =
+                    changes_[next_].Value;
             }
         }
-        const TCopyOutcome written =
-            WriteAll(ops, out, buffer.data(), static_cast<std::size_t>(got));
-        if (!written.ok) return written;
-        position = end;
     }
-    // A file that grew while it was copied is not the one that was loaded either.
-    struct stat info {};
-    if (const int r = ops.Fstat(in, info); r < 0) return Failure(TCopyStep::Read, -r);
-    if (info.st_size != size) return Failure(TCopyStep::SourceChanged, 0);
-    return {};
-}
+
+    void Advance(std::int64_t to) {
+        position_ = to;
+        if (progress_) progress_(position_, size_);
+    }
+
+    rt::TFileOps& ops_;
+    const int in_;
+    const std::int64_t size_;
+    const int out_;
+    const std::vector<TChange>& changes_;
+    const rt::TProgress& progress_;
+    rt::TAlignedBuffer buffer_;
+    std::int64_t position_ = 0;
+    std::size_t next_ = 0;  // the first change not yet passed
+    bool kernel_ = true;
+};
 
 bool IsReadStep(TCopyStep step) { return step == TCopyStep::Read; }
 
@@ -132,12 +216,14 @@ int FallbackCode(TCopyStep step) {
 }  // namespace
 
 TCopyOutcome CopyWithPatches(const rt::TByteFile& source, const std::vector<TChange>& changes,
-                             const std::string& dir, const std::string& target, rt::TFileOps& ops) {
+                             const std::string& dir, const std::string& target, rt::TFileOps& ops,
+                             const rt::TProgress& progress) {
     std::string temp;
     const int out = CreateTemp(ops, dir, target, temp);
     if (out < 0) return Failure(TCopyStep::CreateTemp, -out);
 
-    TCopyOutcome outcome = Transfer(ops, source.Descriptor(), source.FileSize(), out, changes);
+    TCopyOutcome outcome =
+        TTransfer(ops, source.Descriptor(), source.FileSize(), out, changes, progress).Run();
     if (outcome.ok) {
         if (const int r = ops.Fsync(out); r < 0) outcome = Failure(TCopyStep::SyncFile, -r);
     }
@@ -173,7 +259,8 @@ void WritePatchedCopy(const TCopyHooks& hooks) {
     rt::TFileOps& ops = hooks.ops != nullptr ? *hooks.ops : SaveFile.FileOps();
     if (!SaveFileUnchanged()) SaveFileChanged(hooks);
     for (;;) {
-        const TCopyOutcome outcome = CopyWithPatches(SaveFile, snapshot, ".", kTarget, ops);
+        const TCopyOutcome outcome =
+            CopyWithPatches(SaveFile, snapshot, ".", kTarget, ops, hooks.progress);
         if (outcome.ok) return;
         if (outcome.step == TCopyStep::SourceChanged) SaveFileChanged(hooks);
         const auto problem = [&] { return DescribeCopyProblem(outcome, SaveFileName, kTarget); };

@@ -13,6 +13,7 @@
 
 #include "runtime/byte_file.h"
 #include "runtime/file_ops.h"
+#include "runtime/progress.h"
 #include "savegame/change_list.h"
 
 namespace savegame {
@@ -43,8 +44,13 @@ struct TCopyOutcome {
 // outside the source change nothing. On failure the temporary file is gone and
 // an existing DIR/TARGET is untouched (unless only the final directory sync
 // failed, when the new file is already in place).
+//
+// The stretches without a change are copied inside the kernel (TFileOps::
+// CopyRange) where it agrees to, the rest block by block; PROGRESS hears of
+// the bytes copied.
 TCopyOutcome CopyWithPatches(const rt::TByteFile& source, const std::vector<TChange>& changes,
-                             const std::string& dir, const std::string& target, rt::TFileOps& ops);
+                             const std::string& dir, const std::string& target, rt::TFileOps& ops,
+                             const rt::TProgress& progress = {});
 
 // The line the Retry/Cancel prompt shows, e.g. "Disk is full writing new.dbs".
 std::string DescribeCopyProblem(const TCopyOutcome& outcome, const std::string& source,
@@ -63,6 +69,8 @@ struct TCopyHooks {
     std::function<void(const std::string& message)> notice;
     // The file operations to use; null = those of SaveFile.
     rt::TFileOps* ops = nullptr;
+    // Hears how far the copy has come. Empty = nobody listens.
+    rt::TProgress progress;
 };
 
 // Writes "new.dbs" in the current directory from SaveFile (still open since

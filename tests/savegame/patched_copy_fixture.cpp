@@ -130,6 +130,15 @@ ssize_t FailingOps::Write(int fd, const void* buf, std::size_t count) {
     return PosixFileOps::Write(fd, buf, count);
 }
 
+bool FailingOps::DataFaultDue() const {
+    return (step_ == TCopyStep::Read || step_ == TCopyStep::Write) && times_ > 0 && passes_ == 0;
+}
+
+ssize_t FailingOps::CopyRange(int in, std::int64_t offset, int out, std::size_t count) {
+    if (DataFaultDue()) return -error_;
+    return PosixFileOps::CopyRange(in, offset, out, count);
+}
+
 int FailingOps::Fsync(int fd) {
     if (fd == tempFd_ && Fails(TCopyStep::SyncFile)) return -error_;
     return PosixFileOps::Fsync(fd);
@@ -158,6 +167,24 @@ ssize_t ChoppyOps::Pread(int fd, void* buf, std::size_t count, std::int64_t offs
 
 ssize_t ChoppyOps::Write(int fd, const void* buf, std::size_t count) {
     return PosixFileOps::Write(fd, buf, std::min(count, write_));
+}
+
+ssize_t ChoppyOps::CopyRange(int in, std::int64_t offset, int out, std::size_t count) {
+    return PosixFileOps::CopyRange(in, offset, out, copy_ == 0 ? count : std::min(count, copy_));
+}
+
+ssize_t KernelCopyOps::Write(int fd, const void* buf, std::size_t count) {
+    const ssize_t n = PosixFileOps::Write(fd, buf, count);
+    if (n > 0) written += n;
+    return n;
+}
+
+ssize_t KernelCopyOps::CopyRange(int in, std::int64_t offset, int out, std::size_t count) {
+    if (passes_ == 0) return -error_;
+    --passes_;
+    const ssize_t n = PosixFileOps::CopyRange(in, offset, out, std::min<std::size_t>(count, 65536));
+    if (n > 0) copied += n;
+    return n;
 }
 
 }  // namespace savegame_test

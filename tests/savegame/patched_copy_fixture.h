@@ -49,7 +49,10 @@ class PatchedCopyTest : public ::testing::Test {
 };
 
 // The real operations, except that the call of STEP fails with ERROR after
-// PASSES successful calls, TIMES times in a row.
+// PASSES successful calls, TIMES times in a row. The kernel's copy meets the
+// same fault the reads or writes are about to meet (a full or failing disk
+// stays so): while a Read or Write failure is due, CopyRange fails with its
+// error, without counting as that failure.
 class FailingOps : public rt::PosixFileOps {
   public:
     FailingOps(savegame::TCopyStep step, int error, int passes = 0, int times = 1)
@@ -60,6 +63,7 @@ class FailingOps : public rt::PosixFileOps {
     int Open(const std::string& path, int flags, mode_t mode) override;
     ssize_t Pread(int fd, void* buf, std::size_t count, std::int64_t offset) override;
     ssize_t Write(int fd, const void* buf, std::size_t count) override;
+    ssize_t CopyRange(int in, std::int64_t offset, int out, std::size_t count) override;
     int Fsync(int fd) override;
     int Close(int fd) override;
     int Rename(const std::string& from, const std::string& to) override;
@@ -67,6 +71,7 @@ class FailingOps : public rt::PosixFileOps {
 
   private:
     bool Fails(savegame::TCopyStep step);
+    bool DataFaultDue() const;
 
     savegame::TCopyStep step_;
     int error_;
@@ -76,16 +81,36 @@ class FailingOps : public rt::PosixFileOps {
     int tempFd_ = -1;
 };
 
-// The real operations, moving at most READ bytes per read and WRITE per write.
+// The real operations, moving at most READ bytes per read, WRITE per write
+// and COPY per kernel copy (all when 0).
 class ChoppyOps : public rt::PosixFileOps {
   public:
-    ChoppyOps(std::size_t read, std::size_t write) : read_(read), write_(write) {}
+    ChoppyOps(std::size_t read, std::size_t write, std::size_t copy = 0)
+        : read_(read), write_(write), copy_(copy) {}
     ssize_t Pread(int fd, void* buf, std::size_t count, std::int64_t offset) override;
     ssize_t Write(int fd, const void* buf, std::size_t count) override;
+    ssize_t CopyRange(int in, std::int64_t offset, int out, std::size_t count) override;
 
   private:
     std::size_t read_;
     std::size_t write_;
+    std::size_t copy_;
+};
+
+// The real operations, except that the kernel's copy gives up with ERROR
+// after PASSES calls that copied something; counts the bytes each way went.
+class KernelCopyOps : public rt::PosixFileOps {
+  public:
+    KernelCopyOps(int error, int passes) : error_(error), passes_(passes) {}
+    ssize_t Write(int fd, const void* buf, std::size_t count) override;
+    ssize_t CopyRange(int in, std::int64_t offset, int out, std::size_t count) override;
+
+    std::int64_t written = 0;  // through Write
+    std::int64_t copied = 0;   // through CopyRange
+
+  private:
+    int error_;
+    int passes_;
 };
 
 }  // namespace savegame_test

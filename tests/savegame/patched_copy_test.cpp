@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -102,14 +103,70 @@ TEST_F(PatchedCopyTest, PatchesLandAcrossBlockBoundaries) {
         const char* name;
         std::size_t read;
         std::size_t write;
-    } cases[] = {{"whole blocks", 0, 0}, {"short writes", mib, 4093}, {"short reads", 4093, mib}};
+        std::size_t copy;
+    } cases[] = {{"whole blocks", 0, 0, 0},
+                 {"short writes", mib, 4093, 0},
+                 {"short reads", 4093, mib, 0},
+                 {"short kernel copies", mib, mib, 4093}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         PosixFileOps posix;
-        ChoppyOps choppy(c.read, c.write);
+        ChoppyOps choppy(c.read, c.write, c.copy);
         rt::TFileOps& ops = c.read == 0 ? static_cast<rt::TFileOps&>(posix) : choppy;
         ASSERT_TRUE(Copy(changes, ops).ok);
         EXPECT_EQ(ReadFileBytes("new.dbs"), expected);
+    }
+}
+
+TEST_F(PatchedCopyTest, UnchangedStretchesAreCopiedByTheKernelAndOnlyPatchedBlocksWritten) {
+    // Changes in two 4 KiB blocks of a 3 MiB file, one at a block's last byte.
+    const TBytes source = PatternBytes(3u << 20, 5);
+    const std::vector<TChange> changes = {{4095, 1}, {100000, 2}, {100001, 3}};
+    WriteFileBytes("save.dbs", source);
+    KernelCopyOps ops(0, 1 << 30);
+    ASSERT_TRUE(Copy(changes, ops).ok);
+    EXPECT_EQ(ReadFileBytes("new.dbs"), PatchByteByByte(source, changes));
+    EXPECT_EQ(ops.written, 2 * 4096);
+    EXPECT_EQ(ops.copied, static_cast<std::int64_t>(source.size()) - 2 * 4096);
+}
+
+TEST_F(PatchedCopyTest, KernelCopyRefusedAtOnceOrMidwayFallsBackToTheBlockCopy) {
+    // Another file system (EXDEV), an old kernel (ENOSYS), files it cannot
+    // copy (EINVAL, EOPNOTSUPP), or any other failure: the block copy takes
+    // over where the kernel stopped and the result is the same.
+    const std::size_t mib = std::size_t{1} << 20;
+    const TBytes source = PatternBytes(3 * mib + 17, 6);
+    const std::vector<TChange> changes = {
+        {0, 1}, {static_cast<std::int32_t>(mib), 2}, {static_cast<std::int32_t>(3 * mib + 16), 3}};
+    WriteFileBytes("save.dbs", source);
+    for (const int error : {EXDEV, ENOSYS, EINVAL, EOPNOTSUPP, EIO}) {
+        for (const int passes : {0, 1, 20}) {
+            SCOPED_TRACE("errno " + std::to_string(error) + " after " + std::to_string(passes));
+            KernelCopyOps ops(error, passes);
+            ASSERT_TRUE(Copy(changes, ops).ok);
+            EXPECT_EQ(ReadFileBytes("new.dbs"), PatchByteByByte(source, changes));
+            EXPECT_EQ(ops.copied + ops.written, static_cast<std::int64_t>(source.size()));
+            EXPECT_TRUE(TempLeftovers(".").empty());
+        }
+    }
+}
+
+TEST_F(PatchedCopyTest, ProgressIsHeardUpToTheWholeFile) {
+    const TBytes source = PatternBytes(40u << 20, 7);
+    WriteFileBytes("save.dbs", source);
+    for (const bool kernel : {true, false}) {
+        SCOPED_TRACE(kernel ? "kernel copy" : "block copy");
+        KernelCopyOps ops(EXDEV, kernel ? 1 << 30 : 0);
+        std::vector<std::int64_t> heard;
+        const auto outcome = CopyWithPatches(OpenSource("save.dbs"), {{5, 1}}, ".", "new.dbs", ops,
+                                             [&](std::int64_t done, std::int64_t total) {
+                                                 EXPECT_EQ(total, 40 << 20);
+                                                 heard.push_back(done);
+                                             });
+        ASSERT_TRUE(outcome.ok);
+        ASSERT_GT(heard.size(), 10u);
+        EXPECT_TRUE(std::is_sorted(heard.begin(), heard.end()));
+        EXPECT_EQ(heard.back(), 40 << 20);
     }
 }
 
