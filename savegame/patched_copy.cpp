@@ -12,6 +12,7 @@
 #include "runtime/aligned_buffer.h"
 #include "runtime/io_error.h"
 #include "runtime/run_error.h"
+#include "runtime/signal_deferral.h"
 #include "savegame/load_record.h"
 #include "savegame/party_table.h"
 
@@ -109,8 +110,15 @@ std::vector<TStretch> PatchedBlocks(const std::vector<TChange>& changes, std::in
 class TTransfer {
   public:
     TTransfer(rt::TFileOps& ops, int in, std::int64_t size, int out,
-              const std::vector<TChange>& changes, const rt::TProgress& progress)
-        : ops_(ops), in_(in), size_(size), out_(out), changes_(changes), progress_(progress) {}
+              const std::vector<TChange>& changes, const rt::TProgress& progress,
+              const rt::TSignalDeferral& signals)
+        : ops_(ops),
+          in_(in),
+          size_(size),
+          out_(out),
+          changes_(changes),
+          progress_(progress),
+          signals_(signals) {}
 
     TCopyOutcome Run() {
         for (const TStretch& block : PatchedBlocks(changes_, size_)) {
@@ -132,6 +140,7 @@ class TTransfer {
     // buffer, where a real failure shows again and is reported as such.
     TCopyOutcome CopyAsIs(std::int64_t end) {
         while (kernel_ && position_ < end) {
+            if (signals_.Pending()) return Failure(TCopyStep::Interrupted, EINTR);
             const auto wanted =
                 static_cast<std::size_t>(std::min<std::int64_t>(end - position_, kKernelPiece));
             const ssize_t copied = ops_.CopyRange(in_, position_, out_, wanted);
@@ -147,6 +156,7 @@ class TTransfer {
     // Reads, patches and writes block by block up to END.
     TCopyOutcome CopyThroughBuffer(std::int64_t end) {
         while (position_ < end) {
+            if (signals_.Pending()) return Failure(TCopyStep::Interrupted, EINTR);
             if (buffer_.size() == 0) buffer_.resize(kBlockSize);
             const auto wanted =
                 static_cast<std::size_t>(std::min<std::int64_t>(end - position_, kBlockSize));
@@ -186,6 +196,7 @@ class TTransfer {
     const int out_;
     const std::vector<TChange>& changes_;
     const rt::TProgress& progress_;
+    const rt::TSignalDeferral& signals_;
     rt::TAlignedBuffer buffer_;
     std::int64_t position_ = 0;
     std::size_t next_ = 0;  // the first change not yet passed
@@ -218,15 +229,20 @@ int FallbackCode(TCopyStep step) {
 TCopyOutcome CopyWithPatches(const rt::TByteFile& source, const std::vector<TChange>& changes,
                              const std::string& dir, const std::string& target, rt::TFileOps& ops,
                              const rt::TProgress& progress) {
+    // A signal that would end the program waits until the temporary file is
+    // renamed or gone; the copy stops early for it and leaves the target alone.
+    const rt::TSignalDeferral signals;
     std::string temp;
     const int out = CreateTemp(ops, dir, target, temp);
     if (out < 0) return Failure(TCopyStep::CreateTemp, -out);
 
     TCopyOutcome outcome =
-        TTransfer(ops, source.Descriptor(), source.FileSize(), out, changes, progress).Run();
+        TTransfer(ops, source.Descriptor(), source.FileSize(), out, changes, progress, signals)
+            .Run();
     if (outcome.ok) {
         if (const int r = ops.Fsync(out); r < 0) outcome = Failure(TCopyStep::SyncFile, -r);
     }
+    if (outcome.ok && signals.Pending()) outcome = Failure(TCopyStep::Interrupted, EINTR);
     if (const int r = ops.Close(out); r < 0 && outcome.ok) {
         outcome = Failure(TCopyStep::CloseFile, -r);
     }
@@ -263,6 +279,8 @@ void WritePatchedCopy(const TCopyHooks& hooks) {
             CopyWithPatches(SaveFile, snapshot, ".", kTarget, ops, hooks.progress);
         if (outcome.ok) return;
         if (outcome.step == TCopyStep::SourceChanged) SaveFileChanged(hooks);
+        // The signal has been handled without ending the program: copy again.
+        if (outcome.step == TCopyStep::Interrupted) continue;
         const auto problem = [&] { return DescribeCopyProblem(outcome, SaveFileName, kTarget); };
         const bool retry = hooks.askRetry
                                ? rt::IsCriticalDiskError(outcome.error) && hooks.askRetry(problem())

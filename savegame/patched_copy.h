@@ -29,6 +29,7 @@ enum class TCopyStep {
     CloseFile,      // closing the temporary file
     Rename,         // renaming the temporary file to the target
     SyncDir,        // syncing the directory after the rename
+    Interrupted,    // a signal that ends the program came before the rename
 };
 
 struct TCopyOutcome {
@@ -43,7 +44,10 @@ struct TCopyOutcome {
 // keeps them; of several entries for one offset the first counts, and entries
 // outside the source change nothing. On failure the temporary file is gone and
 // an existing DIR/TARGET is untouched (unless only the final directory sync
-// failed, when the new file is already in place).
+// failed, when the new file is already in place). Signals that end the program
+// from outside (SIGINT, SIGTERM, SIGHUP, SIGQUIT ...) are held back while the
+// temporary file exists: one that comes stops the copy, the temporary file is
+// removed, and the signal takes its course when this returns.
 //
 // The stretches without a change are copied inside the kernel (TFileOps::
 // CopyRange) where it agrees to, the rest block by block; PROGRESS hears of
