@@ -32,6 +32,15 @@ TEST_F(TEditorTest, ARuntimeErrorNamingAHostileFileShowsTheNameEscapedAndLeavesT
     ExpectTerminalRestored();
 }
 
+TEST_F(TEditorTest, ASavedGameWhoseNameIsNotUtf8IsOpenedByItsOwnBytes) {
+    MakeSaveGame("caf\xe9.dbs", 1000, 5);  // a Latin-1 name
+    ASSERT_TRUE(StartEditor());
+    ASSERT_TRUE(Answer("Press Alt-X When Done"));
+    ASSERT_TRUE(tmux_.WaitForText("caf\\xe9.dbs"));  // listed escaped
+    tmux_.Keys({"Tab", "Down", "Enter"});
+    EXPECT_TRUE(tmux_.WaitForText(kNameDialog)) << Stderr();
+}
+
 TEST(HostileTerm, AnUnknownTerminalTypeIsQuotedEscaped) {
     std::string why;
     if (!TTmuxSession::Available(why)) GTEST_SKIP() << why;

@@ -1,5 +1,6 @@
 #include "tui/controls/file_dialog.h"
 
+#include <climits>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -19,13 +20,20 @@ namespace fs = std::filesystem;
 namespace {
 constexpr int kWidth = 62;
 constexpr int kHeight = 20;
-constexpr int kNameCapacity = 255;
+// The longest path the system takes (PATH_MAX counts the terminating zero).
+constexpr int kNameCapacity = PATH_MAX - 1;
 
 // A path without "." and ".." parts and without a trailing separator.
 std::string normalDir(const fs::path& p) {
     fs::path n = p.lexically_normal();
     if (!n.has_filename() && n != n.root_path()) n = n.parent_path();
     return n.empty() ? std::string("/") : n.string();
+}
+
+// Whether the directory holds an entry of this very name (a dangling link too).
+bool entryExists(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
 }
 
 std::string trimmed(const std::string& s) {
@@ -98,24 +106,48 @@ void TFileDialog::changeDirectory(const std::string& dir) {
     rescan();
 }
 
+void TFileDialog::setLine(const std::string& text, bool fromList) {
+    listed_ = fromList ? text : std::string();
+    fileName_->setText(text);
+}
+
+void TFileDialog::showEntry(const TSearchRec& rec) {
+    setLine(rec.directory ? rec.name + "/" : rec.name, true);
+}
+
+bool TFileDialog::lineFromList() const { return fileName_ && fileName_->text() == listed_; }
+
+std::string TFileDialog::lineName() const {
+    if (!fileName_) return {};
+    const std::string line = fileName_->text();
+    // An entry of the list is the directory's own name, outer spaces and all.
+    if (lineFromList()) return line;
+    // A typed name loses its outer spaces, unless a file has them in its name.
+    const std::string name = trimmed(line);
+    if (name != line && entryExists(fs::path(directory_) / line)) return line;
+    return name;
+}
+
 std::string TFileDialog::fileName() const {
-    const std::string name = fileName_ ? trimmed(fileName_->text()) : std::string();
+    const std::string name = lineName();
     if (name.empty()) return directory_;
     return normalDir(fs::path(directory_) / name);
 }
 
 bool TFileDialog::acceptLine(std::uint16_t command) {
-    const std::string name = trimmed(fileName_->text());
+    const std::string name = lineName();
     if (name.empty()) return false;
     const fs::path full = fs::path(directory_) / name;
     const std::string leaf = full.filename().string();
+    // A name with * or ? is a wildcard only where no entry has that very name.
+    const bool literal = lineFromList() || entryExists(full);
     std::error_code ec;
-    if (hasWildcards(leaf)) {
+    if (fs::is_directory(full, ec)) {
+        directory_ = normalDir(full);
+    } else if (!literal && hasWildcards(leaf)) {
         const fs::path dir = full.parent_path();
         if (fs::is_directory(dir, ec)) directory_ = normalDir(dir);
         wildCard_ = leaf;
-    } else if (fs::is_directory(full, ec)) {
-        directory_ = normalDir(full);
     } else {
         historyAdd(histId_, fileName());
         endModal(command);
@@ -123,7 +155,7 @@ bool TFileDialog::acceptLine(std::uint16_t command) {
     }
     rescan();
     // The focus stays where it was: in the list one can go on moving.
-    fileName_->setText(wildCard_);
+    setLine(wildCard_, false);
     if (!(fileName_->state & sfSelected)) fileName_->selectAll(false);
     return false;
 }
@@ -138,7 +170,7 @@ void TFileDialog::handleEvent(TEvent& event) {
         }
         if (cmd == cmFileClear) {
             clearEvent(event);
-            fileName_->setText("");
+            setLine("", false);
             fileName_->select();
             return;
         }
@@ -148,10 +180,10 @@ void TFileDialog::handleEvent(TEvent& event) {
     if (event.message.command == cmFileFocused) {
         // The list's moves show in the line; a new listing leaves the line alone.
         const auto* rec = static_cast<const TSearchRec*>(event.message.infoPtr);
-        if (rec && !rescanning_) fileName_->setText(rec->directory ? rec->name + "/" : rec->name);
+        if (rec && !rescanning_) showEntry(*rec);
     } else if (event.message.command == cmFileDoubleClicked) {
         const auto* rec = static_cast<const TSearchRec*>(event.message.infoPtr);
-        if (rec) fileName_->setText(rec->directory ? rec->name + "/" : rec->name);
+        if (rec) showEntry(*rec);
         clearEvent(event);
         putEvent(TEvent::broadcast(cmDefault));
     }
@@ -165,7 +197,7 @@ void TFileDialog::setData(const TDataRecord& rec, std::size_t& index) {
         return;
     }
     const std::string text = trimmed(rec[index++]);
-    fileName_->setText(text);
+    setLine(text, false);
     if (hasWildcards(text) && text.find('/') == std::string::npos) {
         wildCard_ = text;
         rescan();

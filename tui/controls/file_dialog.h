@@ -10,6 +10,7 @@ namespace tui {
 class TFileInfoPane;
 class TFileList;
 class TInputLine;
+struct TSearchRec;
 
 enum : std::uint16_t {
     fdOKButton = 0x0001,
@@ -27,10 +28,15 @@ enum : std::uint16_t {
 // working directory, which it never changes). Its record is one text: put in,
 // the wildcard (or a name) for the line; taken out, the chosen file as an
 // absolute path. Enter, Open or a double click on the list acts on the line:
-// a wildcard rescans with it (a directory part first moves there), a
-// directory moves into it, anything else ends the dialog with the button's
-// command (cmFileOpen for Open, cmOK for OK, cmFileReplace for Replace),
-// whether or not the file exists, and goes into the history of histId.
+// a directory moves into it; a wildcard rescans with it (a directory part
+// first moves there); anything else ends the dialog with the button's command
+// (cmFileOpen for Open, cmOK for OK, cmFileReplace for Replace), whether or
+// not the file exists, and goes into the history of histId.
+//
+// Names are the directory's bytes. An entry taken from the list is used as it
+// stands: outer spaces, * and ?, bytes that are not UTF-8 and all. A typed
+// name loses its outer spaces unless an entry has them, and is a wildcard only
+// where no entry has that very name.
 class TFileDialog : public TDialog {
   public:
     TFileDialog(std::string wildCard, std::string title, std::string inputName,
@@ -56,11 +62,18 @@ class TFileDialog : public TDialog {
     // Acts on the line for a button's command; true when the dialog ends.
     bool acceptLine(std::uint16_t command);
     void rescan();
+    // Puts text into the line, remembering whether it is an entry of the list.
+    void setLine(const std::string& text, bool fromList);
+    void showEntry(const TSearchRec& rec);
+    bool lineFromList() const;
+    // The name the line stands for, relative to the dialog's directory.
+    std::string lineName() const;
 
     std::string directory_;
     std::string wildCard_;
     std::uint8_t histId_;
     bool rescanning_ = false;
+    std::string listed_;  // the entry of the list the line shows, if it does
     TInputLine* fileName_ = nullptr;
     TFileList* fileList_ = nullptr;
     TFileInfoPane* infoPane_ = nullptr;

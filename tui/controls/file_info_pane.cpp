@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "text/utf8.h"
 #include "tui/core/text.h"
 
 namespace tui {
@@ -24,7 +25,7 @@ void TFileInfoPane::draw(TDrawSurface& s) {
     const int room = size.x - 2;
     if (room <= 0) return;
     // A long path keeps its end, where the wildcard is.
-    std::u32string p = decodeUtf8(path_);
+    std::u32string p = decodeUtf8(utf8::escape(path_));
     if (static_cast<int>(p.size()) > room)
         p = U"…" + p.substr(p.size() - static_cast<std::size_t>(room - 1));
     s.text(1, 0, encodeUtf8(p), TColor::InfoPane, room);
@@ -34,7 +35,7 @@ void TFileInfoPane::draw(TDrawSurface& s) {
         entry_->directory ? std::string("Directory") : std::to_string(entry_->size);
     const int whenX = size.x - 1 - static_cast<int>(when.size());
     const int whatX = whenX - 2 - static_cast<int>(what.size());
-    s.text(1, 1, entry_->name, TColor::InfoPane, std::max(whatX - 2, 0));
+    s.text(1, 1, shownName(entry_->name, std::max(whatX - 2, 0)), TColor::InfoPane);
     s.text(whatX, 1, what, TColor::InfoPane);
     s.text(whenX, 1, when, TColor::InfoPane);
 }

@@ -102,10 +102,7 @@ void TFileList::readDirectory(const std::string& directory, const std::string& w
 std::string TFileList::getText(int item, int maxChars) const {
     if (item < 0 || item >= static_cast<int>(entries_.size())) return {};
     const TSearchRec& rec = entries_[static_cast<std::size_t>(item)];
-    std::u32string t = decodeUtf8(rec.directory ? rec.name + "/" : rec.name);
-    if (static_cast<int>(t.size()) > maxChars)
-        t.resize(static_cast<std::size_t>(std::max(maxChars, 0)));
-    return encodeUtf8(t);
+    return shownName(rec.directory ? rec.name + "/" : rec.name, maxChars);
 }
 
 void TFileList::focusItem(int item) {

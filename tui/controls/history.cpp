@@ -27,10 +27,7 @@ class THistoryViewer : public TListViewer {
         setRange(static_cast<int>(items_.size()));
     }
     std::string getText(int item, int maxChars) const override {
-        std::u32string t = decodeUtf8(items_[static_cast<std::size_t>(item)]);
-        if (static_cast<int>(t.size()) > maxChars)
-            t.resize(static_cast<std::size_t>(std::max(maxChars, 0)));
-        return encodeUtf8(t);
+        return shownName(items_[static_cast<std::size_t>(item)], maxChars);
     }
 
   private:

@@ -1,5 +1,6 @@
 #include "tui/controls/input_line.h"
 
+#include "text/utf8.h"
 #include "tui/core/group.h"
 #include "tui/core/keys.h"
 #include "tui/core/text.h"
@@ -16,10 +17,10 @@ void TInputLine::setValidator(std::unique_ptr<TValidator> validator) {
     validator_ = std::move(validator);
 }
 
-std::string TInputLine::text() const { return encodeUtf8(data_); }
+std::string TInputLine::text() const { return utf8::encodeBytes(data_); }
 
-void TInputLine::setText(const std::string& utf8) {
-    data_ = decodeUtf8(utf8);
+void TInputLine::setText(const std::string& bytes) {
+    data_ = utf8::decodeBytes(bytes);
     if (static_cast<int>(data_.size()) > maxLen_) data_.resize(static_cast<std::size_t>(maxLen_));
     selectAll(true);
 }
@@ -32,12 +33,25 @@ void TInputLine::selectAll(bool enable) {
     adjustView();
 }
 
+int TInputLine::cellsOf(char32_t c) {
+    return utf8::mustEscape(c) ? static_cast<int>(utf8::shownForm(c).size()) : 1;
+}
+
+int TInputLine::cellsBetween(int from, int to) const {
+    int cells = 0;
+    for (int i = from; i < to; ++i) cells += cellsOf(data_[static_cast<std::size_t>(i)]);
+    return cells;
+}
+
 void TInputLine::adjustView() {
     const int room = std::max(size.x - 2, 1);
     if (curPos_ < firstPos_) firstPos_ = curPos_;
-    if (curPos_ - firstPos_ >= room) firstPos_ = curPos_ - room + 1;
     if (firstPos_ < 0) firstPos_ = 0;
-    setCursor(curPos_ - firstPos_ + 1, 0);
+    // The cursor stays inside the line: what lies before it scrolls off.
+    int before = cellsBetween(firstPos_, curPos_);
+    while (before >= room && firstPos_ < curPos_)
+        before -= cellsOf(data_[static_cast<std::size_t>(firstPos_++)]);
+    setCursor(before + 1, 0);
 }
 
 void TInputLine::draw(TDrawSurface& s) {
@@ -45,22 +59,27 @@ void TInputLine::draw(TDrawSurface& s) {
     const TColor normal = focused ? TColor::InputFocused : TColor::InputNormal;
     s.fill(getExtent(), U' ', normal);
     const int room = size.x - 2;
-    for (int i = 0; i < room; ++i) {
-        const int idx = firstPos_ + i;
-        if (idx >= static_cast<int>(data_.size())) break;
+    const int len = static_cast<int>(data_.size());
+    int x = 0;
+    int idx = firstPos_;
+    for (; idx < len && x < room; ++idx) {
         const bool sel = focused && idx >= selStart_ && idx < selEnd_;
+        const TColor color = sel ? TColor::InputSelection : normal;
         const char32_t c = data_[static_cast<std::size_t>(idx)];
-        s.put(1 + i, 0, c < 0x20 ? U' ' : c, sel ? TColor::InputSelection : normal);
+        // A control character or a stray byte shows as its escape, "\x1b".
+        if (utf8::mustEscape(c))
+            x += s.text(1 + x, 0, utf8::shownForm(c), color, room - x);
+        else
+            s.put(1 + x++, 0, c, color);
     }
     if (firstPos_ > 0) s.put(0, 0, U'◄', TColor::InputArrow);
-    if (static_cast<int>(data_.size()) - firstPos_ > room)
-        s.put(size.x - 1, 0, U'►', TColor::InputArrow);
+    if (cellsBetween(firstPos_, len) > room) s.put(size.x - 1, 0, U'►', TColor::InputArrow);
 }
 
 bool TInputLine::acceptable(const std::u32string& candidate) {
     if (static_cast<int>(candidate.size()) > maxLen_) return false;
     if (!validator_) return true;
-    std::string t = encodeUtf8(candidate);
+    std::string t = utf8::encodeBytes(candidate);
     return validator_->isValidInput(t, false);
 }
 
@@ -93,8 +112,12 @@ void TInputLine::handleEvent(TEvent& event) {
     if (!(state & sfSelected)) return;
     const int len = static_cast<int>(data_.size());
     if (event.what == evMouseDown) {
-        const TPoint p = makeLocal(event.mouse.where);
-        curPos_ = std::clamp(firstPos_ + p.x - 1, 0, len);
+        // Before the character whose cells hold the click.
+        const int target = makeLocal(event.mouse.where).x - 1;
+        int pos = std::clamp(firstPos_, 0, len), cells = 0;
+        while (pos < len && cells + cellsOf(data_[static_cast<std::size_t>(pos)]) <= target)
+            cells += cellsOf(data_[static_cast<std::size_t>(pos++)]);
+        curPos_ = pos;
         selStart_ = selEnd_ = 0;
         adjustView();
         clearEvent(event);

@@ -10,6 +10,11 @@ namespace tui {
 
 // A one-line text field of a fixed capacity in characters. When it takes the
 // focus its whole text is selected, so typing replaces it.
+//
+// The text is kept as bytes: what setText puts in, text() gives back byte for
+// byte, even where it is not UTF-8 (a file name from a directory), and an
+// edit keeps the bytes it does not touch. A control character or a byte that
+// is not UTF-8 is one character of the line, shown as its escape ("\x1b").
 class TInputLine : public TView {
   public:
     TInputLine(const TRect& bounds, int maxLen, std::unique_ptr<TValidator> validator = nullptr);
@@ -25,7 +30,7 @@ class TInputLine : public TView {
     TValidator* validator() const { return validator_.get(); }
 
     std::string text() const;
-    void setText(const std::string& utf8);
+    void setText(const std::string& bytes);
     void selectAll(bool enable);
     int maxLen() const { return maxLen_; }
     int cursorPos() const { return curPos_; }
@@ -36,6 +41,9 @@ class TInputLine : public TView {
     void deleteSelection();
     bool acceptable(const std::u32string& candidate);
     void adjustView();
+    // Screen cells taken by a character, and by the characters from..to-1.
+    static int cellsOf(char32_t c);
+    int cellsBetween(int from, int to) const;
 
     std::u32string data_;
     int maxLen_;

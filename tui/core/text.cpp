@@ -1,5 +1,6 @@
 #include "tui/core/text.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "text/utf8.h"
@@ -16,6 +17,13 @@ std::u32string decodeUtf8(std::string_view s) {
 void appendUtf8(std::string& out, char32_t c) { utf8::appendChar(out, c); }
 
 std::string encodeUtf8(std::u32string_view s) { return utf8::encodeBytes(s); }
+
+std::string shownName(std::string_view bytes, int maxChars) {
+    std::u32string shown = utf8::decodeBytes(utf8::escape(bytes));
+    if (static_cast<int>(shown.size()) > maxChars)
+        shown.resize(static_cast<std::size_t>(std::max(maxChars, 0)));
+    return utf8::encodeBytes(shown);
+}
 
 int cstrlen(std::string_view tildeText) {
     int n = 0;

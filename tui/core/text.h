@@ -10,6 +10,11 @@ std::u32string decodeUtf8(std::string_view s);
 std::string encodeUtf8(std::u32string_view s);
 void appendUtf8(std::string& out, char32_t c);
 
+// How a name (a file's, a path) is shown: its printable form, control
+// characters and stray bytes escaped ("\x1b"), cut to at most maxChars
+// characters.
+std::string shownName(std::string_view bytes, int maxChars);
+
 // Width of a text with ~tilde~ marks, the marks not counted.
 int cstrlen(std::string_view tildeText);
 // The letter between the first pair of tildes, upper-cased, or 0.
