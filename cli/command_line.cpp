@@ -8,6 +8,7 @@
 #include "cli/exit_status.h"
 #include "cli/help_text.h"
 #include "cli/saved_game.h"
+#include "text/utf8.h"
 
 namespace cli {
 
@@ -109,17 +110,14 @@ TDispatch Dispatch(int argc, const char* const* argv) {
             return result;
         }
         result.exitCode = Run(parties, show, set, diff, args);
-    } catch (const CLI::CallForHelp& e) {
-        result.exitCode = app.exit(e, std::cout, std::cerr);
-    } catch (const CLI::CallForAllHelp& e) {
-        result.exitCode = app.exit(e, std::cout, std::cerr);
-    } catch (const CLI::CallForVersion& e) {
+    } catch (const CLI::Success& e) {
+        // --help and --version: printed on stdout.
         result.exitCode = app.exit(e, std::cout, std::cerr);
     } catch (const CLI::ParseError& e) {
-        std::cerr << "partyedit: " << e.what() << '\n' << UsageText();
+        std::cerr << "partyedit: " << utf8::escape(e.what()) << '\n' << UsageText();
         result.exitCode = kExitUsage;
     } catch (const TCliError& e) {
-        std::cerr << "partyedit: " << e.what() << '\n';
+        std::cerr << "partyedit: " << utf8::escape(e.what()) << '\n';
         result.exitCode = e.code();
     }
     std::cout.flush();

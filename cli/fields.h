@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "savegame/layout.h"
+
 namespace cli {
 
 struct TField {
@@ -30,8 +32,6 @@ template <typename Fn>
 void ForEachField(Fn&& fn);
 
 }  // namespace cli
-
-#include "savegame/layout.h"
 
 template <typename Fn>
 void cli::ForEachField(Fn&& fn) {

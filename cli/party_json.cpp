@@ -1,11 +1,12 @@
 #include "cli/party_json.h"
 
 #include "savegame/layout.h"
+#include "text/utf8.h"
 
 namespace cli {
 
 TJson PartyJson(const TParty& party) {
-    return TJson{{"file", party.file}, {"party_offset", party.base}};
+    return TJson{{"file", utf8::escape(party.file)}, {"party_offset", party.base}};
 }
 
 TJson FieldJson(const TParty& party, int charNo, const TField& field) {

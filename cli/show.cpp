@@ -6,6 +6,7 @@
 #include "cli/exit_status.h"
 #include "cli/party_json.h"
 #include "savegame/layout.h"
+#include "text/utf8.h"
 
 namespace cli {
 
@@ -41,7 +42,7 @@ void PrintTable(const TParty& party) {
     for (int c = 1; c <= PartySize; ++c)
         width.push_back(std::max<std::size_t>(party.text[c].Name.size(), 3));
 
-    std::cout << party.file << ": party at offset " << party.base << '\n';
+    std::cout << utf8::escape(party.file) << ": party at offset " << party.base << '\n';
     std::cout << std::string(labelWidth + 2, ' ');
     for (int c = 1; c <= PartySize; ++c) {
         std::cout << "  " << std::setw(static_cast<int>(width[c - 1])) << party.text[c].Name;

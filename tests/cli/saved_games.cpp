@@ -1,6 +1,5 @@
 #include "tests/cli/saved_games.h"
 
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -33,18 +32,14 @@ TBytes ReadFileBytes(const std::filesystem::path& path) {
 TBytes Bytes(const std::string& text) { return TBytes(text.begin(), text.end()); }
 
 TSavedGames::TSavedGames() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "partyedit-cli-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    dir_ = pattern;
-
-    party_ = Generate(dir_, {"--size", "6000", "--offset", "1000", "--seed", "3"});
+    const std::filesystem::path& dir = Dir();
+    party_ = Generate(dir, {"--size", "6000", "--offset", "1000", "--seed", "3"});
     for (const auto& [offset, value] : kKnownValues) party_.at(offset) = value;
     Write("party.dbs", party_);
     Write("changed.dbs", Patched({{1368, 18}, {4328, 100}}));
-    TBytes two = Generate(dir_, {"--size", "4000", "--offset", "0", "--seed", "4", "--names",
-                                 "ANNA,BEA,CARLA,DORA,EVA,FAY"});
-    const TBytes second = Generate(dir_, {"--size", "4000", "--offset", "300", "--seed", "5"});
+    TBytes two = Generate(dir, {"--size", "4000", "--offset", "0", "--seed", "4", "--names",
+                                "ANNA,BEA,CARLA,DORA,EVA,FAY"});
+    const TBytes second = Generate(dir, {"--size", "4000", "--offset", "300", "--seed", "5"});
     two.insert(two.end(), second.begin(), second.end());
     Write("two.dbs", two);
     TBytes none = party_;
@@ -53,15 +48,10 @@ TSavedGames::TSavedGames() {
     }
     Write("none.dbs", none);
     Write("empty.dbs", {});
-    std::filesystem::create_directory(dir_ / "dir.dbs");
-    std::filesystem::create_directory(dir_ / "sub");
-    if (::mkfifo((dir_ / "fifo.dbs").c_str(), 0644) != 0) throw std::runtime_error("mkfifo failed");
+    std::filesystem::create_directory(dir / "dir.dbs");
+    std::filesystem::create_directory(dir / "sub");
+    if (::mkfifo((dir / "fifo.dbs").c_str(), 0644) != 0) throw std::runtime_error("mkfifo failed");
     initial_ = Contents();
-}
-
-TSavedGames::~TSavedGames() {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
 }
 
 TBytes TSavedGames::Patched(const TPatch& patch) const {
@@ -72,8 +62,8 @@ TBytes TSavedGames::Patched(const TPatch& patch) const {
 
 std::map<std::string, TBytes> TSavedGames::Contents() const {
     std::map<std::string, TBytes> contents;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_)) {
-        const std::string name = std::filesystem::relative(entry.path(), dir_).string();
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(Dir())) {
+        const std::string name = std::filesystem::relative(entry.path(), Dir()).string();
         if (entry.is_regular_file()) {
             contents[name] = ReadFileBytes(entry.path());
         } else {
@@ -84,7 +74,7 @@ std::map<std::string, TBytes> TSavedGames::Contents() const {
 }
 
 void TSavedGames::Write(const std::string& name, const TBytes& bytes) const {
-    std::ofstream out(dir_ / name, std::ios::binary | std::ios::trunc);
+    std::ofstream out(Dir() / name, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + name);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.h"
+
 namespace cli_test {
 
 using TBytes = std::vector<std::uint8_t>;
@@ -35,11 +37,8 @@ inline const TPatch kKnownValues = {
 class TSavedGames {
   public:
     TSavedGames();
-    ~TSavedGames();
-    TSavedGames(const TSavedGames&) = delete;
-    TSavedGames& operator=(const TSavedGames&) = delete;
 
-    const std::filesystem::path& Dir() const { return dir_; }
+    const std::filesystem::path& Dir() const { return dir_.Path(); }
     const TBytes& Party() const { return party_; }
     // party.dbs with PATCH applied.
     TBytes Patched(const TPatch& patch) const;
@@ -51,7 +50,7 @@ class TSavedGames {
     void Write(const std::string& name, const TBytes& bytes) const;
 
   private:
-    std::filesystem::path dir_;
+    testing_support::TTempDir dir_{"partyedit-cli"};
     TBytes party_;
     std::map<std::string, TBytes> initial_;
 };
