@@ -66,8 +66,9 @@ TDispatch Dispatch(int argc, const char* const* argv) {
     app.set_version_flag("--version", VersionText(), "print the version and exit");
     app.footer(HelpFooter());
     TArguments args;
-    app.add_option("SAVEGAME", args.saveGame, "start the editor on it, at the name dialog")
-        ->type_name("");
+    CLI::Option* editorGame =
+        app.add_option("SAVEGAME", args.saveGame, "start the editor on it, at the name dialog")
+            ->type_name("");
 
     CLI::App* parties = AddSubcommand(app, "parties", "where parties stand, with their six names",
                                       "partyedit parties party.dbs");
@@ -104,7 +105,8 @@ TDispatch Dispatch(int argc, const char* const* argv) {
     try {
         app.parse(argc, argv);
         if (app.get_subcommands().empty()) {
-            if (!args.saveGame.empty()) CheckSavedGame(args.saveGame);
+            // Also an empty name given: it names no file.
+            if (editorGame->count() > 0) CheckSavedGame(args.saveGame);
             result.startEditor = true;
             result.saveGame = args.saveGame;
             return result;

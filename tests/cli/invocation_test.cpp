@@ -303,6 +303,7 @@ const std::vector<TCase> kCases = {
      66,
      "",
      "partyedit: bad\\x1b]0;X\\x07\\xff.dbs: No such file or directory\n"},
+    {"EditorEmptyName", {""}, 66, "", "partyedit: : No such file or directory\n"},
     {"EditorDirectory", {"dir.dbs"}, 66, "", "partyedit: dir.dbs: not a regular file\n"},
     {"EditorFileNamedLikeASubcommand",
      {"./show"},
