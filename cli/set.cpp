@@ -9,6 +9,7 @@
 #include "cli/exit_status.h"
 #include "savegame/party_table.h"
 #include "savegame/patched_copy.h"
+#include "text/utf8.h"
 
 namespace cli {
 
@@ -81,7 +82,8 @@ int RunSet(const TSetOptions& options) {
         std::cout << "dry run, nothing written: " << Count(patch.size()) << '\n';
     } else {
         WriteCopy(patch, target);
-        std::cout << "wrote " << options.output << ": " << Count(patch.size()) << '\n';
+        std::cout << "wrote " << utf8::escape(options.output) << ": " << Count(patch.size())
+                  << '\n';
     }
     return kExitOk;
 }

@@ -56,6 +56,17 @@ TEST(Show, TableHasOneColumnPerCharacterAndOneRowPerValueUnderItsGroup) {
     EXPECT_TRUE(lines.back().ends_with(" 84")) << lines.back();
 }
 
+TEST(Show, ASavedGameOfAHostileNameIsNamedEscapedInTheTableAndTheJson) {
+    TSavedGames games;
+    const std::string file = "\x1b[2J\xe9.dbs";  // a control sequence and a Latin-1 byte
+    games.Write(file, games.Party());
+    const TRunResult table = Partyedit(games, {"show", file, "MIRELDA"});
+    ASSERT_EQ(table.status, 0) << table.err;
+    EXPECT_EQ(Lines(table.out).front(), "\\x1b[2J\\xe9.dbs: party at offset 1000");
+    const json doc = ParsedJson(Partyedit(games, {"show", file, "MIRELDA", "--json"}));
+    EXPECT_EQ(doc["file"], "\\x1b[2J\\xe9.dbs");
+}
+
 TEST(Show, JsonHoldsEveryValueByGroupAndField) {
     TSavedGames games;
     const json doc = ParsedJson(Partyedit(games, {"show", "party.dbs", "MIRELDA", "--json"}));

@@ -37,4 +37,14 @@ INSTANTIATE_TEST_SUITE_P(Keys, SystemErrorPrompt,
                                            Answer{TEvent::key(kbEsc), false}),
                          test::CaseName());
 
+TEST(SystemErrorPromptName, ShowsControlCharactersAndStrayBytesOfTheNameEscaped) {
+    test::HeadlessApp h;
+    bool shown = false;
+    h.backend.then(
+        [&] { shown = h.backend.contains("Drive not ready reading \\x1b[2J\\x0d\\xe9.dbs"); });
+    h.backend.pushKey(kbEsc);
+    EXPECT_FALSE(SystemErrorRetry("Drive not ready reading \x1b[2J\r\xe9.dbs"));
+    EXPECT_TRUE(shown) << h.backend.text();
+}
+
 }  // namespace
