@@ -171,6 +171,27 @@ TEST(Help, DescribesTheFormsKeysFilesExitCodesAndEnvironment) {
     for (const std::string& line : Lines(run.out)) EXPECT_LE(line.size(), 79u) << line;
 }
 
+// The subcommands never start curses: a terminal type the editor refuses, or
+// an empty one, changes nothing for them.
+TEST(Subcommands, RunWhereTheEditorCouldNot) {
+    TSavedGames games;
+    for (const char* term : {"TERM=dumb", "TERM="}) {
+        SCOPED_TRACE(term);
+        const auto run = [&](std::vector<std::string> args) {
+            args.insert(args.begin(), {"/usr/bin/env", "-u", "TERM", term, PARTYEDIT_BINARY});
+            return RunIn(games.Dir(), args);
+        };
+        EXPECT_EQ(run({"parties", "party.dbs"}).out,
+                  "1000 MIRELDA TOBRAN KESSANDRA ORVIK LUNETTE BRAMWELL\n");
+        EXPECT_EQ(run({"show", "party.dbs", "MIRELDA"}).status, 0);
+        EXPECT_EQ(run({"set", "party.dbs", "MIRELDA", "1.Strength=18", "--dry-run"}).status, 0);
+        EXPECT_EQ(run({"diff", "party.dbs", "changed.dbs", "MIRELDA"}).status, 1);
+        const TRunResult help = run({"--help"});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.out.find('\x1b'), std::string::npos) << "escape sequences in --help";
+    }
+}
+
 TEST(Help, VersionAndSubcommandHelpGoToStdout) {
     TSavedGames games;
     const TRunResult version = Partyedit(games, {"--version"});
