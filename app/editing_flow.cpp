@@ -100,7 +100,9 @@ bool TEditorApp::LocateWithProgress() {
 
 bool TEditorApp::AskFirstName() {
     auto dialog = std::make_unique<TDialog>(TRect(10, 2, 70, 10), "Enter First Character's Name");
-    dialog->insert(std::make_unique<TInputLine>(TRect(10, 2, 50, 3), kNameCapacity));
+    auto nameLine = std::make_unique<TInputLine>(TRect(10, 2, 50, 3), kNameCapacity);
+    nameLine->setAsciiOnly(true);  // names in the saved game are ASCII
+    dialog->insert(std::move(nameLine));
     dialog->insert(std::make_unique<TButton>(TRect(15, 4, 45, 6), "~D~one", cmOK, bfNormal));
     dialog->selectNext(false);
     TDataRecord record{std::string()};

@@ -142,6 +142,28 @@ TEST_F(Flow, LowerCaseNameFindsThePartyAndAnEditIsWrittenToTheCopy) {
     EXPECT_EQ(readAll("party.dbs"), input_);
 }
 
+// A terminal that sends Alt as the eighth bit types 'ä' for Alt-D and 'ø' for
+// Alt-X: the file name line takes them as letters, the name line, the number
+// fields and buttons take them as the Alt keys.
+TEST_F(Flow, EighthBitAltLettersAreKeysWhereTheFocusTakesNoSuchCharacter) {
+    EditorHarness h;
+    std::vector<std::string> boxes;
+    h.type("party.dbs\u00e4");
+    h.check(
+        [&] { EXPECT_NE(h.screen().find("party.dbs\u00e4"), std::string::npos) << h.screen(); });
+    h.key(kbBack);
+    h.key(kbEnter);
+    h.type("aldric\u00e4");  // Alt-D: Done
+    h.check([&] { EXPECT_NE(h.row(2).find(" ALDRIC "), std::string::npos) << h.screen(); });
+    h.retype("77");
+    h.type("\u00f8");  // Alt-X
+    for (int i = 0; i < 3; ++i) h.answerBox(&boxes);
+    run(h);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Making Change", "Checking for Changes",
+                                               "Changes will appear in NEW.DBS"}));
+    expectCopyWith(kBase + 184, 77);
+}
+
 TEST_F(Flow, AltXWithoutEditsReportsNoChangesAndWritesNothing) {
     EditorHarness h;
     std::vector<std::string> boxes;

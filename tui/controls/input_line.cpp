@@ -90,15 +90,28 @@ void TInputLine::deleteSelection() {
     selStart_ = selEnd_ = 0;
 }
 
-bool TInputLine::insertChar(char32_t c) {
+std::u32string TInputLine::withChar(char32_t c, int& pos) const {
     std::u32string candidate = data_;
-    int pos = curPos_;
+    pos = curPos_;
     if (selStart_ < selEnd_) {
         candidate.erase(static_cast<std::size_t>(selStart_),
                         static_cast<std::size_t>(selEnd_ - selStart_));
         pos = selStart_;
     }
     candidate.insert(candidate.begin() + pos, c);
+    return candidate;
+}
+
+bool TInputLine::takesCharacter(char32_t c) {
+    if (c < 0x20 || c == 0x7F || (asciiOnly_ && c >= 0x80)) return false;
+    int pos = 0;
+    return acceptable(withChar(c, pos));
+}
+
+bool TInputLine::insertChar(char32_t c) {
+    if (asciiOnly_ && c >= 0x80) return false;
+    int pos = 0;
+    std::u32string candidate = withChar(c, pos);
     // A refused character changes nothing at all, the selection included.
     if (!acceptable(candidate)) return false;
     data_ = std::move(candidate);

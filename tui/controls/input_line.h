@@ -26,6 +26,11 @@ class TInputLine : public TView {
     void setData(const TDataRecord& rec, std::size_t& index) override;
     bool valid(std::uint16_t command) override;
 
+    bool takesCharacter(char32_t c) override;
+    // A field for plain ASCII text takes no other character; such keys go on
+    // to the rest of the window.
+    void setAsciiOnly(bool asciiOnly) { asciiOnly_ = asciiOnly; }
+
     void setValidator(std::unique_ptr<TValidator> validator);
     TValidator* validator() const { return validator_.get(); }
 
@@ -38,6 +43,8 @@ class TInputLine : public TView {
 
   private:
     bool insertChar(char32_t c);
+    // The text with `c` typed at the cursor (over the selection); `pos` is where it went.
+    std::u32string withChar(char32_t c, int& pos) const;
     void deleteSelection();
     bool acceptable(const std::u32string& candidate);
     void adjustView();
@@ -52,6 +59,7 @@ class TInputLine : public TView {
     int selStart_ = 0;
     int selEnd_ = 0;
     std::unique_ptr<TValidator> validator_;
+    bool asciiOnly_ = false;
 };
 
 }  // namespace tui

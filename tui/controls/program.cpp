@@ -5,6 +5,7 @@
 #include "tui/controls/menu_bar.h"
 #include "tui/controls/status_line.h"
 #include "tui/controls/window.h"
+#include "tui/core/keys.h"
 
 namespace tui {
 
@@ -83,6 +84,14 @@ void TProgram::getEvent(TEvent& event) {
             screenChanged();
             event.what = evNothing;
             return;
+        }
+        // A terminal that sends Alt as the eighth bit of the letter types
+        // 'ä' for Alt-D: where the focus takes no such character, it is the key.
+        if (event.what == evKeyDown && event.keyDown.keyCode == TEvent::kNonAsciiKey) {
+            const std::uint16_t alt = altCodeOfEighthBit(event.keyDown.charCode);
+            TView* focused = focusedLeaf();
+            if (alt != kbNoKey && !(focused && focused->takesCharacter(event.keyDown.charCode)))
+                event = TEvent::key(alt);
         }
     }
     if (!statusLine) return;

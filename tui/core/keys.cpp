@@ -16,6 +16,11 @@ std::uint16_t getAltCode(char32_t letter) {
     return kAltLetters[letter - 'A'];
 }
 
+std::uint16_t altCodeOfEighthBit(char32_t c) {
+    if (c < 0xC0 || c > 0xFF) return kbNoKey;
+    return getAltCode(c & 0x7F);
+}
+
 char getAltChar(std::uint16_t keyCode) {
     if (keyCode == kbNoKey) return 0;
     for (int i = 0; i < 26; ++i)

@@ -91,6 +91,11 @@ enum : std::uint16_t {
 
 // The Alt code of a letter (A to Z, either case), or kbNoKey for anything else.
 std::uint16_t getAltCode(char32_t letter);
+// The Alt-letter a terminal means by a character of U+00C0..U+00FF when it
+// sends Alt as the eighth bit of the letter (xterm's eightBitInput, as a byte
+// or in its UTF-8 form): 0xE4 'ä' is Alt-D, 0xF8 'ø' Alt-X. kbNoKey for
+// anything else.
+std::uint16_t altCodeOfEighthBit(char32_t c);
 // The letter of an Alt code, or 0 when the code is no Alt-letter.
 char getAltChar(std::uint16_t keyCode);
 // The function key F1..F12 with a modifier (0 none, 1 Shift, 2 Ctrl, 3 Alt).

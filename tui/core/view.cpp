@@ -114,6 +114,8 @@ void TView::handleEvent(TEvent& event) {
     }
 }
 
+bool TView::takesCharacter(char32_t) { return false; }
+
 void TView::clearEvent(TEvent& event) {
     event.what = evNothing;
     event.message.infoPtr = this;

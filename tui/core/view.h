@@ -102,6 +102,10 @@ class TView {
     void hideCursor();
 
     virtual void handleEvent(TEvent& event);
+    // Whether a key typing `c` would be taken as that character here; none
+    // but text fields take characters. The program asks the focused view
+    // when a character may also stand for a key (see TProgram::getEvent).
+    virtual bool takesCharacter(char32_t c);
     void clearEvent(TEvent& event);
     virtual void getEvent(TEvent& event);
     virtual void putEvent(const TEvent& event);

@@ -19,6 +19,7 @@ class TCursesLook {
     void draw(int x, int y, const TCell& cell) const;
 
     bool monochrome() const { return mono_; }
+    bool utf8() const { return utf8_; }
     TColorDepth depth() const { return depth_; }
 
   private:

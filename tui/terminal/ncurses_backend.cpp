@@ -226,10 +226,27 @@ TNcursesBackend::Input TNcursesBackend::read(int timeoutMs) {
         return in;
     }
     wtimeout(stdscr, timeoutMs);
-    wint_t ch = 0;
-    const int status = wget_wch(stdscr, &ch);
+    Input in{ERR, 0};
+    if (look_.utf8()) {
+        wint_t ch = 0;
+        in.status = wget_wch(stdscr, &ch);
+        in.value = static_cast<std::uint32_t>(ch);
+    } else {
+        // Byte by byte: wget_wch drops bytes the locale has no character for,
+        // and those are what a terminal sends for Alt as an eighth bit.
+        const int ch = wgetch(stdscr);
+        if (ch >= KEY_MIN) {
+            in = {KEY_CODE_YES, static_cast<std::uint32_t>(ch)};
+        } else if (ch != ERR) {
+            const wint_t wide = btowc(ch);
+            // A byte with no character here is read as Latin-1, the way it is
+            // decoded as Alt plus a letter.
+            in = {OK, wide == WEOF ? static_cast<std::uint32_t>(ch & 0xFF)
+                                   : static_cast<std::uint32_t>(wide)};
+        }
+    }
     if (timeoutMs != 0) wtimeout(stdscr, 0);
-    return {status, static_cast<std::uint32_t>(ch)};
+    return in;
 }
 
 void TNcursesBackend::waitForInput() {

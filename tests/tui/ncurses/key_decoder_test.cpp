@@ -157,6 +157,36 @@ const EndCase kEdges[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Table, KeyDecoderEdges, testing::ValuesIn(kEdges));
 
+// Alt sent as the eighth bit of the letter, as a byte in a non-UTF-8 locale
+// or as the same code point in UTF-8 (xterm's eightBitInput).
+TEST(KeyDecoder, EighthBitLettersAreAltLetters) {
+    const struct {
+        char32_t c;
+        std::uint16_t key;
+    } cases[] = {
+        {0xE4, kbAltD},    // 'd' | 0x80, "ä"
+        {0xC4, kbAltD},    // 'D' | 0x80, "Ä": Alt-Shift-D
+        {0xF8, kbAltX},    // 'x' | 0x80, "ø"
+        {0xE1, kbAltA},    // 'a'
+        {0xFA, kbAltZ},    // 'z'
+        {0xC1, kbAltA},    // 'A'
+        {0xDA, kbAltZ},    // 'Z'
+        {0xE9, kbAltI},    // "é" stands for Alt-I too
+        {0xC0, kbNoKey},   // '@'
+        {0xDB, kbNoKey},   // '['
+        {0xE0, kbNoKey},   // '`'
+        {0xFB, kbNoKey},   // '{'
+        {0xFF, kbNoKey},   // DEL
+        {0xBF, kbNoKey},   // below the range: '?' | 0x80 is no letter
+        {0xB1, kbNoKey},   // '1' | 0x80: digits are not in the range
+        {0x64, kbNoKey},   // plain 'd'
+        {0x144, kbNoKey},  // above Latin-1
+        {0x1E4, kbNoKey},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(altCodeOfEighthBit(c.c), c.key) << std::hex << "U+" << static_cast<unsigned>(c.c);
+}
+
 TEST(KeyDecoder, EndlessSequenceIsDroppedRatherThanWaitedFor) {
     const std::string noise = "\x1b[" + std::string(100, '1');
     const TKeyDecoder::Result r = TKeyDecoder::decode(noise, false);

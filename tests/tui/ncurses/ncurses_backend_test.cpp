@@ -578,6 +578,24 @@ TEST(NcursesBackendPty, LoneEscWaitsOneEscapeDelay) {
     EXPECT_EQ(child.report(), "char 0071 0071");
 }
 
+// In a locale without UTF-8 every byte arrives, as the character it is there
+// or, with none, as Latin-1: the eighth-bit Alt letters among them.
+TEST(NcursesBackendPty, NonUtf8LocaleReadsEveryByte) {
+    PtyChild child({30, 10}, [](int report) { sessionAs(report, {.locale = "C"}); });
+    ASSERT_TRUE(child.started());
+    ASSERT_EQ(child.report(), "ready 30x10");
+    const std::pair<const char*, const char*> keys[] = {
+        {"\xe4", "char ffff 00e4"}, {"\xf8", "char ffff 00f8"}, {"a", "char 0061 0061"},
+        {"\x1bx", "key 2d00"},      {"\x1b[1;3R", "key 6a00"},
+    };
+    for (const auto& [typed, reported] : keys) {
+        child.type(typed);
+        EXPECT_EQ(child.report(), reported) << testing::PrintToString(std::string(typed));
+    }
+    child.type("q");
+    EXPECT_EQ(child.report(), "char 0071 0071");
+}
+
 // Keys the terminal describes among terminfo's extended capabilities, like the
 // linux console's Shift-Tab (ESC [ Z as "kcbt2"), are read as what they send.
 TEST(NcursesBackendPty, LinuxConsoleShiftTabIsShiftTab) {
