@@ -26,6 +26,8 @@ const char* const StartNotice =
 TEditorApp::TEditorApp(TBackend& backend) : TApplication(backend) {
     EditorApp = this;
     screens::ScreenHost = this;
+    // The character screen with its shadow, the menu bar and the status line.
+    setMinimumSize({80, 24});
     initViews();
     ShowNotice(StartNotice);
 }

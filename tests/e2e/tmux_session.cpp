@@ -141,6 +141,11 @@ std::vector<std::string> TTmuxSession::Tmux(std::initializer_list<std::string_vi
     return ::testing::AssertionSuccess();
 }
 
+void TTmuxSession::Resize(int width, int height) {
+    RunProgram(Tmux({"resize-window", "-t", "e2e:", "-x", std::to_string(width), "-y",
+                     std::to_string(height)}));
+}
+
 void TTmuxSession::Keys(std::initializer_list<std::string_view> keys) {
     std::vector<std::string> argv = Tmux({"send-keys", "-t", "e2e:"});
     for (const std::string_view k : keys) argv.emplace_back(k);

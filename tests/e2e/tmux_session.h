@@ -62,6 +62,9 @@ class TTmuxSession {
     void Keys(std::initializer_list<std::string_view> keys);
     void Type(std::string_view text);  // literal text
 
+    // Gives the pane's terminal a new size, as a user resizing the window does.
+    void Resize(int width, int height);
+
     // Ends the server and with it the pane's terminal, as a closed terminal window does.
     void KillServer();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <unordered_map>
+
 #include "tui/core/group.h"
 
 namespace tui {
@@ -16,6 +18,15 @@ class TDeskTop : public TGroup {
 
   protected:
     void drawBackground(TDrawSurface& surface) override;
+
+  private:
+    // A window moved or shrunk to fit a smaller desktop: where it belongs,
+    // and the bounds it was given, which tell whether anything moved it since.
+    struct TPlacement {
+        TRect home;
+        TRect given;
+    };
+    std::unordered_map<const TView*, TPlacement> placements_;
 };
 
 }  // namespace tui

@@ -1,5 +1,8 @@
 #include "tui/controls/program.h"
 
+#include <algorithm>
+#include <string>
+
 #include "tui/controls/desktop.h"
 #include "tui/controls/dialog.h"
 #include "tui/controls/menu_bar.h"
@@ -85,6 +88,10 @@ void TProgram::getEvent(TEvent& event) {
             event.what = evNothing;
             return;
         }
+        if (terminalTooSmall()) {
+            event.what = evNothing;
+            return;
+        }
         // A terminal that sends Alt as the eighth bit of the letter types
         // 'ä' for Alt-D: where the focus takes no such character, it is the key.
         if (event.what == evKeyDown && event.keyDown.keyCode == TEvent::kNonAsciiKey) {
@@ -104,9 +111,34 @@ void TProgram::getEvent(TEvent& event) {
 void TProgram::eventError(TEvent&) {}
 
 void TProgram::screenChanged() {
-    const TPoint s = backend_.size();
+    const TPoint s = layoutSize();
     buffer_.resize(s);
     changeBounds(TRect({0, 0}, s));
+}
+
+void TProgram::setMinimumSize(TPoint minimum) {
+    minimumSize_ = minimum;
+    screenChanged();
+}
+
+TPoint TProgram::layoutSize() const {
+    const TPoint term = backend_.size();
+    return {std::max(term.x, minimumSize_.x), std::max(term.y, minimumSize_.y)};
+}
+
+bool TProgram::terminalTooSmall() const {
+    const TPoint term = backend_.size();
+    return term.x < minimumSize_.x || term.y < minimumSize_.y;
+}
+
+void TProgram::drawTooSmall() {
+    const TPoint term = backend_.size();
+    TScreenBuffer notice(term);
+    TDrawSurface surface(notice);
+    const auto dims = [](TPoint p) { return std::to_string(p.x) + "x" + std::to_string(p.y); };
+    surface.text(0, 0, "Terminal too small: " + dims(term) + ", needs " + dims(minimumSize_),
+                 TColor::Default);
+    backend_.flush(notice, {0, 0}, false);
 }
 
 TView* TProgram::focusedLeaf() const {
@@ -126,6 +158,10 @@ std::uint16_t TProgram::currentHelpCtx() const {
 }
 
 void TProgram::redraw() {
+    if (terminalTooSmall()) {
+        drawTooSmall();
+        return;
+    }
     if (buffer_.size() != size) buffer_.resize(size);
     TDrawSurface surface(buffer_);
     draw(surface);

@@ -45,6 +45,12 @@ class TProgram : public TGroup {
     // its record unless it was cancelled. The dialog is destroyed afterwards.
     std::uint16_t executeDialog(std::unique_ptr<TDialog> dialog, TDataRecord* data);
 
+    // The smallest terminal the program's windows are made for. While the
+    // terminal is smaller, the views keep this size, the screen shows one
+    // line saying so, and input other than a change of size is dropped.
+    void setMinimumSize(TPoint minimum);
+    bool terminalTooSmall() const;
+
     // The help context of the focused view, for the status line.
     std::uint16_t currentHelpCtx() const;
     // Draws everything and hands it to the backend.
@@ -63,10 +69,14 @@ class TProgram : public TGroup {
 
   private:
     void screenChanged();
+    // The terminal's size, but at least the minimum.
+    TPoint layoutSize() const;
+    void drawTooSmall();
     TView* focusedLeaf() const;
 
     TBackend& backend_;
     TScreenBuffer buffer_;
+    TPoint minimumSize_{0, 0};
     std::deque<TEvent> pending_;
     std::vector<TView*> leaving_;
 };

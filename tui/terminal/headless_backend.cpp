@@ -97,8 +97,14 @@ std::string THeadlessBackend::nextStep() const {
 }
 
 void THeadlessBackend::resize(TPoint size, Where where) {
-    size_ = size;
-    push(TEvent::broadcast(cmScreenChanged), where);
+    // The terminal takes the size when the script gets there, so that one
+    // script can go through several sizes.
+    then(
+        [this, size, where] {
+            size_ = size;
+            script_.push_front(Step{TEvent::broadcast(cmScreenChanged), where});
+        },
+        where);
 }
 
 }  // namespace tui

@@ -45,7 +45,8 @@ class THeadlessBackend : public TBackend {
     // where it was added ("step 4: key 0x3d00 (flow_test.cpp:87)"); "" when none is left.
     std::string nextStep() const;
 
-    // Resizes the terminal; the program sees cmScreenChanged.
+    // Resizes the terminal when the script gets there; the program then sees
+    // cmScreenChanged.
     void resize(TPoint size, Where where = Where::current());
 
     // What the last flush showed.
