@@ -35,7 +35,7 @@ void TEditorApp::run() {
     Changes.Init();
     if (!chooseSaveGame()) return;
     FileOpened = true;
-    if (!loadParty()) {
+    if (!findParty()) {
         // The name prompt was cancelled: nothing to edit, nothing to report.
         Changes.Done();
         return;
@@ -65,7 +65,7 @@ bool TEditorApp::chooseSaveGame() {
     return true;
 }
 
-bool TEditorApp::loadParty() {
+bool TEditorApp::findParty() {
     SaveFile.Assign(SaveFileName);
     SaveFile.Reset();
     for (;;) {

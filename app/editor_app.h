@@ -28,7 +28,9 @@ class TEditorApp : public tui::TApplication, public screens::TScreenHost {
 
   private:
     bool chooseSaveGame();
-    bool loadParty();
+    // Asks for the first character's name until the party is found in the
+    // saved game, then loads it; false when the name prompt is cancelled.
+    bool findParty();
     bool AskFirstName();
     // LocateParty, with a progress box if it takes long.
     bool LocateWithProgress();

@@ -15,7 +15,8 @@ std::int16_t CurChar = 0;
 std::int16_t CurScreen = 0;
 
 namespace {
-constexpr std::int16_t kLast = 6;
+using savegame::PartySize;
+using savegame::ScreenCount;
 
 void enable(std::uint16_t command) { tui::TView::enableCommands(tui::TCommandSet{command}); }
 void disable(std::uint16_t command) { tui::TView::disableCommands(tui::TCommandSet{command}); }
@@ -30,24 +31,24 @@ void MovePosition(std::uint16_t command) {
     // so the enabled set always matches the position.
     switch (command) {
         case cmNextChar:
-            if (CurChar < kLast) ++CurChar;
+            if (CurChar < PartySize) ++CurChar;
             if (CurChar == 2) enable(cmPrevChar);
-            if (CurChar == kLast) disable(cmNextChar);
+            if (CurChar == PartySize) disable(cmNextChar);
             break;
         case cmPrevChar:
             if (CurChar > 1) --CurChar;
-            if (CurChar == kLast - 1) enable(cmNextChar);
+            if (CurChar == PartySize - 1) enable(cmNextChar);
             if (CurChar == 1) disable(cmPrevChar);
             break;
         case cmNextScr:
-            if (CurScreen < kLast) ++CurScreen;
-            if (CurScreen == kLast) disable(cmNextScr);
+            if (CurScreen < ScreenCount) ++CurScreen;
+            if (CurScreen == ScreenCount) disable(cmNextScr);
             if (CurScreen == 2) enable(cmPrevScr);
             break;
         case cmPrevScr:
             if (CurScreen > 1) --CurScreen;
             if (CurScreen == 1) disable(cmPrevScr);
-            if (CurScreen == kLast - 1) enable(cmNextScr);
+            if (CurScreen == ScreenCount - 1) enable(cmNextScr);
             break;
         default:
             break;

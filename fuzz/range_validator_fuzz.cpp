@@ -56,8 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(validator.isValid(text) == ReferenceValid(text, max));
 
     std::string typed = text;
-    Require(validator.isValidInput(typed, false) == ReferenceValidInput(text));
-    Require(validator.isValidInput(typed, true) == ReferenceValidInput(text));
+    Require(validator.isValidInput(typed) == ReferenceValidInput(text));
     Require(typed == text);  // a pure check: the text is not altered
     return 0;
 }

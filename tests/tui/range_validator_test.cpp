@@ -41,11 +41,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RangeValidator, WhileTypingOnlyDigitsAndPlusAndMinusWhereNegativesFit) {
     TRangeValidator positive(0, 100), signedRange(-5, 5);
-    for (std::string ok : {"12", "+", "+3"}) EXPECT_TRUE(positive.isValidInput(ok, false)) << ok;
-    for (std::string bad : {"a", "1 ", "-", "1.5"})
-        EXPECT_FALSE(positive.isValidInput(bad, false)) << bad;
+    for (std::string ok : {"12", "+", "+3"}) EXPECT_TRUE(positive.isValidInput(ok)) << ok;
+    for (std::string bad : {"a", "1 ", "-", "1.5"}) EXPECT_FALSE(positive.isValidInput(bad)) << bad;
     std::string minus = "-3";
-    EXPECT_TRUE(signedRange.isValidInput(minus, false));
+    EXPECT_TRUE(signedRange.isValidInput(minus));
     EXPECT_TRUE(signedRange.isValid("-5"));
     EXPECT_FALSE(signedRange.isValid("-6"));
 }

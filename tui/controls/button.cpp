@@ -7,11 +7,7 @@
 namespace tui {
 
 TButton::TButton(const TRect& bounds, std::string title, std::uint16_t command, std::uint8_t flags)
-    : TView(bounds),
-      title_(std::move(title)),
-      command_(command),
-      flags_(flags),
-      amDefault_(flags & bfDefault) {
+    : TView(bounds), title_(std::move(title)), command_(command), amDefault_(flags & bfDefault) {
     options |= ofSelectable | ofFirstClick | ofPreProcess | ofPostProcess;
     if (!commandEnabled(command_)) state |= sfDisabled;
 }
@@ -37,8 +33,8 @@ void TButton::draw(TDrawSurface& s) {
         for (int x = 0; x < size.x; ++x) s.put(x, 1, U' ', TColor::ButtonShadow);
     }
     s.fill(TRect(shift, 0, shift + faceWidth, 1), U' ', face);
-    const int len = cstrlen(title_);
-    int x = (flags_ & bfLeftJust) ? 1 : (faceWidth - len + 1) / 2;
+    const int len = hotTextWidth(title_);
+    int x = (faceWidth - len + 1) / 2;
     if (x < 0) x = 0;
     s.hotText(shift + x, 0, title_, face, hot, faceWidth - x);
     if (amDefault_ && !disabled) {
@@ -109,14 +105,9 @@ void TButton::handleEvent(TEvent& event) {
     }
 }
 
-void TButton::setState(std::uint16_t aState, bool enable) { TView::setState(aState, enable); }
-
 void TButton::press() {
     if (state & sfDisabled) return;
-    if (flags_ & bfBroadcast)
-        putEvent(TEvent::broadcast(command_, this));
-    else
-        putEvent(TEvent::command(command_, this));
+    putEvent(TEvent::command(command_, this));
 }
 
 }  // namespace tui

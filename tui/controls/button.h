@@ -6,7 +6,7 @@
 
 namespace tui {
 
-enum : std::uint8_t { bfNormal = 0x00, bfDefault = 0x01, bfLeftJust = 0x02, bfBroadcast = 0x04 };
+enum : std::uint8_t { bfNormal = 0x00, bfDefault = 0x01 };
 
 // A push button: its face and, below and to the right, its shadow. It posts
 // its command when pressed; while that command is disabled it is greyed and
@@ -17,19 +17,16 @@ class TButton : public TView {
 
     void draw(TDrawSurface& surface) override;
     void handleEvent(TEvent& event) override;
-    void setState(std::uint16_t aState, bool enable) override;
     virtual void press();
 
     const std::string& title() const { return title_; }
     std::uint16_t command() const { return command_; }
-    bool isDefault() const { return amDefault_; }
 
   private:
     bool hotKeyMatches(const TEvent& event) const;
 
     std::string title_;
     std::uint16_t command_;
-    std::uint8_t flags_;
     bool amDefault_;
     bool down_ = false;
 };

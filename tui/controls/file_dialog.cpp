@@ -41,16 +41,6 @@ std::string trimmed(const std::string& s) {
     if (a == std::string::npos) return {};
     return s.substr(a, s.find_last_not_of(' ') - a + 1);
 }
-
-struct ButtonDef {
-    std::uint16_t flag;
-    const char* title;
-    std::uint16_t command;
-};
-constexpr ButtonDef kButtons[] = {{fdOpenButton, "~O~pen", cmFileOpen},
-                                  {fdOKButton, "O~K~", cmOK},
-                                  {fdReplaceButton, "~R~eplace", cmFileReplace},
-                                  {fdClearButton, "~C~lear", cmFileClear}};
 }  // namespace
 
 TFileDialog::TFileDialog(std::string wildCard, std::string aTitle, std::string inputName,
@@ -65,8 +55,8 @@ TFileDialog::TFileDialog(std::string wildCard, std::string aTitle, std::string i
 
     fileName_ = insertView(std::make_unique<TInputLine>(TRect(3, 3, 43, 4), kNameCapacity));
     fileName_->setText(wildCard_);
-    insert(
-        std::make_unique<TLabel>(TRect(2, 2, 3 + cstrlen(inputName) + 1, 3), inputName, fileName_));
+    insert(std::make_unique<TLabel>(TRect(2, 2, 3 + hotTextWidth(inputName) + 1, 3), inputName,
+                                    fileName_));
     insert(std::make_unique<THistory>(TRect(43, 3, 46, 4), fileName_, histId));
 
     fileList_ = insertView(std::make_unique<TFileList>(TRect(3, 6, 46, 16), 2));
@@ -75,22 +65,15 @@ TFileDialog::TFileDialog(std::string wildCard, std::string aTitle, std::string i
     insert(std::make_unique<TLabel>(TRect(2, 5, 10, 6), filesLabel, fileList_));
 
     int y = 3;
-    bool first = true;
-    for (const ButtonDef& b : kButtons) {
-        if (!(aOptions & b.flag)) continue;
-        insert(std::make_unique<TButton>(TRect(48, y, 59, y + 2), b.title, b.command,
-                                         first ? bfDefault : bfNormal));
-        first = false;
+    if (aOptions & fdOpenButton) {
+        insert(std::make_unique<TButton>(TRect(48, y, 59, y + 2), "~O~pen", cmFileOpen, bfDefault));
         y += 3;
     }
     insert(std::make_unique<TButton>(TRect(48, y, 59, y + 2), "Cancel", cmCancel, bfNormal));
-    y += 3;
-    if (aOptions & fdHelpButton)
-        insert(std::make_unique<TButton>(TRect(48, y, 59, y + 2), "Help", cmHelp, bfNormal));
 
     infoPane_ = insertView(std::make_unique<TFileInfoPane>(TRect(1, 17, kWidth - 1, 19)));
 
-    if (!(aOptions & fdNoLoadDir)) rescan();
+    rescan();
     fileName_->select();
 }
 
@@ -163,15 +146,9 @@ bool TFileDialog::acceptLine(std::uint16_t command) {
 void TFileDialog::handleEvent(TEvent& event) {
     if (event.what == evCommand) {
         const std::uint16_t cmd = event.message.command;
-        if (cmd == cmFileOpen || cmd == cmFileReplace || (cmd == cmOK && (state & sfModal))) {
+        if (cmd == cmFileOpen || (cmd == cmOK && (state & sfModal))) {
             clearEvent(event);
             acceptLine(cmd);
-            return;
-        }
-        if (cmd == cmFileClear) {
-            clearEvent(event);
-            setLine("", false);
-            fileName_->select();
             return;
         }
     }

@@ -12,14 +12,7 @@ class TFileList;
 class TInputLine;
 struct TSearchRec;
 
-enum : std::uint16_t {
-    fdOKButton = 0x0001,
-    fdOpenButton = 0x0002,
-    fdReplaceButton = 0x0004,
-    fdClearButton = 0x0008,
-    fdHelpButton = 0x0010,
-    fdNoLoadDir = 0x0100,
-};
+enum : std::uint16_t { fdOpenButton = 0x0002 };
 
 // A modal dialog for choosing a file: a name line with its history, the
 // directory's entries, the buttons the options ask for and an info pane.
@@ -30,13 +23,14 @@ enum : std::uint16_t {
 // absolute path. Enter, Open or a double click on the list acts on the line:
 // a directory moves into it; a wildcard rescans with it (a directory part
 // first moves there); anything else ends the dialog with the button's command
-// (cmFileOpen for Open, cmOK for OK, cmFileReplace for Replace), whether or
-// not the file exists, and goes into the history of histId.
+// (cmFileOpen for Open, cmOK for OK), whether or not
+// the file exists, and goes into the history of histId.
 //
 // Names are the directory's bytes. An entry taken from the list is used as it
 // stands: outer spaces, * and ?, bytes that are not UTF-8 and all. A typed
 // name loses its outer spaces unless an entry has them, and is a wildcard only
 // where no entry has that very name.
+// With fdOpenButton there is an Open button, the default; Cancel is always there.
 class TFileDialog : public TDialog {
   public:
     TFileDialog(std::string wildCard, std::string title, std::string inputName,

@@ -135,8 +135,6 @@ void THistory::handleEvent(TEvent& event) {
                (link_->state & sfFocused)) {
         clearEvent(event);
         openList();
-    } else if (event.what == evBroadcast && event.message.command == cmRecordHistory && link_) {
-        historyAdd(historyId_, link_->text());
     }
 }
 

@@ -22,7 +22,6 @@ void clearHistory();
 // The ↓ icon beside an input line. A click on it, or Down on the line, drops
 // down the line's history; choosing an entry (Enter or a double click) puts
 // it into the line, Esc or a click elsewhere leaves the line as it was.
-// On the cmRecordHistory broadcast it records the line's text.
 class THistory : public TView {
   public:
     THistory(const TRect& bounds, TInputLine* link, std::uint8_t historyId);

@@ -80,7 +80,7 @@ bool TInputLine::acceptable(const std::u32string& candidate) {
     if (static_cast<int>(candidate.size()) > maxLen_) return false;
     if (!validator_) return true;
     std::string t = utf8::encodeBytes(candidate);
-    return validator_->isValidInput(t, false);
+    return validator_->isValidInput(t);
 }
 
 void TInputLine::deleteSelection() {

@@ -16,7 +16,7 @@ TProgram* TProgram::application = nullptr;
 
 TProgram::TProgram(TBackend& backend) : TGroup(TRect({0, 0}, backend.size())), backend_(backend) {
     application = this;
-    state = sfVisible | sfSelected | sfFocused | sfModal | sfExposed | sfActive;
+    state = sfVisible | sfSelected | sfFocused | sfModal | sfActive;
     options = 0;
     buffer_.resize(size);
     resetCommands();

@@ -8,7 +8,7 @@ namespace tui {
 
 TRangeValidator::TRangeValidator(long min, long max) : min_(min), max_(max) {}
 
-bool TRangeValidator::isValidInput(std::string& text, bool) {
+bool TRangeValidator::isValidInput(const std::string& text) {
     for (char c : text) {
         const bool ok = (c >= '0' && c <= '9') || c == '+' || (c == '-' && min_ < 0);
         if (!ok) return false;

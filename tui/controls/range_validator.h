@@ -13,7 +13,7 @@ class TRangeValidator : public TValidator {
   public:
     TRangeValidator(long min, long max);
 
-    bool isValidInput(std::string& text, bool suppressFill) override;
+    bool isValidInput(const std::string& text) override;
     bool isValid(const std::string& text) override;
     void error() override;
 

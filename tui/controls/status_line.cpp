@@ -49,7 +49,7 @@ const TStatusItem* TStatusLine::itemAt(int x) const {
     int col = 1;
     for (const auto& item : def->items) {
         if (item.text.empty()) continue;
-        const int w = cstrlen(item.text) + 2;
+        const int w = hotTextWidth(item.text) + 2;
         if (x >= col - 1 && x < col - 1 + w) return &item;
         col += w;
     }

@@ -2,7 +2,7 @@
 
 namespace tui {
 
-bool TValidator::isValidInput(std::string&, bool) { return true; }
+bool TValidator::isValidInput(const std::string&) { return true; }
 bool TValidator::isValid(const std::string&) { return true; }
 void TValidator::error() {}
 

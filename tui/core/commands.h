@@ -28,7 +28,6 @@ enum : std::uint16_t {
     cmReleasedFocus = 51,
     cmCommandSetChanged = 52,
     cmScreenChanged = 53,
-    cmRecordHistory = 60,
     cmGrabDefault = 61,
     cmReleaseDefault = 62,
     cmFileFocused = 102,
@@ -37,8 +36,6 @@ enum : std::uint16_t {
 
     // The file dialog's buttons.
     cmFileOpen = 110,
-    cmFileReplace = 111,
-    cmFileClear = 112,
 };
 
 // A set of the commands 0 to 255: the only ones that can be disabled.

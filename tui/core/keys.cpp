@@ -21,13 +21,6 @@ std::uint16_t altCodeOfEighthBit(char32_t c) {
     return getAltCode(c & 0x7F);
 }
 
-char getAltChar(std::uint16_t keyCode) {
-    if (keyCode == kbNoKey) return 0;
-    for (int i = 0; i < 26; ++i)
-        if (kAltLetters[i] == keyCode) return static_cast<char>('A' + i);
-    return 0;
-}
-
 std::uint16_t functionKey(int n, int modifier) {
     if (n < 1 || n > 12) return kbNoKey;
     if (n == 11 || n == 12) {

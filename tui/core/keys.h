@@ -80,13 +80,7 @@ enum : std::uint16_t {
     kbAltM = 0x3200,
     kbAltSpace = 0x0200,
 
-    kbCtrlA = 0x0001,
-    kbCtrlC = 0x0003,
-    kbCtrlE = 0x0005,
-    kbCtrlK = 0x000B,
-    kbCtrlU = 0x0015,
     kbCtrlY = 0x0019,
-    kbCtrlZ = 0x001A,
 };
 
 // The Alt code of a letter (A to Z, either case), or kbNoKey for anything else.
@@ -96,8 +90,6 @@ std::uint16_t getAltCode(char32_t letter);
 // or in its UTF-8 form): 0xE4 'ä' is Alt-D, 0xF8 'ø' Alt-X. kbNoKey for
 // anything else.
 std::uint16_t altCodeOfEighthBit(char32_t c);
-// The letter of an Alt code, or 0 when the code is no Alt-letter.
-char getAltChar(std::uint16_t keyCode);
 // The function key F1..F12 with a modifier (0 none, 1 Shift, 2 Ctrl, 3 Alt).
 std::uint16_t functionKey(int n, int modifier);
 

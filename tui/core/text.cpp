@@ -25,7 +25,7 @@ std::string shownName(std::string_view bytes, int maxChars) {
     return utf8::encodeBytes(shown);
 }
 
-int cstrlen(std::string_view tildeText) {
+int hotTextWidth(std::string_view tildeText) {
     int n = 0;
     for (char32_t c : decodeUtf8(tildeText))
         if (c != '~') ++n;

@@ -15,8 +15,8 @@ void appendUtf8(std::string& out, char32_t c);
 // characters.
 std::string shownName(std::string_view bytes, int maxChars);
 
-// Width of a text with ~tilde~ marks, the marks not counted.
-int cstrlen(std::string_view tildeText);
+// Columns a text with ~tilde~ marks takes on the screen, the marks not counted.
+int hotTextWidth(std::string_view tildeText);
 // The letter between the first pair of tildes, upper-cased, or 0.
 char hotKeyOf(std::string_view tildeText);
 

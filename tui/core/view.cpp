@@ -69,8 +69,6 @@ bool TView::containsMouse(const TEvent& event) const {
 
 void TView::draw(TDrawSurface&) {}
 
-void TView::drawView() {}
-
 void TView::setState(std::uint16_t aState, bool enable) {
     const auto canTakeFocus = [this] { return (state & (sfVisible | sfDisabled)) == sfVisible; };
     const bool could = canTakeFocus();

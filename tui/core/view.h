@@ -19,7 +19,6 @@ using TDataRecord = std::vector<std::string>;
 enum : std::uint16_t {
     sfVisible = 0x001,
     sfCursorVis = 0x002,
-    sfCursorIns = 0x004,
     sfShadow = 0x008,
     sfActive = 0x010,
     sfSelected = 0x020,
@@ -27,19 +26,14 @@ enum : std::uint16_t {
     sfDragging = 0x080,
     sfDisabled = 0x100,
     sfModal = 0x200,
-    sfDefault = 0x400,
-    sfExposed = 0x800,
 };
 
 enum : std::uint16_t {
     ofSelectable = 0x001,
     ofTopSelect = 0x002,
     ofFirstClick = 0x004,
-    ofFramed = 0x008,
     ofPreProcess = 0x010,
     ofPostProcess = 0x020,
-    ofBuffered = 0x040,
-    ofTileable = 0x080,
     ofCenterX = 0x100,
     ofCenterY = 0x200,
     ofCentered = 0x300,
@@ -51,16 +45,6 @@ enum : std::uint8_t {
     gfGrowHiX = 0x04,
     gfGrowHiY = 0x08,
     gfGrowAll = 0x0F,
-};
-
-enum : std::uint8_t {
-    dmDragMove = 0x01,
-    dmDragGrow = 0x02,
-    dmLimitLoX = 0x10,
-    dmLimitLoY = 0x20,
-    dmLimitHiX = 0x40,
-    dmLimitHiY = 0x80,
-    dmLimitAll = 0xF0
 };
 
 enum : std::uint16_t { hcNoContext = 0 };
@@ -89,8 +73,6 @@ class TView {
     bool containsMouse(const TEvent& event) const;
 
     virtual void draw(TDrawSurface& surface);
-    // Asks for the screen to be brought up to date before the next wait for input.
-    void drawView();
 
     virtual void setState(std::uint16_t aState, bool enable);
     bool getState(std::uint16_t aState) const { return (state & aState) == aState; }
@@ -137,7 +119,6 @@ class TView {
     TPoint size;
     TPoint cursor;
     std::uint8_t growMode = 0;
-    std::uint8_t dragMode = dmLimitLoY;
     std::uint16_t helpCtx = hcNoContext;
     std::uint16_t state = sfVisible;
     std::uint16_t options = 0;
