@@ -167,6 +167,27 @@ TEST_F(FileDialogTest, TypedDirectoryAndDotDotMoveTheDialogAndAWildcardRescans) 
     EXPECT_EQ(up, (std::vector<std::string>{"../", "d.dbs"}));
 }
 
+TEST_F(FileDialogTest, ANewListingPutsItsFirstEntryInThePaneAndLeavesTheLine) {
+    TDataRecord rec{"*.dbs"};
+    std::string before, after, line;
+    h.backend.pushKey(kbTab);
+    h.backend.pushKey(kbEnd);  // B.DBS in the line and the pane
+    h.backend.then([&] { before = h.backend.row(kInfoRow + 1); });
+    h.backend.pushKey(kbShiftTab);  // back to the line, all of it selected
+    h.backend.pushText("*.TXT");
+    h.backend.pushKey(kbEnter);
+    h.backend.then([&] {
+        after = h.backend.row(kInfoRow + 1);
+        line = lineText(h.backend);
+    });
+    h.backend.pushKey(kbEsc);
+    EXPECT_EQ(run(rec), cmCancel);
+    EXPECT_NE(before.find("B.DBS"), std::string::npos) << before;
+    EXPECT_NE(after.find(".."), std::string::npos) << after;
+    EXPECT_EQ(after.find("B.DBS"), std::string::npos) << after;
+    EXPECT_EQ(line, "*.TXT");
+}
+
 TEST_F(FileDialogTest, ClickFocusesAnEntryAndDoubleClickChoosesIt) {
     TDataRecord rec{"*.dbs"};
     const TPoint aDbs{kListX + 2, kListY + 3};

@@ -79,9 +79,9 @@ TFileDialog::TFileDialog(std::string wildCard, std::string aTitle, std::string i
 
 void TFileDialog::rescan() {
     infoPane_->setPath(normalDir(fs::path(directory_) / wildCard_));
-    rescanning_ = true;
     fileList_->readDirectory(directory_, wildCard_);
-    rescanning_ = false;
+    // The line keeps what it holds; the pane shows the new first entry.
+    infoPane_->setEntry(fileList_->focusedEntry());
 }
 
 void TFileDialog::changeDirectory(const std::string& dir) {
@@ -157,7 +157,7 @@ void TFileDialog::handleEvent(TEvent& event) {
     if (event.message.command == cmFileFocused) {
         // The list's moves show in the line; a new listing leaves the line alone.
         const auto* rec = static_cast<const TSearchRec*>(event.message.infoPtr);
-        if (rec && !rescanning_) showEntry(*rec);
+        if (rec) showEntry(*rec);
     } else if (event.message.command == cmFileDoubleClicked) {
         const auto* rec = static_cast<const TSearchRec*>(event.message.infoPtr);
         if (rec) showEntry(*rec);

@@ -66,7 +66,6 @@ class TFileDialog : public TDialog {
     std::string directory_;
     std::string wildCard_;
     std::uint8_t histId_;
-    bool rescanning_ = false;
     std::string listed_;  // the entry of the list the line shows, if it does
     TInputLine* fileName_ = nullptr;
     TFileList* fileList_ = nullptr;

@@ -40,14 +40,17 @@ void TFileInfoPane::draw(TDrawSurface& s) {
     s.text(whenX, 1, when, TColor::InfoPane);
 }
 
+void TFileInfoPane::setEntry(const TSearchRec* entry) {
+    if (entry)
+        entry_ = *entry;
+    else
+        entry_.reset();
+}
+
 void TFileInfoPane::handleEvent(TEvent& event) {
     TView::handleEvent(event);
-    if (event.what == evBroadcast && event.message.command == cmFileFocused) {
-        if (const auto* rec = static_cast<const TSearchRec*>(event.message.infoPtr))
-            entry_ = *rec;
-        else
-            entry_.reset();
-    }
+    if (event.what == evBroadcast && event.message.command == cmFileFocused)
+        setEntry(static_cast<const TSearchRec*>(event.message.infoPtr));
 }
 
 }  // namespace tui

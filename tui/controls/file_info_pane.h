@@ -19,6 +19,8 @@ class TFileInfoPane : public TView {
 
     // The first line, e.g. "/home/me/games/*.dbs".
     void setPath(std::string path) { path_ = std::move(path); }
+    // The second line's entry; none for null.
+    void setEntry(const TSearchRec* entry);
     const std::string& path() const { return path_; }
     const std::optional<TSearchRec>& entry() const { return entry_; }
 

@@ -93,10 +93,8 @@ void TFileList::readDirectory(const std::string& directory, const std::string& w
     entries_.insert(entries_.end(), dirs.begin(), dirs.end());
     entries_.insert(entries_.end(), files.begin(), files.end());
     setRange(static_cast<int>(entries_.size()));
-    if (entries_.empty())
-        notifyOwner(cmFileFocused, nullptr);
-    else
-        focusItem(0);
+    // A new listing is not a move: it focuses the first entry without a word.
+    TListViewer::focusItem(0);
 }
 
 std::string TFileList::getText(int item, int maxChars) const {

@@ -35,7 +35,7 @@ class TFileList : public TListViewer {
     TFileList(const TRect& bounds, int numCols);
 
     // Lists directory; what cannot be read is left out, an unreadable
-    // directory gives just "..". Focuses the first entry.
+    // directory gives just "..". Focuses the first entry, without broadcasting.
     void readDirectory(const std::string& directory, const std::string& wildCard);
 
     std::string getText(int item, int maxChars) const override;
