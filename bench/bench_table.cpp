@@ -1,323 +1,83 @@
 // bench_table: measures each figure side by side with its anchor in the same
-// run and prints one table of ratios. Started by bench/run.sh, which builds
-// everything and generates the saved games.
+// run and prints one table. Started by bench/run.sh, which builds everything
+// and generates the saved games.
 //
-//   bench_table --work DIR --editor PARTYEDIT [--runs N] FILE:PARTYBASE:LABEL...
+//   bench_table --work DIR --editor PARTYEDIT [--shared-editor PARTYEDIT]
+//               [--runs N] [--worst FILE] [--copy-only FILE:BASE:LABEL]...
+//               FILE:PARTYBASE:LABEL...
 //
 // FILE:PARTYBASE:LABEL are saved games from make_savegame (first name MIRELDA)
-// with the party at PARTYBASE. The helper programs locate_party, patched_copy
-// and trivial are taken from the directory of this program. Every time is that
-// of a whole process (start, work, exit): the best wall time of N runs, and the
-// median user + system time, the two sides taken in turn after one warm-up run
-// each, with the page cache warm for both.
-
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
+// with the party at PARTYBASE. --worst is a file of nothing but "A" for the
+// worst-case scan; --copy-only games (e.g. on a file system that shares
+// blocks) get copy rows only. The helpers locate_party and patched_copy are
+// taken from the directory of this program.
+//
+// Every time is that of a whole process (start, work, exit), ours and the
+// anchor's taken in turn on the same warm files; each ratio is the median of
+// the ratios of the pairs, with their minimum and maximum.
 
 #include <algorithm>
-#include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <functional>
-#include <memory>
-#include <optional>
-#include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "tests/support/pty.h"
-
-extern char** environ;
+#include "bench/process_timing.h"
+#include "bench/term_session.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Clock = std::chrono::steady_clock;
+using namespace bench;
 
 constexpr const char* kFirstName = "MIRELDA";
 constexpr const char* kStartText = "Press Alt-X When Done";
-constexpr int kQuietMs = 200;
-constexpr int kStepTimeoutMs = 10000;
-
-double Seconds(Clock::time_point from, Clock::time_point to) {
-    return std::chrono::duration<double>(to - from).count();
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what); }
-
-// The environment of this process with NAME=VALUE set (or NAME removed when
-// VALUE is null), for the children.
-class TEnvironment {
-  public:
-    TEnvironment() {
-        for (char** e = environ; *e != nullptr; ++e) entries_.emplace_back(*e);
-    }
-    void Set(const std::string& name, const char* value) {
-        std::erase_if(entries_, [&](const std::string& e) { return e.starts_with(name + "="); });
-        if (value != nullptr) entries_.push_back(name + "=" + value);
-    }
-    std::vector<char*> Pointers() {
-        std::vector<char*> out;
-        for (std::string& e : entries_) out.push_back(e.data());
-        out.push_back(nullptr);
-        return out;
-    }
-
-  private:
-    std::vector<std::string> entries_;
-};
-
-std::vector<char*> Argv(std::vector<std::string>& args) {
-    std::vector<char*> out;
-    for (std::string& a : args) out.push_back(a.data());
-    out.push_back(nullptr);
-    return out;
-}
-
-// Wall time (spawn to the end of wait4) and CPU time (user + system) of a run.
-struct TTime {
-    double wall = 0;
-    double cpu = 0;
-    TTime operator+(const TTime& o) const { return {wall + o.wall, cpu + o.cpu}; }
-};
-
-double CpuSeconds(const rusage& u) {
-    return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
-           static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
-}
-
-// Runs ARGS (looked up in PATH) with standard output to /dev/null or to the
-// file CAPTURE and times it. A failing exit status ends the benchmark.
-TTime TimeProcess(std::vector<std::string> args, TEnvironment& env,
-                  const std::string& capture = "/dev/null", rusage* usage = nullptr) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, capture.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char*> argv = Argv(args);
-    std::vector<char*> envp = env.Pointers();
-    pid_t pid = 0;
-    const Clock::time_point start = Clock::now();
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) Fail("cannot start " + args[0] + ": " + std::strerror(rc));
-    int status = 0;
-    rusage local{};
-    rusage& used = usage != nullptr ? *usage : local;
-    while (wait4(pid, &status, 0, &used) < 0 && errno == EINTR) {
-    }
-    const Clock::time_point end = Clock::now();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) Fail(args[0] + " failed");
-    return {Seconds(start, end), CpuSeconds(used)};
-}
-
-std::string ReadAll(const fs::path& path) {
-    std::string text;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buf[4096];
-        std::size_t n = 0;
-        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-        std::fclose(f);
-    }
-    return text;
-}
-
-// Times two alternatives in turn: one warm-up run of each, then RUNS timed
-// runs of each, A B A B ... The wall time is the best run (the one least
-// disturbed by anything else on the machine), the CPU time the median.
-struct TComparison {
-    TTime a;
-    TTime b;
-};
-
-TComparison Compare(int runs, const std::function<TTime()>& a, const std::function<TTime()>& b) {
-    a();
-    b();
-    std::vector<double> wa, wb, ca, cb;
-    for (int i = 0; i < runs; ++i) {
-        const TTime x = a();
-        const TTime y = b();
-        wa.push_back(x.wall);
-        ca.push_back(x.cpu);
-        wb.push_back(y.wall);
-        cb.push_back(y.cpu);
-    }
-    return {{*std::min_element(wa.begin(), wa.end()), Median(ca)},
-            {*std::min_element(wb.begin(), wb.end()), Median(cb)}};
-}
-
-// ---------------------------------------------------------------- the pty
-
-// The editor (or any program) on a pseudo-terminal of 80x25 opened here.
-class TPty {
-  public:
-    TPty(const std::vector<std::string>& args, const fs::path& dir) {
-        std::vector<std::string> copy = args;
-        std::vector<char*> argv = Argv(copy);
-        TEnvironment env;
-        env.Set("TERM", "xterm-256color");
-        env.Set("LANG", "C.UTF-8");
-        env.Set("LC_ALL", "C.UTF-8");
-        env.Set("ESCDELAY", "25");
-        env.Set("NO_COLOR", nullptr);
-        env.Set("COLUMNS", nullptr);
-        env.Set("LINES", nullptr);
-        std::vector<char*> envp = env.Pointers();
-        start_ = Clock::now();
-        pty_ = std::make_unique<test::TPty>(
-            80, 25,
-            [&] {
-                if (::chdir(dir.c_str()) != 0) _exit(126);
-                ::execve(argv[0], argv.data(), envp.data());
-            },
-            true);
-        if (!pty_->started()) Fail(std::string("starting on a pty: ") + std::strerror(errno));
-    }
-
-    Clock::time_point Started() const { return start_; }
-    const std::string& Output() const { return output_; }
-    std::size_t Size() const { return output_.size(); }
-
-    void Send(std::string_view keys) {
-        if (!pty_->send(keys)) Fail("writing to the pty");
-    }
-
-    // Reads until the text shown since output offset FROM contains TEXT (when
-    // given) and then nothing has come for QUIET ms. False on a timeout or
-    // when the program ended first.
-    bool WaitQuiet(std::size_t from, std::string_view text, int quietMs = kQuietMs) {
-        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kStepTimeoutMs);
-        Clock::time_point last = Clock::now();
-        for (;;) {
-            const bool seen = text.empty() || Visible(from).find(text) != std::string::npos;
-            const Clock::time_point now = Clock::now();
-            if (seen && now - last >= std::chrono::milliseconds(quietMs)) return true;
-            if (now >= deadline) return false;
-            const int got = Pump(quietMs);
-            if (got < 0) return false;
-            if (got > 0) last = Clock::now();
-        }
-    }
-
-    // Reads until TEXT shows; returns the time it was seen.
-    std::optional<Clock::time_point> WaitText(std::string_view text) {
-        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kStepTimeoutMs);
-        while (Visible(0).find(text) == std::string::npos) {
-            if (Clock::now() >= deadline || Pump(50) < 0) return std::nullopt;
-        }
-        return Clock::now();
-    }
-
-    // Waits for the program to end, reading its output meanwhile; answers every
-    // notice that stays up with Enter. Returns the rusage of the program.
-    rusage Finish() {
-        rusage usage{};
-        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kStepTimeoutMs);
-        Clock::time_point last = Clock::now();
-        for (;;) {
-            if (pty_->ended(nullptr, &usage)) {
-                while (Pump(0) > 0) {
-                }
-                return usage;
-            }
-            if (Clock::now() >= deadline) Fail("the program did not end");
-            const int got = Pump(50);
-            if (got > 0) last = Clock::now();
-            if (Clock::now() - last >= std::chrono::milliseconds(3 * kQuietMs)) {
-                Send("\r");
-                last = Clock::now();
-            }
-        }
-    }
-
-  private:
-    // One poll and read: bytes read, 0 for none in time, -1 at the end.
-    int Pump(int timeoutMs) { return pty_->pump(timeoutMs, output_); }
-
-    // The output from FROM with the escape sequences taken out (and a cursor
-    // movement counted as a space), enough to find a line of text in it.
-    std::string Visible(std::size_t from) const {
-        std::string text;
-        for (std::size_t i = from; i < output_.size(); ++i) {
-            const char c = output_[i];
-            if (c != '\x1b') {
-                text += c;
-                continue;
-            }
-            if (i + 1 < output_.size() && output_[i + 1] == '[') {
-                std::size_t j = i + 2;
-                while (j < output_.size() && !(output_[j] >= 0x40 && output_[j] <= 0x7e)) ++j;
-                if (j < output_.size() && (output_[j] == 'C' || output_[j] == 'H')) text += ' ';
-                i = j;
-            } else {
-                ++i;
-            }
-        }
-        return text;
-    }
-
-    std::unique_ptr<test::TPty> pty_;
-    Clock::time_point start_;
-    std::string output_;
-};
-
-// ---------------------------------------------------------------- the table
 
 struct TRow {
     std::string what;
-    std::string value;
+    std::string ours;
     std::string anchor;
-    double ratio;
-    std::string cpuRatio;  // user + system time, ours against the anchor's
+    std::string ratio;
+    std::string range;
     std::string target;
-    bool met;
+    std::string met;
 };
 
-std::string Ms(double seconds) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f ms", seconds * 1000);
-    return buf;
-}
-
-std::string Text(const char* format, double value) {
+std::string Format(const char* format, double value) {
     char buf[128];
     std::snprintf(buf, sizeof buf, format, value);
     return buf;
 }
 
+std::string Ms(double seconds) { return Format("%.2f ms", seconds * 1000); }
+std::string Ratio(double r) { return Format("%.2fx", r); }
+std::string Verdict(bool met) { return met ? "yes" : "NO"; }
+
+// A row from paired times against a ratio target (none when TARGET <= 0).
+TRow TimedRow(const std::string& what, const TPaired& p, const std::string& anchor, double target) {
+    return {what,
+            Ms(p.ours),
+            Ms(p.anchor) + " (" + anchor + ")",
+            Ratio(p.ratio),
+            Ratio(p.low) + " - " + Ratio(p.high),
+            target > 0 ? "<= " + Ratio(target) : "-",
+            target > 0 ? Verdict(p.ratio <= target) : "-"};
+}
+
 void PrintTable(const std::vector<TRow>& rows) {
-    const std::vector<std::string> head = {"Measure",   "Value",  "Anchor", "Ratio",
-                                           "CPU ratio", "Target", "Met"};
+    const std::vector<std::string> head = {"Measure",   "Ours",   "Anchor", "Ratio (median)",
+                                           "Min - max", "Target", "Met"};
     std::vector<std::vector<std::string>> cells = {head};
-    for (const TRow& r : rows) {
-        cells.push_back({r.what, r.value, r.anchor, Text("%.2fx", r.ratio), r.cpuRatio, r.target,
-                         r.met ? "yes" : "NO"});
-    }
+    for (const TRow& r : rows)
+        cells.push_back({r.what, r.ours, r.anchor, r.ratio, r.range, r.target, r.met});
     std::vector<std::size_t> width(head.size(), 0);
     for (const auto& line : cells)
         for (std::size_t i = 0; i < line.size(); ++i) width[i] = std::max(width[i], line[i].size());
     auto print = [&](const std::vector<std::string>& line) {
         std::string out = "|";
-        for (std::size_t i = 0; i < line.size(); ++i) {
+        for (std::size_t i = 0; i < line.size(); ++i)
             out += " " + line[i] + std::string(width[i] - line[i].size(), ' ') + " |";
-        }
         std::puts(out.c_str());
     };
     print(cells[0]);
@@ -331,170 +91,270 @@ struct TSaveGame {
     fs::path file;
     long base;
     std::string label;
+    long mib() const { return static_cast<long>(fs::file_size(file) >> 20); }
 };
 
 struct TOptions {
     fs::path work;
     fs::path editor;
+    fs::path sharedEditor;
     fs::path tools;
+    fs::path worst;
     int runs = 9;
     std::vector<TSaveGame> games;
+    std::vector<TSaveGame> copyOnly;
 };
+
+TSaveGame ParseGame(const std::string& arg) {
+    const auto c1 = arg.find(':');
+    const auto c2 = arg.find(':', c1 == std::string::npos ? c1 : c1 + 1);
+    if (c1 == std::string::npos || c2 == std::string::npos) Fail("bad argument " + arg);
+    return {fs::absolute(arg.substr(0, c1)), std::atol(arg.substr(c1 + 1, c2 - c1 - 1).c_str()),
+            arg.substr(c2 + 1)};
+}
 
 TOptions ParseOptions(int argc, char** argv) {
     TOptions o;
     o.tools = fs::canonical("/proc/self/exe").parent_path();
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if ((arg == "--work" || arg == "--editor" || arg == "--runs") && i + 1 < argc) {
+        if (arg.starts_with("--") && i + 1 < argc) {
             const std::string value = argv[++i];
-            if (arg == "--work") o.work = value;
-            if (arg == "--editor") o.editor = fs::absolute(value);
-            if (arg == "--runs") o.runs = std::max(1, std::atoi(value.c_str()));
+            if (arg == "--work")
+                o.work = value;
+            else if (arg == "--editor")
+                o.editor = fs::absolute(value);
+            else if (arg == "--shared-editor")
+                o.sharedEditor = fs::absolute(value);
+            else if (arg == "--worst")
+                o.worst = fs::absolute(value);
+            else if (arg == "--runs")
+                o.runs = std::max(1, std::atoi(value.c_str()));
+            else if (arg == "--copy-only")
+                o.copyOnly.push_back(ParseGame(value));
+            else
+                Fail("unknown option " + arg);
             continue;
         }
-        const auto c1 = arg.find(':');
-        const auto c2 = arg.find(':', c1 == std::string::npos ? c1 : c1 + 1);
-        if (c1 == std::string::npos || c2 == std::string::npos) Fail("bad argument " + arg);
-        o.games.push_back({fs::absolute(arg.substr(0, c1)),
-                           std::atol(arg.substr(c1 + 1, c2 - c1 - 1).c_str()), arg.substr(c2 + 1)});
+        o.games.push_back(ParseGame(arg));
     }
     if (o.work.empty() || o.editor.empty() || o.games.empty())
         Fail("usage: bench_table --work DIR --editor PARTYEDIT [--runs N] FILE:BASE:LABEL...");
     return o;
 }
 
-// Row 1: locating and loading the party against grep finding the name.
+std::string ReadAll(const fs::path& path) {
+    std::string text;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buf[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+std::vector<std::string> Grep(const std::string& needle, const std::string& file) {
+    return {"grep", "-F", "-b", "-o", "-a", "-m1", needle, file};
+}
+
+// Locating and loading the party against grep finding the name.
 TRow LocateRow(const TOptions& o, const TSaveGame& g) {
     TEnvironment env;
     env.Set("LC_ALL", "C");
     const std::string file = g.file.string();
     const fs::path out = o.work / "locate.out";
     const std::vector<std::string> ours = {(o.tools / "locate_party").string(), file, "mirelda"};
-    const std::vector<std::string> grep = {"grep", "-F", "-b", "-o", "-m1", "-a", kFirstName, file};
+    const auto grep = Grep(kFirstName, file);
     // Both must find the party where make_savegame put it.
     TimeProcess(ours, env, out.string());
-    const std::string expectOurs = std::to_string(g.base) + " " + kFirstName + "\n";
-    if (ReadAll(out) != expectOurs) Fail("locate_party found: " + ReadAll(out));
+    if (ReadAll(out) != std::to_string(g.base) + " " + kFirstName + "\n")
+        Fail("locate_party found: " + ReadAll(out));
     TimeProcess(grep, env, out.string());
     if (ReadAll(out) != std::to_string(g.base) + ":" + kFirstName + "\n")
         Fail("grep found: " + ReadAll(out));
-
-    const auto [a, b] = Compare(
+    const TPaired p = ComparePaired(
         o.runs, [&] { return TimeProcess(ours, env); }, [&] { return TimeProcess(grep, env); });
-    return {"Locate + load party, " + g.label,
-            Ms(a.wall),
-            Ms(b.wall) + " (grep -F -b -o -m1)",
-            a.wall / b.wall,
-            Text("%.2fx", a.cpu / b.cpu),
-            "<= 1.5x",
-            a.wall / b.wall <= 1.5};
+    return TimedRow("Locate + load party, " + g.label, p, "grep -F -b -o -a -m1",
+                    g.mib() >= 64 ? 0.7 : 1.0);
 }
 
-// Row 2: the patched copy against cp + sync of the copy.
-TRow CopyRow(const TOptions& o, const TSaveGame& g) {
+// The worst case of a search: a file of "A" and a name it almost holds
+// everywhere. Neither side finds it.
+TRow WorstRow(const TOptions& o, const std::string& needle) {
     TEnvironment env;
-    const fs::path dir = o.work / "copy";
+    env.Set("LC_ALL", "C");
+    const std::string file = o.worst.string();
+    const std::vector<std::string> ours = {(o.tools / "locate_party").string(), file, needle};
+    const auto grep = Grep(needle, file);
+    const TPaired p = ComparePaired(
+        std::max(3, o.runs / 3), [&] { return TimeProcess(ours, env, "/dev/null", nullptr, {1}); },
+        [&] { return TimeProcess(grep, env, "/dev/null", nullptr, {1}); });
+    const long mib = static_cast<long>(fs::file_size(o.worst) >> 20);
+    return TimedRow("Worst-case scan, " + std::to_string(mib) + "MiB of A, " + needle, p, "grep -F",
+                    0);
+}
+
+// The patched copy against cp + sync and against dd conv=fsync, each writing
+// a fresh file beside the saved game.
+std::vector<TRow> CopyRows(const TOptions& o, const TSaveGame& g, const std::string& where) {
+    TEnvironment env;
+    const fs::path dir = g.file.parent_path() / "copy";
     fs::create_directories(dir);
     const fs::path target = dir / "new.dbs";
     const fs::path plain = dir / "copy";
     const std::vector<std::string> ours = {(o.tools / "patched_copy").string(), g.file.string(),
                                            std::to_string(g.base), dir.string()};
-    const std::vector<std::string> cp = {"cp", g.file.string(), plain.string()};
-    const std::vector<std::string> sync = {"sync", plain.string()};
-    // Each run writes a new file, as the first session in a directory would.
     auto runOurs = [&] {
         fs::remove(target);
         return TimeProcess(ours, env);
     };
     auto runCp = [&] {
         fs::remove(plain);
-        const TTime copied = TimeProcess(cp, env);
-        return copied + TimeProcess(sync, env);
+        return TimeProcess({"cp", g.file.string(), plain.string()}, env) +
+               TimeProcess({"sync", plain.string()}, env);
     };
-    const auto [a, b] = Compare(o.runs, runOurs, runCp);
+    auto runDd = [&] {
+        fs::remove(plain);
+        return TimeProcess({"dd", "if=" + g.file.string(), "of=" + plain.string(), "bs=128K",
+                            "conv=fsync", "status=none"},
+                           env);
+    };
+    const TPaired cp = ComparePaired(o.runs, runOurs, runCp);
     if (fs::file_size(target) != fs::file_size(g.file)) Fail("new.dbs has the wrong size");
-    fs::remove(target);
-    fs::remove(plain);
-    return {"Patched copy (9 changes), " + g.label,
-            Ms(a.wall),
-            Ms(b.wall) + " (cp + sync FILE)",
-            a.wall / b.wall,
-            Text("%.2fx", a.cpu / b.cpu),
-            "<= 1.5x",
-            a.wall / b.wall <= 1.5};
+    const TPaired dd = ComparePaired(o.runs, runOurs, runDd);
+    fs::remove_all(dir);
+    const std::string what = "Patched copy (9 changes), " + g.label + where;
+    return {TimedRow(what, cp, "cp + sync", 1.0), TimedRow(what, dd, "dd bs=128K conv=fsync", 0)};
 }
 
-// Row 3 and the memory row: one session of the editor on the pty.
-struct TSession {
-    std::size_t frameBytes = 0;
-    std::size_t digitBytes = 0;
+// ---------------------------------------------------------------- terminal
+
+// What one session shows: bytes per step, and the peak resident size.
+struct TBytes {
+    std::size_t frame = 0;
+    std::size_t firstDigit = 0;
+    std::size_t digit = 0;
+    std::size_t nextField = 0;
+    std::size_t screenChange = 0;
     long maxRssKiB = 0;
 };
 
-TSession RunSession(const TOptions& o, const TSaveGame& g) {
+// The editor: start notice, file and name dialogs, screen 1; then Tab, F5
+// (screen 2) and F6 (back) without edits, two digits into the first field,
+// Alt-X (the change is recorded and new.dbs written).
+TBytes EditorSession(const TOptions& o, const TSaveGame& g) {
     const fs::path dir = o.work / "session";
     fs::create_directories(dir);
     fs::copy_file(g.file, dir / "party.dbs", fs::copy_options::overwrite_existing);
-    TSession s;
-    TPty pty({o.editor.string()}, dir);
-    if (!pty.WaitQuiet(0, kStartText)) Fail("no start notice");
-    s.frameBytes = pty.Size();
-    std::size_t mark = pty.Size();
-    pty.Send("\r");
-    if (!pty.WaitQuiet(mark, "Saved Game")) Fail("no file dialog");
-    mark = pty.Size();
-    pty.Send("party.dbs\r");
-    if (!pty.WaitQuiet(mark, "Enter First Character's Name")) Fail("no name dialog");
-    mark = pty.Size();
-    pty.Send(
+    TBytes b;
+    TTermSession s({o.editor.string()}, dir);
+    if (!s.WaitQuiet(0, kStartText)) Fail("no start notice");
+    b.frame = s.Size();
+    s.BytesFor("\r", "Saved Game");
+    s.BytesFor("party.dbs\r", "Enter First Character's Name");
+    s.BytesFor(
         "mirelda\x1b"
-        "d");
-    if (!pty.WaitQuiet(mark, "Item")) Fail("no character screen");
-    mark = pty.Size();
-    pty.Send("7");
-    if (!pty.WaitQuiet(mark, "")) Fail("no answer to the digit");
-    s.digitBytes = pty.Size() - mark;
-    if (pty.Output().find('7', mark) == std::string::npos) Fail("the digit was not echoed");
-    pty.Send("\x1bx");
-    const rusage usage = pty.Finish();
-    s.maxRssKiB = usage.ru_maxrss;
+        "d",
+        "Item");
+    b.nextField = s.BytesFor("\t");
+    b.screenChange = s.BytesFor("\x1b[15~", "Strength");
+    s.BytesFor("\x1b[17~", "Item");
+    b.firstDigit = s.BytesFor("7");
+    b.digit = s.BytesFor("8");
+    s.Send(
+        "\x1b"
+        "x");
+    b.maxRssKiB = s.Finish().ru_maxrss;
+    if (!fs::exists(dir / "new.dbs")) Fail("the editor wrote no new.dbs");
     fs::remove_all(dir);
-    return s;
+    return b;
 }
 
-// Start-up: exec to the start notice on the pty, against exec to exit of true.
-// Best of the runs each.
-TComparison StartUp(const TOptions& o) {
+// A form of ten fields of three digits, twice (Enter on the first shows the second).
+std::vector<std::string> DialogForm() {
+    std::vector<std::string> args = {"dialog", "--form", "Values", "20", "50", "10"};
+    for (int i = 1; i <= 10; ++i) {
+        for (const std::string& a :
+             {std::to_string(i) + ".", std::to_string(i), std::string("1"), std::string("123"),
+              std::to_string(i), std::string("6"), std::string("8"), std::string("8")})
+            args.push_back(a);
+    }
+    std::vector<std::string> twice = args;
+    twice.push_back("--and-widget");
+    twice.insert(twice.end(), args.begin() + 1, args.end());
+    twice[twice.size() - args.size() + 2] = "Others";
+    return twice;
+}
+
+TBytes DialogSession(const TOptions& o) {
+    TBytes b;
+    TTermSession s(DialogForm(), o.work);
+    if (!s.WaitQuiet(0, "Values")) Fail("dialog showed no form");
+    b.frame = s.Size();
+    b.firstDigit = s.BytesFor("7");
+    b.digit = s.BytesFor("8");
+    b.nextField = s.BytesFor("\x1bOB");
+    b.screenChange = s.BytesFor("\r", "10.");
+    s.Send("\r");
+    b.maxRssKiB = s.Finish().ru_maxrss;
+    return b;
+}
+
+std::vector<TRow> TerminalRows(const TBytes& ours, const TBytes& dialog) {
+    auto row = [](const std::string& what, std::size_t a, std::size_t b, const std::string& how,
+                  const std::string& target, const std::string& met) {
+        return TRow{what,
+                    std::to_string(a) + " B",
+                    std::to_string(b) + " B (" + how + ")",
+                    Ratio(static_cast<double>(a) / static_cast<double>(b)),
+                    "-",
+                    target,
+                    met};
+    };
+    const bool digitMet = ours.digit <= dialog.digit && ours.digit <= 25;
+    return {
+        row("Bytes for one typed digit", ours.digit, dialog.digit, "dialog --form, a digit",
+            "<= dialog's, <= 25 B", Verdict(digitMet)),
+        row("Bytes for the first digit (replaces the text)", ours.firstDigit, dialog.firstDigit,
+            "dialog --form, first digit", "-", "-"),
+        row("Bytes for Tab to the next field", ours.nextField, dialog.nextField,
+            "dialog --form, Down", "-", "-"),
+        row("Bytes for a screen change (F5)", ours.screenChange, dialog.screenChange,
+            "dialog, the next form", "-", "-"),
+        row("Bytes of the first frame", ours.frame, dialog.frame, "dialog --form", "-", "-"),
+    };
+}
+
+// Exec to the start notice's text on the pty, against dialog --msgbox with
+// the same text.
+TPaired StartUp(const TOptions& o, const fs::path& editor) {
     const fs::path dir = o.work / "start";
     fs::create_directories(dir);
-    auto editor = [&] {
-        TPty pty({o.editor.string()}, dir);
-        const auto seen = pty.WaitText(kStartText);
+    auto ours = [&] {
+        TTermSession s({editor.string()}, dir);
+        const auto seen = s.WaitText(kStartText);
         if (!seen) Fail("no start notice");
-        const TTime t{Seconds(pty.Started(), *seen), 0};
-        // Enter, then Esc in the file dialog ends the program.
-        pty.Send("\r");
-        pty.WaitText("Saved Game");
-        pty.Send("\x1b");
-        pty.Finish();
+        const double t = std::chrono::duration<double>(*seen - s.Started()).count();
+        s.Send("\r");
+        s.WaitText("Saved Game");
+        s.Send("\x1b");
+        s.Finish();
         return t;
     };
-    const std::string trueProgram = fs::exists("/bin/true") ? "/bin/true" : "/usr/bin/true";
     auto anchor = [&] {
-        TPty pty({trueProgram}, dir);
-        pty.Finish();
-        return TTime{Seconds(pty.Started(), Clock::now()), 0};
+        TTermSession s({"dialog", "--msgbox", kStartText, "7", "40"}, dir);
+        const auto seen = s.WaitText(kStartText);
+        if (!seen) Fail("dialog showed no box");
+        const double t = std::chrono::duration<double>(*seen - s.Started()).count();
+        s.Send("\r");
+        s.Finish();
+        return t;
     };
-    return Compare(std::max(o.runs, 10), editor, anchor);
+    return ComparePaired(std::max(o.runs, 15), ours, anchor);
 }
 
-long TrivialRss(const TOptions& o) {
-    TEnvironment env;
-    rusage usage{};
-    TimeProcess({(o.tools / "trivial").string()}, env, "/dev/null", &usage);
-    return usage.ru_maxrss;
-}
+std::string MiB(long kib) { return Format("%.2f MiB", static_cast<double>(kib) / 1024); }
 
 }  // namespace
 
@@ -507,36 +367,43 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bench: locate %s\n", g.label.c_str());
             rows.push_back(LocateRow(o, g));
         }
-        for (const TSaveGame& g : o.games) {
-            std::fprintf(stderr, "bench: copy %s\n", g.label.c_str());
-            rows.push_back(CopyRow(o, g));
+        if (!o.worst.empty()) {
+            std::fprintf(stderr, "bench: worst-case scan\n");
+            rows.push_back(WorstRow(o, "AAAAAAAAAAAAAAAAAAAAB"));
+            rows.push_back(WorstRow(o, "AAAAAAAAAABAAAAAAAAA"));
         }
-        std::fprintf(stderr, "bench: editor session on the pty\n");
-        const TSession s = RunSession(o, o.games.front());
-        const double digitRatio =
-            static_cast<double>(s.digitBytes) / static_cast<double>(s.frameBytes);
-        rows.push_back({"Bytes to the terminal for one typed digit",
-                        std::to_string(s.digitBytes) + " B",
-                        std::to_string(s.frameBytes) + " B (first full 80x25 frame)", digitRatio,
-                        "-", "<= 64 B", s.digitBytes <= 64});
+        for (const TSaveGame& g : o.games) {
+            if (g.label.find("every-byte") != std::string::npos) continue;  // same bytes to copy
+            std::fprintf(stderr, "bench: copy %s\n", g.label.c_str());
+            for (TRow& r : CopyRows(o, g, "")) rows.push_back(r);
+        }
+        for (const TSaveGame& g : o.copyOnly) {
+            std::fprintf(stderr, "bench: copy %s\n", g.label.c_str());
+            for (TRow& r : CopyRows(o, g, "")) rows.push_back(r);
+        }
+        std::fprintf(stderr, "bench: terminal sessions\n");
+        const TBytes ours = EditorSession(o, o.games.front());
+        const TBytes dialog = DialogSession(o);
+        for (TRow& r : TerminalRows(ours, dialog)) rows.push_back(r);
         std::fprintf(stderr, "bench: start-up\n");
-        const auto [start, anchor] = StartUp(o);
-        rows.push_back({"Start-up to the first frame", Ms(start.wall),
-                        Ms(anchor.wall) + " (true on the same pty)", start.wall / anchor.wall, "-",
-                        "< 20 ms", start.wall < 0.020});
-        const long trivial = TrivialRss(o);
-        rows.push_back({"Peak resident memory (session, " + o.games.front().label + ")",
-                        Text("%.2f MiB", static_cast<double>(s.maxRssKiB) / 1024),
-                        Text("%.2f MiB (trivial C++ program)", static_cast<double>(trivial) / 1024),
-                        static_cast<double>(s.maxRssKiB) / static_cast<double>(trivial), "-",
-                        "< 8 MiB", s.maxRssKiB < 8 * 1024});
+        rows.push_back(
+            TimedRow("Start-up to the first frame", StartUp(o, o.editor), "dialog --msgbox", 1.0));
+        if (!o.sharedEditor.empty()) {
+            rows.push_back(TimedRow("Start-up, shared libstdc++ (distribution build)",
+                                    StartUp(o, o.sharedEditor), "dialog --msgbox", 0));
+        }
+        rows.push_back(
+            {"Peak resident memory (session, " + o.games.front().label + ")", MiB(ours.maxRssKiB),
+             MiB(dialog.maxRssKiB) + " (dialog --form session)",
+             Ratio(static_cast<double>(ours.maxRssKiB) / static_cast<double>(dialog.maxRssKiB)),
+             "-", "<= 4 MiB", Verdict(ours.maxRssKiB <= 4 * 1024)});
         std::printf("\n");
         PrintTable(rows);
         std::printf(
-            "\nTimes: best wall time of %d runs of the whole process each side (start-up: "
-            "of %d), the sides taken in turn after a warm-up run each; CPU ratio: median "
-            "user + system time. Page cache warm for both sides (no cache drop).\n",
-            o.runs, std::max(o.runs, 10));
+            "\nTimes: medians of %d pairs of whole-process runs (start-up: %d), ours and the "
+            "anchor in turn after a warm-up run each, page cache warm; the ratio is the median "
+            "of the pairs' ratios, with their minimum and maximum.\n",
+            o.runs, std::max(o.runs, 15));
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_table: %s\n", e.what());

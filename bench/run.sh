@@ -1,41 +1,80 @@
 #!/bin/sh
-# make bench: a Release build in build-bench, three synthetic saved games
-# (1 MiB, 64 MiB, 256 MiB, the party at the end) in a temporary directory, and
-# one table of every figure against its anchor, measured in the same run.
-#   BENCH_RUNS=N   timed runs per side (default 9)
-#   TMPDIR=DIR     where the saved games go (about 1 GiB of free space needed)
+# make bench: a Release build in build-bench (and the editor once more with the
+# shared C++ run-time, as a distribution builds it, in build-bench-shared),
+# synthetic saved games of 1 MiB, 64 MiB, 256 MiB and 1 GiB with two fillers
+# (no capital letters; every byte value), the party at the end, a file of
+# nothing but "A" for the worst-case scan, and where loop mounts are allowed a
+# btrfs image for the copy that shares blocks; then one table of every figure
+# against its anchor, measured in the same run.
+#   BENCH_RUNS=N   pairs of timed runs per figure (default 9)
+#   TMPDIR=DIR     where the saved games go (about 4 GiB of free space needed)
 set -eu
 
 cd "$(dirname "$0")/.."
 BUILD=build-bench
+SHARED=build-bench-shared
 RUNS=${BENCH_RUNS:-9}
+JOBS=$(nproc 2>/dev/null || echo 2)
 
-for tool in cmake grep cp sync; do
+for tool in cmake grep cp sync dd dialog; do
     command -v "$tool" >/dev/null 2>&1 || { echo "bench: $tool is needed" >&2; exit 1; }
 done
 
-mkdir -p "$BUILD"
+mkdir -p "$BUILD" "$SHARED"
 LOG="$BUILD/bench-build.log"
 { cmake -S . -B "$BUILD" -DCMAKE_BUILD_TYPE=Release -DPARTYEDIT_BENCH=ON -DPARTYEDIT_TESTS=OFF &&
-  cmake --build "$BUILD" -j "$(nproc 2>/dev/null || echo 2)"; } >"$LOG" 2>&1 ||
+  cmake --build "$BUILD" -j "$JOBS" &&
+  cmake -S . -B "$SHARED" -DCMAKE_BUILD_TYPE=Release -DPARTYEDIT_TESTS=OFF \
+      -DPARTYEDIT_STATIC_RUNTIME=OFF &&
+  cmake --build "$SHARED" -j "$JOBS" --target partyedit; } >"$LOG" 2>&1 ||
     { cat "$LOG" >&2; echo "bench: the build failed" >&2; exit 1; }
 
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/partyedit-bench.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT INT TERM
+MOUNT="$WORK/btrfs"
+cleanup() {
+    if mountpoint -q "$MOUNT" 2>/dev/null; then umount "$MOUNT"; fi
+    rm -rf "$WORK"
+}
+trap cleanup EXIT INT TERM
 
 EXTENT=$("$BUILD/tools/make_savegame" --extent)
 games=""
-for entry in 1:1MiB 64:64MiB 256:256MiB; do
-    mib=${entry%%:*}
-    label=${entry#*:}
+for mib in 1 64 256 1024; do
     size=$((mib * 1024 * 1024))
     base=$((size - EXTENT - 100))
-    file="$WORK/save-$label.dbs"
-    "$BUILD/tools/make_savegame" "$file" --size "$size" --offset "$base" >/dev/null
-    games="$games $file:$base:$label"
+    label=${mib}MiB
+    [ "$mib" -eq 1024 ] && label=1GiB
+    for filler in no-capitals every-byte; do
+        file="$WORK/save-$label-$filler.dbs"
+        "$BUILD/tools/make_savegame" "$file" --size "$size" --offset "$base" \
+            --filler "$filler" >/dev/null
+        games="$games $file:$base:$label,_$filler"
+    done
 done
 
-echo "Machine: $(nproc) CPUs, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)"
-echo "Kernel: $(uname -sr); file system of $WORK: $(df -T "$WORK" | awk 'NR==2 {print $2}')"
+worst="$WORK/all-a.bin"
+head -c $((256 * 1024 * 1024)) /dev/zero | tr '\0' 'A' >"$worst"
+
+# The copy on a file system that shares blocks between files, where allowed.
+copyonly=""
+mkdir -p "$MOUNT"
+if command -v mkfs.btrfs >/dev/null 2>&1 && truncate -s 2G "$WORK/btrfs.img" &&
+    mkfs.btrfs -q "$WORK/btrfs.img" >/dev/null 2>&1 &&
+    mount -o loop "$WORK/btrfs.img" "$MOUNT" 2>/dev/null; then
+    size=$((256 * 1024 * 1024))
+    base=$((size - EXTENT - 100))
+    "$BUILD/tools/make_savegame" "$MOUNT/save.dbs" --size "$size" --offset "$base" >/dev/null
+    sync
+    copyonly="--copy-only $MOUNT/save.dbs:$base:256MiB_on_btrfs_(loop)"
+else
+    echo "bench: no loop-mounted btrfs here (mkfs.btrfs or mount -o loop refused); no shared-block row" >&2
+fi
+
+echo "Machine: $(nproc) CPUs, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)," \
+    "$(awk '/MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo) RAM"
+echo "Kernel: $(uname -sr); file system of $WORK: $(df -T "$WORK" | awk 'NR==2 {print $2}');" \
+    "$(grep --version | head -n 1), $(dialog --version 2>&1 | head -n 1)"
 # shellcheck disable=SC2086
-"$BUILD/bench/bench_table" --work "$WORK/run" --editor "$BUILD/partyedit" --runs "$RUNS" $games
+"$BUILD/bench/bench_table" --work "$WORK/run" --editor "$BUILD/partyedit" \
+    --shared-editor "$SHARED/partyedit" --runs "$RUNS" --worst "$worst" $copyonly $games |
+    sed 's/_/ /g'

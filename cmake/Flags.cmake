@@ -1,5 +1,6 @@
 # One place for the compile flags of every target.
 function(partyedit_flags target)
+  target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     # GCC 12 at -O3 reports std::string concatenation as overlapping copies (a known false positive).
@@ -28,4 +29,14 @@ function(partyedit_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${ARG_LINKS})
   partyedit_flags(${name})
+endfunction()
+
+# A program as it is shipped: the C++ run-time linked in (PARTYEDIT_STATIC_RUNTIME;
+# not with the sanitizers, which bring their own and want the shared one beside it),
+# and the code nothing calls left out, so that fewer pages are read in at start.
+function(partyedit_program target)
+  if(PARTYEDIT_STATIC_RUNTIME AND NOT PARTYEDIT_SANITIZE AND NOT PARTYEDIT_FUZZ)
+    target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
+  endif()
+  target_link_options(${target} PRIVATE -Wl,--gc-sections)
 endfunction()

@@ -251,25 +251,32 @@ std::int64_t TByteFile::FindMapped(std::int64_t pos, const TByteSearch& search,
                                    const TProgress& progress) {
     const auto length = static_cast<std::int64_t>(search.size());
     const std::span<const std::uint8_t> bytes = map_.Bytes();
-    const auto chunk = static_cast<std::int64_t>(kScanChunk);
-    for (std::int64_t start = pos; start + length <= size_; start += chunk) {
-        // Every starting place of the chunk, with the tail a match needs.
-        const std::int64_t end = std::min(size_, start + chunk + length - 1);
-        const auto hay =
-            bytes.subspan(static_cast<std::size_t>(start), static_cast<std::size_t>(end - start));
-        std::size_t at = TByteSearch::npos;
-        if (!map_.Guarded([&] { at = search.Find(hay); })) {
-            Fail(kDiskReadError, "reading");
+    std::int64_t found = -1;
+    // One guard for the whole scan: only the search itself reads the
+    // mapping, so a fault can only cut it short there, where nothing is held.
+    const bool completed = map_.Guarded([&] {
+        std::int64_t chunk = 0;
+        for (std::int64_t start = pos; start + length <= size_; start += chunk) {
+            chunk = static_cast<std::int64_t>(
+                start - pos < static_cast<std::int64_t>(kScanChunk) ? kFirstScanChunk : kScanChunk);
+            // Every starting place of the chunk, with the tail a match needs.
+            const std::int64_t end = std::min(size_, start + chunk + length - 1);
+            const std::size_t at = search.Find(bytes.subspan(
+                static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
+            map_.Release(static_cast<std::size_t>(start), static_cast<std::size_t>(chunk));
+            if (at != TByteSearch::npos) {
+                found = start + static_cast<std::int64_t>(at);
+                return;
+            }
+            if (progress) {
+                progress(std::min(start + chunk, size_), size_);
+            }
         }
-        map_.Release(static_cast<std::size_t>(start), kScanChunk);
-        if (at != TByteSearch::npos) {
-            return start + static_cast<std::int64_t>(at);
-        }
-        if (progress) {
-            progress(std::min(start + chunk, size_), size_);
-        }
+    });
+    if (!completed) {
+        Fail(kDiskReadError, "reading");
     }
-    return -1;
+    return found;
 }
 
 std::int64_t TByteFile::FindRead(std::int64_t pos, const TByteSearch& search,

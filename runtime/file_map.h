@@ -15,8 +15,10 @@ namespace rt {
 // page that now lies wholly past the end raises SIGBUS. Guarded runs code that
 // reads the mapping with that fault caught: the code is abandoned where it
 // stood and Guarded reports the failure, so the caller can treat it as the
-// read past the end of the file that it is. Code run there must not leave
-// anything to clean up when it is cut short (no allocation, no locks).
+// read past the end of the file that it is. The code that reads the mapping
+// must not leave anything to clean up when it is cut short (no allocation,
+// no locks); other code run under the guard may, as long as it does not read
+// the mapping.
 class TFileMap {
   public:
     TFileMap() = default;

@@ -2,11 +2,12 @@
 // out the editor and for the end-to-end tests.
 //
 //   make_savegame OUT [--size BYTES] [--offset PARTYBASE]
-//                     [--names N1,N2,N3,N4,N5,N6] [--seed S]
+//                     [--names N1,N2,N3,N4,N5,N6] [--seed S] [--filler no-capitals|every-byte]
 //   make_savegame --extent
 //
-// The file is random filler (never an upper-case letter, so the first name
-// cannot turn up before the party) with the party's character blocks from
+// The file is random filler (by default never an upper-case letter, so the
+// first name cannot turn up before the party; with every-byte, any byte
+// value, as in a real saved game) with the party's character blocks from
 // PARTYBASE, laid out as the editor reads them: the name in upper-case letters
 // ended by a 0 byte, and every editable value, each random within its range.
 // Prints the first name. --extent prints how many bytes a party takes from
@@ -46,6 +47,7 @@ struct TOptions {
     std::vector<std::string> names = {"MIRELDA", "TOBRAN",  "KESSANDRA",
                                       "ORVIK",   "LUNETTE", "BRAMWELL"};
     std::uint64_t seed = 1;
+    bool everyByte = false;  // the filler may hold upper-case letters
 };
 
 // splitmix64: the same sequence for the same seed on every platform.
@@ -118,6 +120,8 @@ TOptions ParseOptions(int argc, char** argv) {
                 options.names = ParseNames(value);
             } else if (arg == "--seed") {
                 options.seed = ParseNumber(arg, value);
+            } else if (arg == "--filler" && (value == "no-capitals" || value == "every-byte")) {
+                options.everyByte = value == "every-byte";
             } else {
                 throw std::runtime_error("unknown option " + std::string(arg));
             }
@@ -140,7 +144,8 @@ std::vector<unsigned char> MakeSaveGame(const TOptions& options) {
     std::vector<unsigned char> bytes(options.size);
     for (unsigned char& b : bytes) {
         const auto value = static_cast<unsigned char>(random.Next());
-        b = (value >= 'A' && value <= 'Z') ? static_cast<unsigned char>(value | 0x80) : value;
+        const bool capital = value >= 'A' && value <= 'Z';
+        b = capital && !options.everyByte ? static_cast<unsigned char>(value | 0x80) : value;
     }
     for (int i = 0; i < PartySize; ++i) {
         unsigned char* block = bytes.data() + options.offset +
@@ -183,6 +188,7 @@ int main(int argc, char** argv) {
         std::cerr << "make_savegame: " << e.what() << '\n'
                   << "usage: make_savegame OUT [--size BYTES] [--offset PARTYBASE] "
                      "[--names N1,N2,N3,N4,N5,N6] [--seed S]\n"
+                     "                     [--filler no-capitals|every-byte]\n"
                      "       make_savegame --extent\n";
         return 1;
     }

@@ -37,7 +37,8 @@ TEST_F(FileMapTest, SearchFindsANameAcrossTheStretchesOfAMappedFile) {
     // The stretches searched between two progress reports overlap by the
     // name's length less one, so a name across their border is found.
     const std::size_t chunk = TByteFile::kScanChunk;
-    for (const std::size_t at : {chunk - 3, chunk, 2 * chunk + 100}) {
+    const std::size_t first = TByteFile::kFirstScanChunk;
+    for (const std::size_t at : {first - 3, first, chunk - 3, chunk, 2 * chunk + 100}) {
         TByteFile file;
         file.Assign(dir.WriteFile("big.dbs", WithName(2 * chunk + 200, at, "MIRELDA")));
         file.Reset();
@@ -48,9 +49,15 @@ TEST_F(FileMapTest, SearchFindsANameAcrossTheStretchesOfAMappedFile) {
                 reported.push_back(done);
             });
         EXPECT_EQ(found, static_cast<std::int64_t>(at));
-        // One report per stretch passed without a match, rising.
-        EXPECT_EQ(reported.size(), at / chunk);
+        // A report after each stretch passed without a match, rising, the
+        // last one at most a stretch before the name.
+        EXPECT_EQ(reported.empty(), at < first);
         EXPECT_TRUE(std::is_sorted(reported.begin(), reported.end()));
+        if (!reported.empty()) {
+            EXPECT_LE(reported.back(), static_cast<std::int64_t>(at));
+            EXPECT_GT(reported.back() + static_cast<std::int64_t>(chunk),
+                      static_cast<std::int64_t>(at));
+        }
         file.Close();
     }
 }
