@@ -21,15 +21,7 @@ TEST_F(TEditorTest, SavedGameOnTheCommandLineSkipsTheFileDialog) {
     ASSERT_TRUE(tmux_.WaitFor(
         [](const TScreen& s) { return s.Row(kTitleRow).find(" MIRELDA ") != std::string::npos; },
         "the character screen of MIRELDA"));
-    tmux_.Keys({"M-x"});
-    ASSERT_TRUE(Answer("Checking for Changes"));
-    ASSERT_TRUE(Answer("No Were Changes Made"));
-    int status = -1;
-    ASSERT_TRUE(WaitForExit(status));
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(Stderr(), "");
-    EXPECT_FALSE(Exists("new.dbs"));
-    ExpectTerminalRestored();
+    QuitWithoutChanges();
 }
 
 TEST_F(TEditorTest, HelpInATerminalPrintsAndExitsWithoutTakingTheScreen) {

@@ -147,6 +147,18 @@ pid_t TEditorTest::EditorPid() const {
     return static_cast<pid_t>(std::atol(ReadText(tmux_.Dir() / "pid.txt").c_str()));
 }
 
+void TEditorTest::QuitWithoutChanges() {
+    tmux_.Keys({"M-x"});
+    ASSERT_TRUE(Answer("Checking for Changes"));
+    ASSERT_TRUE(Answer("No Were Changes Made"));
+    int status = -1;
+    ASSERT_TRUE(WaitForExit(status));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Stderr(), "");
+    EXPECT_FALSE(Exists("new.dbs"));
+    ExpectTerminalRestored();
+}
+
 void TEditorTest::ExpectTerminalRestored() const {
     const std::string before = ReadText(tmux_.Dir() / "before.txt");
     EXPECT_FALSE(before.empty());

@@ -65,6 +65,10 @@ class TEditorTest : public ::testing::Test {
     static std::string Field(const TScreen& screen, int k);
 
     ::testing::AssertionResult WaitForExit(int& status);
+    // Alt-X with nothing recorded, through both notices; the editor must end
+    // with status 0, nothing on stderr, no new.dbs, and leave the terminal as
+    // it found it.
+    void QuitWithoutChanges();
     pid_t EditorPid() const;
     std::string Stderr() const { return ReadText(tmux_.Dir() / "err.txt"); }
     bool Exists(const std::string& file) const {

@@ -28,16 +28,8 @@ TEST_F(TEditorTest, LowerCaseNameFindsPartyAndShowsItsItemsThenAltXWritesNothing
                                                                   << screen.Text();
     EXPECT_EQ(screen.Row(kStatusRow), kStatusLine);
 
-    tmux_.Keys({"M-x"});
-    ASSERT_TRUE(Answer("Checking for Changes"));
-    ASSERT_TRUE(Answer("No Were Changes Made"));
-    int status = -1;
-    ASSERT_TRUE(WaitForExit(status));
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(Stderr(), "");
-    EXPECT_FALSE(Exists("new.dbs"));
+    QuitWithoutChanges();
     EXPECT_EQ(ReadBytes(tmux_.Dir() / "party.dbs"), input) << "the input was changed";
-    ExpectTerminalRestored();
 }
 
 TEST_F(TEditorTest, UnknownNameShowsNoticeThenAsksAgainAndEscEnds) {

@@ -33,12 +33,7 @@ TEST_F(TEditorTest, WithoutUtf8FramesPatternShadowsAndMarkersAreLineDrawingOrAsc
     EXPECT_NE(title.find("[#]"), std::string::npos) << screen.Text();
     EXPECT_EQ(screen.Row(1).find('#'), std::string::npos) << screen.Text();
     EXPECT_NE(screen.Row(1).find_first_not_of(' '), std::string::npos) << screen.Text();
-    tmux_.Keys({"M-x"});
-    ASSERT_TRUE(Answer("Checking for Changes"));
-    ASSERT_TRUE(Answer("No Were Changes Made"));
-    int status = -1;
-    ASSERT_TRUE(WaitForExit(status));
-    EXPECT_EQ(status, 0);
+    QuitWithoutChanges();
 }
 
 TEST_F(TEditorTest, ACursorThatCannotBeHiddenRestsOnTheFieldOrInTheCorner) {

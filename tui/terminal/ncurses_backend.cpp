@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "tui/core/commands.h"
 #include "tui/core/keys.h"
@@ -397,10 +398,17 @@ void TNcursesBackend::readEscape() {
 }
 
 void TNcursesBackend::readMouse() {
-    MEVENT me{};
-    if (getmouse(&me) != OK) return;
-    const TPoint where{me.x, me.y};
-    const mmask_t state = me.bstate;
+    // Reports that came in one burst (a press and the first motion of a drag)
+    // are all queued by now; getmouse hands out the newest first.
+    std::vector<MEVENT> queued;
+    for (MEVENT me{}; queued.size() < 64 && getmouse(&me) == OK;) queued.push_back(me);
+    for (auto it = queued.rbegin(); it != queued.rend(); ++it)
+        translateMouse(it->x, it->y, static_cast<unsigned long>(it->bstate));
+}
+
+void TNcursesBackend::translateMouse(int x, int y, unsigned long bstate) {
+    const TPoint where{x, y};
+    const mmask_t state = static_cast<mmask_t>(bstate);
     auto wheel = [&](std::int8_t direction) {
         TEvent e = TEvent::mouseEvent(evMouseWheel, where, 0);
         e.mouse.wheel = direction;

@@ -66,6 +66,8 @@ class TNcursesBackend : public TBackend {
     void translate(const Input& in);
     void readEscape();
     void readMouse();
+    // One mouse report: cell and curses' button state (an mmask_t).
+    void translateMouse(int x, int y, unsigned long bstate);
     void pushKey(std::uint16_t keyCode);
 
     ::screen* screen_ = nullptr;

@@ -618,3 +618,24 @@ TEST(NcursesBackendPty, LinuxConsoleShiftTabIsShiftTab) {
 
 }  // namespace
 }  // namespace tui
+
+namespace tui {
+namespace {
+
+// A drag's press, motions and release that come in one read arrive as they
+// were sent (ncurses queues them and gives the newest first).
+TEST(NcursesBackendPty, MouseReportsInOneBurstKeepTheirOrder) {
+    PtyChild child({80, 25}, session);
+    ASSERT_TRUE(child.started());
+    ASSERT_EQ(child.report(), "ready 80x25");
+    child.type("\x1b[<0;37;3M\x1b[<32;36;3M\x1b[<32;35;4M\x1b[<0;35;4m");
+    EXPECT_EQ(child.report(), "down 36 2 1");
+    EXPECT_EQ(child.report(), "move 35 2 1");
+    EXPECT_EQ(child.report(), "move 34 3 1");
+    EXPECT_EQ(child.report(), "up 34 3 1");
+    child.type("q");
+    EXPECT_EQ(child.report(), "char 0071 0071");
+}
+
+}  // namespace
+}  // namespace tui

@@ -1,0 +1,115 @@
+// The editor in a stock xterm (default resources: Alt is not sent as an ESC
+// prefix unless the program asks for it).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/editor_session.h"
+#include "tests/e2e/xterm_session.h"
+
+namespace e2e {
+namespace {
+
+class TXtermTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string why;
+        if (!TXtermSession::Available(why)) GTEST_SKIP() << why;
+        char pattern[] = "/tmp/partyedit-xterm.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        xterm_ = std::make_unique<TXtermSession>(dir_);
+    }
+    void TearDown() override {
+        xterm_.reset();
+        std::error_code ignored;
+        if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+    }
+
+    // The generated saved game, party at kBase, first character MIRELDA.
+    std::vector<unsigned char> MakeSaveGame() {
+        std::string out;
+        EXPECT_EQ(RunProgram({MAKE_SAVEGAME, (dir_ / "party.dbs").string(), "--size", "6000",
+                              "--offset", std::to_string(kBase), "--seed", "31"},
+                             &out),
+                  0);
+        EXPECT_EQ(out, "MIRELDA\n");
+        return ReadBytes(dir_ / "party.dbs");
+    }
+
+    // The editor under a shell that records its exit status in rc.txt.
+    ::testing::AssertionResult StartEditor() {
+        std::ofstream(dir_ / "run.sh") << "\"$1\" 2> err.txt\n"
+                                          "echo $? > rc.tmp\n"
+                                          "mv rc.tmp rc.txt\n";
+        return xterm_->Start("exec /bin/sh ./run.sh " PARTYEDIT_BINARY);
+    }
+
+    // Waits for TEXT after the last thing waited for.
+    ::testing::AssertionResult Next(std::string_view text) {
+        std::size_t at = 0;
+        auto r = xterm_->WaitForLog(text, seen_, &at);
+        if (r) seen_ = at + text.size();
+        return r;
+    }
+
+    ::testing::AssertionResult WaitForExit(int& status) {
+        const auto deadline = std::chrono::steady_clock::now() + kWaitTimeout;
+        while (!std::filesystem::exists(dir_ / "rc.txt")) {
+            if (std::chrono::steady_clock::now() >= deadline)
+                return ::testing::AssertionFailure() << "the editor did not end";
+            std::this_thread::sleep_for(kPollInterval);
+        }
+        status = std::atoi(ReadText(dir_ / "rc.txt").c_str());
+        return ::testing::AssertionSuccess();
+    }
+
+    static constexpr std::size_t kBase = 1200;
+    std::filesystem::path dir_;
+    std::unique_ptr<TXtermSession> xterm_;
+    std::size_t seen_ = 0;
+};
+
+// Alt-D and Alt-X work in a default xterm: the editor asks for Alt as an ESC
+// prefix and never for eight-bit meta mode.
+TEST_F(TXtermTest, AltKeysFinishAnEditInADefaultXterm) {
+    const std::vector<unsigned char> input = MakeSaveGame();
+    ASSERT_TRUE(StartEditor());
+    ASSERT_TRUE(Next("Press Alt-X When Done"));
+    xterm_->Key("Return");
+    ASSERT_TRUE(Next("Saved Game"));
+    xterm_->Type("party.dbs");
+    xterm_->Key("Return");
+    ASSERT_TRUE(Next("Enter First Character's Name"));
+    xterm_->Type("mirelda");
+    xterm_->Key("alt+d");
+    ASSERT_TRUE(Next("MIRELDA"));
+    const std::size_t offset = kBase + kItemOffset;
+    const unsigned value = OtherValue(input[offset], 255);
+    xterm_->Type(std::to_string(value));
+    ASSERT_TRUE(Next(std::to_string(value)));
+    xterm_->Key("alt+x");
+    ASSERT_TRUE(Next("Making Change"));
+    xterm_->Key("Return");
+    ASSERT_TRUE(Next("Checking for Changes"));
+    xterm_->Key("Return");
+    ASSERT_TRUE(Next("NEW.DBS"));  // "Changes will appear in NEW.DBS", drawn over the last box
+    xterm_->Key("Return");
+    int status = -1;
+    ASSERT_TRUE(WaitForExit(status));
+    EXPECT_EQ(status, 0) << ReadText(dir_ / "err.txt");
+
+    std::vector<unsigned char> expected = input;
+    expected[offset] = static_cast<unsigned char>(value);
+    EXPECT_EQ(ReadBytes(dir_ / "new.dbs"), expected);
+    const std::string log = xterm_->Log();
+    EXPECT_EQ(log.find("\x1b[?1034h"), std::string::npos) << "eight-bit meta mode asked for";
+    EXPECT_NE(log.find("\x1b[?1036h"), std::string::npos);
+    EXPECT_GT(log.rfind("\x1b[?1036r"), log.rfind("\x1b[?1036h"));
+}
+
+}  // namespace
+}  // namespace e2e
