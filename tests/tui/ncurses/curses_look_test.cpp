@@ -133,5 +133,52 @@ TEST(CursesLook, ATypedDigitCostsAtMostTwentyFiveBytes) {
     }
 }
 
+// The text of the output without its control sequences.
+std::string Printed(const std::string& out) {
+    std::string text;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (out[i] != '\x1b') {
+            text += out[i];
+            continue;
+        }
+        if (i + 1 >= out.size()) break;
+        const char kind = out[++i];
+        if (kind == '[') {
+            while (i + 1 < out.size() && !(out[i + 1] >= '@' && out[i + 1] <= '~')) ++i;
+            ++i;
+        } else if (kind == ']') {
+            while (i + 1 < out.size() && out[i + 1] != '\x07') ++i;
+            ++i;
+        } else if (kind == '(' || kind == ')') {
+            ++i;
+        }
+    }
+    return text;
+}
+
+TEST(CursesLook, WithoutUtf8EveryFrameworkGlyphHasAStandIn) {
+    // Frames, shade, shadows, close icon, markers, arrows, the history button.
+    const std::u32string glyphs = U"═║╔╗╚╝─│┌┐└┘░▀▄■»«◄►↓▐▌";
+    for (const char* term : {"xterm", "vt100", "linux"}) {
+        const std::string out = RunOnPty([&] {
+            setenv("TERM", term, 1);
+            setenv("LC_ALL", "C", 1);
+            std::string error;
+            auto backend = TNcursesBackend::start(error);
+            if (!backend) _exit(2);
+            TScreenBuffer screen(backend->size());
+            for (std::size_t i = 0; i < glyphs.size(); ++i)
+                screen.at(static_cast<int>(i), 0) = {glyphs[i], TColor::DialogBack};
+            backend->flush(screen, {0, 0}, false);
+            Mark();
+            backend->shutdown();
+        });
+        const std::string printed = Printed(out.substr(0, out.find(kMark)));
+        EXPECT_EQ(printed.find('?'), std::string::npos)
+            << term << ": " << testing::PrintToString(printed);
+        EXPECT_NE(printed.find('>'), std::string::npos) << term;
+    }
+}
+
 }  // namespace
 }  // namespace tui
