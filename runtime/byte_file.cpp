@@ -73,13 +73,16 @@ auto TByteFile::Checked(std::string_view operation, int fallback, Call call) con
         if (result >= 0) {
             return result;
         }
-        const int err = static_cast<int>(-result);
-        const auto problem = [&] {
-            return DescribeErrno(err) + ' ' + std::string(operation) + ' ' + name_;
-        };
-        if (!AskRetry(err, problem)) {
-            Fail(ErrorCodeFromErrno(err, fallback), operation);
-        }
+        FailOrRetry(static_cast<int>(-result), operation, fallback);
+    }
+}
+
+void TByteFile::FailOrRetry(int err, std::string_view operation, int fallback) const {
+    const auto problem = [&] {
+        return DescribeErrno(err) + ' ' + std::string(operation) + ' ' + name_;
+    };
+    if (!AskRetry(err, problem)) {
+        Fail(ErrorCodeFromErrno(err, fallback), operation);
     }
 }
 
@@ -252,29 +255,39 @@ std::int64_t TByteFile::FindMapped(std::int64_t pos, const TByteSearch& search,
     const auto length = static_cast<std::int64_t>(search.size());
     const std::span<const std::uint8_t> bytes = map_.Bytes();
     std::int64_t found = -1;
+    // Where the scan stands, kept across a fault (hence volatile).
+    volatile std::int64_t start = pos;
+    volatile std::int64_t end = pos;
     // One guard for the whole scan: only the search itself reads the
     // mapping, so a fault can only cut it short there, where nothing is held.
-    const bool completed = map_.Guarded([&] {
+    while (!map_.Guarded([&] {
         std::int64_t chunk = 0;
-        for (std::int64_t start = pos; start + length <= size_; start += chunk) {
+        for (std::int64_t from = start; from + length <= size_; from += chunk) {
             chunk = static_cast<std::int64_t>(
-                start - pos < static_cast<std::int64_t>(kScanChunk) ? kFirstScanChunk : kScanChunk);
+                from - pos < static_cast<std::int64_t>(kScanChunk) ? kFirstScanChunk : kScanChunk);
             // Every starting place of the chunk, with the tail a match needs.
-            const std::int64_t end = std::min(size_, start + chunk + length - 1);
-            const std::size_t at = search.Find(bytes.subspan(
-                static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)));
-            map_.Release(static_cast<std::size_t>(start), static_cast<std::size_t>(chunk));
+            const std::int64_t to = std::min(size_, from + chunk + length - 1);
+            start = from;
+            end = to;
+            const std::size_t at = search.Find(
+                bytes.subspan(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
+            map_.Release(static_cast<std::size_t>(from), static_cast<std::size_t>(chunk));
             if (at != TByteSearch::npos) {
-                found = start + static_cast<std::int64_t>(at);
+                found = from + static_cast<std::int64_t>(at);
                 return;
             }
             if (progress) {
-                progress(std::min(start + chunk, size_), size_);
+                progress(std::min(from + chunk, size_), size_);
             }
         }
-    });
-    if (!completed) {
-        Fail(kDiskReadError, "reading");
+    })) {
+        // A page of the chunk could not be read: past the end of a file
+        // shortened meanwhile, or a disk that failed to deliver it. Retry
+        // searches the chunk again.
+        if (SizeOnDisk() < end) {
+            Fail(kDiskReadError, "reading");
+        }
+        FailOrRetry(EIO, "reading", kDiskReadError);
     }
     return found;
 }

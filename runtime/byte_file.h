@@ -100,6 +100,9 @@ class TByteFile {
     // asks for it.
     template <typename Call>
     auto Checked(std::string_view operation, int fallback, Call call) const -> decltype(call());
+    // After a failure with ERR: returns when the user asks for a Retry,
+    // otherwise ends the program with ERR's run-time error.
+    void FailOrRetry(int err, std::string_view operation, int fallback) const;
     void RequireOpen(std::string_view operation) const;
     void CloseDescriptor();
     // Fills the cache with up to `length` bytes from `start` on.

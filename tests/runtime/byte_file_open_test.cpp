@@ -5,11 +5,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/byte_file.h"
@@ -152,5 +154,71 @@ INSTANTIATE_TEST_SUITE_P(
                       TPromptCase{"OpenAccessDenied", true, EACCES, nullptr, 5},
                       TPromptCase{"ReadUnknownError", false, EINVAL, nullptr, 100}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// Maps a stand-in for the saved game that holds only its first page, as a
+// disk that cannot deliver the rest would; Fill() then gives it the rest.
+class TUnreadablePagesOps : public rt::PosixFileOps {
+  public:
+    TUnreadablePagesOps(std::string real, std::string standIn)
+        : real_(std::move(real)), standIn_(std::move(standIn)) {
+        std::filesystem::copy_file(real_, standIn_);
+        std::filesystem::resize_file(standIn_, 4096);
+    }
+    int Map(int, std::size_t size, const void*& address) override {
+        const int fd = ::open(standIn_.c_str(), O_RDONLY | O_CLOEXEC);
+        const int result = PosixFileOps::Map(fd, size, address);
+        ::close(fd);
+        return result;
+    }
+    void Fill() const {
+        std::filesystem::copy_file(real_, standIn_,
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+
+  private:
+    std::string real_;
+    std::string standIn_;
+};
+
+class MappedReadPromptTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::vector<std::uint8_t> bytes(64 * 1024, 0);
+        std::copy_n("PARTYNAME", 9, bytes.begin() + 40000);
+        path_ = dir.WriteFile("game.dbs", bytes);
+    }
+    void TearDown() override { rt::SetSystemErrorHandler({}); }
+    TTempDir dir;
+    std::string path_;
+};
+
+TEST_F(MappedReadPromptTest, PageTheDiskCannotReadAsksAndRetrySearchesOn) {
+    TUnreadablePagesOps ops(path_, dir.PathOf("stand-in"));
+    std::vector<std::string> asked;
+    rt::SetSystemErrorHandler([&](const std::string& problem) {
+        asked.push_back(problem);
+        ops.Fill();  // the disk delivers on the second try
+        return true;
+    });
+    TByteFile file;
+    file.SetFileOps(ops);
+    file.Assign(path_);
+    file.Reset();
+    EXPECT_EQ(file.FindFrom(0, "PARTYNAME"), 40000);
+    EXPECT_EQ(asked, std::vector<std::string>{"Hardware failure reading " + path_});
+}
+
+using MappedReadPromptDeathTest = MappedReadPromptTest;
+
+TEST_F(MappedReadPromptDeathTest, CancelEndsWithHardwareFailure) {
+    TUnreadablePagesOps ops(path_, dir.PathOf("stand-in"));
+    rt::SetSystemErrorHandler([](const std::string&) { return false; });
+    TByteFile file;
+    file.SetFileOps(ops);
+    file.Assign(path_);
+    file.Reset();
+    EXPECT_EXIT(file.FindFrom(0, "PARTYNAME"), ::testing::ExitedWithCode(162),
+                "Runtime error 162 at reading " + path_ + "\\.\n$");
+}
 
 }  // namespace
