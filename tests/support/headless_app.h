@@ -12,11 +12,14 @@ namespace test {
 
 using namespace tui;
 
-// A program on an in-memory terminal, with its views built.
+// A program on an in-memory terminal, with its views built. A test that
+// runs a modal dialog on it directly must use up its script too: the steps
+// still left when the program goes fail the test.
 struct HeadlessApp {
     THeadlessBackend backend{TPoint{80, 25}};
     TApplication app{backend};
     HeadlessApp() { app.initViews(); }
+    ~HeadlessApp() { ExpectScriptUsedUp(backend); }
 
     // Runs the event loop until the script is used up; a loop that ends
     // first fails the test.

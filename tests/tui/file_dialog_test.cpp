@@ -73,7 +73,8 @@ TEST_P(FileDialogCancel, EndsWithCancelAndLeavesTheRecord) {
     TDataRecord rec{"*.dbs"};
     h.backend.pushText("a.dbs");  // typed, then abandoned
     h.backend.push(GetParam().first);
-    h.backend.push(TEvent::mouseEvent(evMouseUp, GetParam().first.mouse.where, 0));
+    if (GetParam().first.what == evMouseDown)
+        h.backend.push(TEvent::mouseEvent(evMouseUp, GetParam().first.mouse.where, 0));
     EXPECT_EQ(run(rec), cmCancel);
     EXPECT_EQ(rec, (TDataRecord{"*.dbs"}));
     EXPECT_EQ(historyCount(1), 0u);
@@ -196,8 +197,7 @@ TEST_F(FileDialogTest, ClickFocusesAnEntryAndDoubleClickChoosesIt) {
     h.backend.then([&] { line = lineText(h.backend); });
     TEvent dbl = TEvent::mouseEvent(evMouseDown, aDbs);
     dbl.mouse.doubleClick = true;
-    h.backend.push(dbl);
-    h.backend.push(TEvent::mouseEvent(evMouseUp, aDbs, 0));
+    h.backend.push(dbl);  // the dialog ends on the press: its release is no one's
     EXPECT_EQ(run(rec), cmFileOpen);
     EXPECT_EQ(line, "a.dbs");
     EXPECT_EQ(rec, (TDataRecord{inRoot("a.dbs")}));
