@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/e2e/editor_session.h"
@@ -56,6 +58,21 @@ class TXtermTest : public ::testing::Test {
         return r;
     }
 
+    // The editor started, through the start notice and the file dialog to the
+    // name dialog, the name confirmed with Alt-D.
+    ::testing::AssertionResult OpenParty() {
+        if (auto r = StartEditor(); !r) return r;
+        if (auto r = Next("Press Alt-X When Done"); !r) return r;
+        xterm_->Key("Return");
+        if (auto r = Next("Saved Game"); !r) return r;
+        xterm_->Type("party.dbs");
+        xterm_->Key("Return");
+        if (auto r = Next("Enter First Character's Name"); !r) return r;
+        xterm_->Type("mirelda");
+        xterm_->Key("alt+d");
+        return ::testing::AssertionSuccess();
+    }
+
     ::testing::AssertionResult WaitForExit(int& status) {
         const auto deadline = std::chrono::steady_clock::now() + kWaitTimeout;
         while (!std::filesystem::exists(dir_ / "rc.txt")) {
@@ -77,15 +94,7 @@ class TXtermTest : public ::testing::Test {
 // prefix and never for eight-bit meta mode.
 TEST_F(TXtermTest, AltKeysFinishAnEditInADefaultXterm) {
     const std::vector<unsigned char> input = MakeSaveGame();
-    ASSERT_TRUE(StartEditor());
-    ASSERT_TRUE(Next("Press Alt-X When Done"));
-    xterm_->Key("Return");
-    ASSERT_TRUE(Next("Saved Game"));
-    xterm_->Type("party.dbs");
-    xterm_->Key("Return");
-    ASSERT_TRUE(Next("Enter First Character's Name"));
-    xterm_->Type("mirelda");
-    xterm_->Key("alt+d");
+    ASSERT_TRUE(OpenParty());
     ASSERT_TRUE(Next("MIRELDA"));
     const std::size_t offset = kBase + kItemOffset;
     const unsigned value = OtherValue(input[offset], 255);
@@ -109,6 +118,28 @@ TEST_F(TXtermTest, AltKeysFinishAnEditInADefaultXterm) {
     EXPECT_EQ(log.find("\x1b[?1034h"), std::string::npos) << "eight-bit meta mode asked for";
     EXPECT_NE(log.find("\x1b[?1036h"), std::string::npos);
     EXPECT_GT(log.rfind("\x1b[?1036r"), log.rfind("\x1b[?1036h"));
+}
+
+// A real mouse drag in xterm reaches the editor as motion: the window moves,
+// so its title is drawn again.
+TEST_F(TXtermTest, DraggingTheTitleWithTheMouseMovesTheWindow) {
+    MakeSaveGame();
+    ASSERT_TRUE(OpenParty());
+    ASSERT_TRUE(Next(" MIRELDA "));
+    ASSERT_TRUE(Next("Item"));
+    // Motion reporting reached xterm before the first drag, not on the way out.
+    EXPECT_NE(xterm_->Log().find("\x1b[?1002h"), std::string::npos);
+    // The title " MIRELDA " of the 80-column screen starts in column 35 of row 2.
+    xterm_->Drag(37, 2, 33, 3);
+    ASSERT_TRUE(Next(" MIRELDA ")) << "the window was not drawn again after the drag";
+    xterm_->Key("alt+x");
+    ASSERT_TRUE(Next("Checking for Changes"));
+    xterm_->Key("Return");
+    ASSERT_TRUE(Next("No Were Changes Made"));
+    xterm_->Key("Return");
+    int status = -1;
+    ASSERT_TRUE(WaitForExit(status));
+    EXPECT_EQ(status, 0) << ReadText(dir_ / "err.txt");
 }
 
 }  // namespace
