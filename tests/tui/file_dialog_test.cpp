@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/case_name.h"
 #include "tests/tui/file_dialog_fixture.h"
 #include "tui/controls/history.h"
 #include "tui/core/keys.h"
@@ -45,6 +46,13 @@ struct NameCase {
     const char* expected;  // relative to the scratch directory
 };
 
+std::string NameOf(const NameCase& c) {
+    std::string name;
+    for (const char* p = c.typed; *p; ++p)
+        name += *p == ' ' ? "Blank" : *p == '.' ? "Dot" : *p == '/' ? "Slash" : std::string(1, *p);
+    return name;
+}
+
 class FileDialogNames : public FileDialogTest, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(FileDialogNames, TypedNameReplacesTheWildcardAndEnterReturnsItsPath) {
@@ -60,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Names, FileDialogNames,
                          ::testing::Values(NameCase{"a.dbs", "a.dbs"}, NameCase{"B.DBS", "B.DBS"},
                                            NameCase{"new.dbs", "new.dbs"},  // need not exist
                                            NameCase{"sub/d.dbs", "sub/d.dbs"},
-                                           NameCase{"  a.dbs ", "a.dbs"}));
+                                           NameCase{"  a.dbs ", "a.dbs"}),
+                         test::CaseName());
 
 struct CancelCase {
     const char* name;
@@ -111,6 +120,12 @@ TEST_P(FileDialogMoves, MovingInTheListShowsTheEntryInTheLineAndThePane) {
     EXPECT_NE(info.find(GetParam().info), std::string::npos) << info;
 }
 
+std::string NameOf(const MoveCase& c) {
+    std::string name;
+    for (auto k : c.keys) name += test::KeyName(k);
+    return name;
+}
+
 INSTANTIATE_TEST_SUITE_P(Keys, FileDialogMoves,
                          ::testing::Values(MoveCase{{kbDown}, "sub/", "Directory"},
                                            MoveCase{{kbDown, kbDown, kbDown}, "a.dbs", " 5  "},
@@ -118,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, FileDialogMoves,
                                            MoveCase{{kbEnd, kbHome}, "../", "Directory"},
                                            MoveCase{{kbPgDn}, "B.DBS", " 10  "},
                                            MoveCase{
-                                               {kbEnd, kbUp, kbDown, kbDown}, "B.DBS", "B.DBS"}));
+                                               {kbEnd, kbUp, kbDown, kbDown}, "B.DBS", "B.DBS"}),
+                         test::CaseName());
 
 TEST_F(FileDialogTest, EnterOnADirectoryGoesIntoItWithoutChangingTheWorkingDirectory) {
     TDataRecord rec{"*.dbs"};

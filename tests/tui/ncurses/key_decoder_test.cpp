@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/support/case_name.h"
 #include "tui/core/keys.h"
 
 namespace tui {
@@ -106,7 +107,11 @@ const KeyCase kKeys[] = {
     {"\x1b[Z", kbShiftTab},
     {"\x1bOM", kbEnter},
 };
-INSTANTIATE_TEST_SUITE_P(Table, KeyDecoderKeys, testing::ValuesIn(kKeys));
+std::string NameOf(const KeyCase& c) {
+    return test::KeyName(c.key) + "_" + test::BytesName(c.bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeyDecoderKeys, testing::ValuesIn(kKeys), test::CaseName());
 
 struct EndCase {
     const char* bytes;
@@ -155,7 +160,9 @@ const EndCase kEdges[] = {
     {"x", {Status::Unknown, kbNoKey, 1}},
     {"", {Status::Incomplete, kbNoKey, 0}},
 };
-INSTANTIATE_TEST_SUITE_P(Table, KeyDecoderEdges, testing::ValuesIn(kEdges));
+std::string NameOf(const EndCase& c) { return test::BytesName(c.bytes); }
+
+INSTANTIATE_TEST_SUITE_P(Table, KeyDecoderEdges, testing::ValuesIn(kEdges), test::CaseName());
 
 // Alt sent as the eighth bit of the letter, as a byte in a non-UTF-8 locale
 // or as the same code point in UTF-8 (xterm's eightBitInput).
