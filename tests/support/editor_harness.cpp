@@ -29,6 +29,8 @@ EditorHarness::EditorHarness() {
 }
 
 EditorHarness::~EditorHarness() {
+    // Steps added but never run (a script without a run, or after it) fail too.
+    if (!leftoverAllowed_) ExpectScriptUsedUp(backend);
     backend.clear();
     editor.reset();
     savegame::Changes.Done();
@@ -71,7 +73,8 @@ bool EditorHarness::runFlow(Leftover leftover, Where where) {
     } catch (const TScriptExhausted&) {
         return false;
     }
-    if (leftover == Leftover::fails) ExpectScriptUsedUp(backend, where);
+    leftoverAllowed_ = leftover == Leftover::allowed;
+    if (!leftoverAllowed_) ExpectScriptUsedUp(backend, where);
     return true;
 }
 

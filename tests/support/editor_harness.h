@@ -61,6 +61,9 @@ class EditorHarness {
 
     tui::THeadlessBackend backend{tui::TPoint{80, 25}};
     std::unique_ptr<app::TEditorApp> editor;
+
+  private:
+    bool leftoverAllowed_ = false;
 };
 
 }  // namespace test
