@@ -1,15 +1,13 @@
 // What the backend sends for colours: the palette's numbers for each role,
 // the terminal's own colours as the resting state, and few bytes per key.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
 #include <string>
 
+#include "tests/support/pty.h"
 #include "tui/core/palette.h"
 #include "tui/terminal/ncurses_backend.h"
 
@@ -22,28 +20,19 @@ constexpr const char* kMark = "\x1b]9999\x07";
 
 // Runs body in a child on a new 40x12 pseudo-terminal and returns all it wrote.
 std::string RunOnPty(const std::function<void()>& body) {
-    winsize ws{};
-    ws.ws_col = 40;
-    ws.ws_row = 12;
-    int master = -1;
-    const pid_t pid = forkpty(&master, nullptr, nullptr, &ws);
-    if (pid < 0) return "forkpty failed";
-    if (pid == 0) {
-        alarm(30);  // a hang guard only
-        body();
-        _exit(0);
-    }
+    test::TPty pty(
+        40, 12,
+        [&] {
+            alarm(30);  // a hang guard only
+            body();
+            _exit(0);
+        },
+        true);
+    if (!pty.started()) return "no pseudo-terminal";
     std::string out;
-    char buf[4096];
-    for (;;) {
-        pollfd p{master, POLLIN, 0};
-        if (poll(&p, 1, 30000) <= 0) break;
-        const ssize_t n = read(master, buf, sizeof buf);
-        if (n <= 0) break;  // EIO once the child has closed the terminal
-        out.append(buf, static_cast<std::size_t>(n));
-    }
-    close(master);
-    waitpid(pid, nullptr, 0);
+    while (pty.pump(30000, out) > 0) {
+    }  // ends at EIO once the child has closed the terminal
+    pty.ended(nullptr, nullptr, true);
     return out;
 }
 
