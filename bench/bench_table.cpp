@@ -173,8 +173,10 @@ TRow LocateRow(const TOptions& o, const TSaveGame& g) {
     TimeProcess(grep, env, out.string());
     if (ReadAll(out) != std::to_string(g.base) + ":" + kFirstName + "\n")
         Fail("grep found: " + ReadAll(out));
+    // Short runs are the noisiest: more pairs for the smaller files.
+    const int pairs = o.runs * static_cast<int>(std::clamp(256 / std::max(1L, g.mib()), 1L, 9L));
     const TPaired p = ComparePaired(
-        o.runs, [&] { return TimeProcess(ours, env); }, [&] { return TimeProcess(grep, env); });
+        pairs, [&] { return TimeProcess(ours, env); }, [&] { return TimeProcess(grep, env); });
     return TimedRow("Locate + load party, " + g.label, p, "grep -F -b -o -a -m1",
                     g.mib() >= 64 ? 0.7 : 1.0);
 }
@@ -400,7 +402,8 @@ int main(int argc, char** argv) {
         std::printf("\n");
         PrintTable(rows);
         std::printf(
-            "\nTimes: medians of %d pairs of whole-process runs (start-up: %d), ours and the "
+            "\nTimes: medians of %d pairs of whole-process runs (start-up: %d; locating in files "
+            "under 256 MiB: up to 9 times as many), ours and the "
             "anchor in turn after a warm-up run each, page cache warm; the ratio is the median "
             "of the pairs' ratios, with their minimum and maximum.\n",
             o.runs, std::max(o.runs, 15));

@@ -70,6 +70,10 @@ else
     echo "bench: no loop-mounted btrfs here (mkfs.btrfs or mount -o loop refused); no shared-block row" >&2
 fi
 
+# The files are measured warm in the page cache and with nothing left to write
+# back, so no run pays for the writing of the files made before it.
+sync
+
 echo "Machine: $(nproc) CPUs, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)," \
     "$(awk '/MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo) RAM"
 echo "Kernel: $(uname -sr); file system of $WORK: $(df -T "$WORK" | awk 'NR==2 {print $2}');" \

@@ -39,7 +39,7 @@ class TByteFile {
     // whose pages are then dropped from the resident set again; smaller for
     // the first kScanChunk bytes, so a small file adds little to the peak.
     static constexpr std::size_t kScanChunk = std::size_t{4} << 20;
-    static constexpr std::size_t kFirstScanChunk = std::size_t{256} << 10;
+    static constexpr std::size_t kFirstScanChunk = std::size_t{128} << 10;
     static constexpr std::int64_t kMaxSize = std::int64_t{1} << 31;
 
     TByteFile() = default;

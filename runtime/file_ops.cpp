@@ -25,6 +25,11 @@ ssize_t PosixFileOps::CopyRange(int in, std::int64_t offset, int out, std::size_
     return RetryOnInterrupt([&] { return ::copy_file_range(in, &from, out, nullptr, count, 0); });
 }
 
+int PosixFileOps::StartWriteback(int fd, std::int64_t offset, std::int64_t count) {
+    return RetryOnInterrupt(
+        [&] { return ::sync_file_range(fd, offset, count, SYNC_FILE_RANGE_WRITE); });
+}
+
 int PosixFileOps::Fstat(int fd, struct stat& info) {
     return RetryOnInterrupt([&] { return ::fstat(fd, &info); });
 }

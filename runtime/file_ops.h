@@ -41,6 +41,10 @@ class TFileOps {
     // EOPNOTSUPP when the kernel will not do it for these files. May return
     // fewer than asked.
     virtual ssize_t CopyRange(int in, std::int64_t offset, int out, std::size_t count) = 0;
+    // Asks the kernel to start writing COUNT bytes of FD from OFFSET on to the
+    // disk now, without waiting for it (a later Fsync has less left to do). A
+    // hint: 0, or -errno, and nothing depends on it.
+    virtual int StartWriteback(int fd, std::int64_t offset, std::int64_t count) = 0;
     // 0, or -errno.
     virtual int Fstat(int fd, struct stat& info) = 0;
     // Clears O_NONBLOCK. 0, or -errno.
@@ -64,6 +68,7 @@ class PosixFileOps : public TFileOps {
     ssize_t Pread(int fd, void* buf, std::size_t count, std::int64_t offset) override;
     ssize_t Write(int fd, const void* buf, std::size_t count) override;
     ssize_t CopyRange(int in, std::int64_t offset, int out, std::size_t count) override;
+    int StartWriteback(int fd, std::int64_t offset, std::int64_t count) override;
     int Fstat(int fd, struct stat& info) override;
     int SetBlocking(int fd) override;
     int Fsync(int fd) override;

@@ -82,6 +82,8 @@ TCopyOutcome WriteAll(rt::TFileOps& ops, int fd, const unsigned char* data, std:
 constexpr std::int64_t kPatchBlock = 4096;
 // The most one kernel copy is asked for, so progress is heard of in between.
 constexpr std::size_t kKernelPiece = std::size_t{16} << 20;
+// How much is written before the disk is asked to start on it.
+constexpr std::int64_t kWritebackStretch = std::int64_t{16} << 20;
 
 // [begin, end) of the saved game.
 struct TStretch {
@@ -187,6 +189,12 @@ class TTransfer {
 
     void Advance(std::int64_t to) {
         position_ = to;
+        // The disk starts on what is written while the rest is copied, so the
+        // final sync has only the last stretch to wait for.
+        if (position_ - writtenBack_ >= kWritebackStretch) {
+            ops_.StartWriteback(out_, writtenBack_, position_ - writtenBack_);
+            writtenBack_ = position_;
+        }
         if (progress_) progress_(position_, size_);
     }
 
@@ -199,7 +207,8 @@ class TTransfer {
     const rt::TSignalDeferral& signals_;
     rt::TAlignedBuffer buffer_;
     std::int64_t position_ = 0;
-    std::size_t next_ = 0;  // the first change not yet passed
+    std::size_t next_ = 0;          // the first change not yet passed
+    std::int64_t writtenBack_ = 0;  // the disk was asked to write up to here
     bool kernel_ = true;
 };
 

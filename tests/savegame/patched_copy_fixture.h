@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -98,15 +99,21 @@ class ChoppyOps : public rt::PosixFileOps {
 };
 
 // The real operations, except that the kernel's copy gives up with ERROR
-// after PASSES calls that copied something; counts the bytes each way went.
+// after PASSES calls that copied something, and that asking for early
+// writeback fails (it is only a hint); counts the bytes each way went.
 class KernelCopyOps : public rt::PosixFileOps {
   public:
     KernelCopyOps(int error, int passes) : error_(error), passes_(passes) {}
     ssize_t Write(int fd, const void* buf, std::size_t count) override;
     ssize_t CopyRange(int in, std::int64_t offset, int out, std::size_t count) override;
+    int StartWriteback(int, std::int64_t, std::int64_t) override {
+        ++writebacks;
+        return -EIO;
+    }
 
     std::int64_t written = 0;  // through Write
     std::int64_t copied = 0;   // through CopyRange
+    int writebacks = 0;        // early writebacks asked for
 
   private:
     int error_;

@@ -151,7 +151,7 @@ TEST_F(PatchedCopyTest, KernelCopyRefusedAtOnceOrMidwayFallsBackToTheBlockCopy) 
     }
 }
 
-TEST_F(PatchedCopyTest, ProgressIsHeardUpToTheWholeFile) {
+TEST_F(PatchedCopyTest, ProgressIsHeardUpToTheWholeFileAndWritebackStartsEarly) {
     const TBytes source = PatternBytes(40u << 20, 7);
     WriteFileBytes("save.dbs", source);
     for (const bool kernel : {true, false}) {
@@ -164,6 +164,8 @@ TEST_F(PatchedCopyTest, ProgressIsHeardUpToTheWholeFile) {
                                                  heard.push_back(done);
                                              });
         ASSERT_TRUE(outcome.ok);
+        EXPECT_EQ(ReadFileBytes("new.dbs"), PatchByteByByte(source, {{5, 1}}));
+        EXPECT_GT(ops.writebacks, 0) << "a failed writeback hint changes nothing";
         ASSERT_GT(heard.size(), 10u);
         EXPECT_TRUE(std::is_sorted(heard.begin(), heard.end()));
         EXPECT_EQ(heard.back(), 40 << 20);
