@@ -21,9 +21,11 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
     const pid_t pid = fork();
     if (pid != 0) return pid;
     const int null = open("/dev/null", O_RDWR);
+    const int errors =
+        open((dir / (argv[0] + ".err")).c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     dup2(null, STDIN_FILENO);
     dup2(null, STDOUT_FILENO);
-    dup2(null, STDERR_FILENO);
+    dup2(errors >= 0 ? errors : null, STDERR_FILENO);
     if (keep >= 0) dup2(keep, 3);
     if (chdir(dir.c_str()) != 0) _exit(126);
     for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
@@ -62,7 +64,8 @@ bool TXtermSession::Available(std::string& why) {
     return true;
 }
 
-::testing::AssertionResult TXtermSession::Start(const std::string& command, int cols, int rows) {
+::testing::AssertionResult TXtermSession::Start(const std::string& command,
+                                                const std::string& locale, int cols, int rows) {
     cols_ = cols;
     rows_ = rows;
     int fds[2];
@@ -85,14 +88,16 @@ bool TXtermSession::Available(std::string& why) {
     display_ = ":" + number;
 
     const std::string geometry = std::to_string(cols) + "x" + std::to_string(rows);
-    xterm_ = Spawn({"xterm", "-geometry", geometry, "-l", "-lf", (dir_ / "xterm.log").string(),
-                    "-e", "/bin/sh", "-c", command},
-                   {"DISPLAY=" + display_, "HOME=" + dir_.string(), "XENVIRONMENT=/dev/null",
-                    "XAPPLRESDIR=/nonexistent", "LANG=C.UTF-8", "LC_ALL=C.UTF-8", "ESCDELAY=25"},
-                   dir_);
+    xterm_ =
+        Spawn({"xterm", "-geometry", geometry, "-l", "-lf", (dir_ / "xterm.log").string(), "-e",
+               "/bin/sh", "-c", command},
+              {"DISPLAY=" + display_, "HOME=" + dir_.string(), "XENVIRONMENT=/dev/null",
+               "XAPPLRESDIR=/nonexistent", "LANG=" + locale, "LC_ALL=" + locale, "ESCDELAY=25"},
+              dir_);
     if (xterm_ < 0) return ::testing::AssertionFailure() << "xterm did not start";
     std::string out;
-    const auto deadline = std::chrono::steady_clock::now() + kWaitTimeout;
+    // An X server and an xterm start slowly on a loaded machine: wait longer.
+    const auto deadline = std::chrono::steady_clock::now() + 3 * kWaitTimeout;
     while (window_.empty() && std::chrono::steady_clock::now() < deadline) {
         if (RunProgram({"env", "DISPLAY=" + display_, "xdotool", "search", "--onlyvisible",
                         "--class", "xterm"},
@@ -102,7 +107,10 @@ bool TXtermSession::Available(std::string& why) {
         else
             std::this_thread::sleep_for(kPollInterval);
     }
-    if (window_.empty()) return ::testing::AssertionFailure() << "no xterm window appeared";
+    if (window_.empty())
+        return ::testing::AssertionFailure() << "no xterm window appeared on " << display_
+                                             << "; xterm said: " << ReadText(dir_ / "xterm.err")
+                                             << "; Xvfb said: " << ReadText(dir_ / "Xvfb.err");
     // No window manager: the window under the pointer has the keyboard.
     Xdotool({"windowfocus", "--sync", window_});
     Xdotool({"mousemove", "--window", window_, "5", "5"});

@@ -31,8 +31,10 @@ class TXtermSession {
     static bool Available(std::string& why);
 
     // Starts the X server and an xterm of COLS by ROWS running COMMAND (by
-    // /bin/sh) in the working directory, and gives it the keyboard.
-    ::testing::AssertionResult Start(const std::string& command, int cols = 80, int rows = 25);
+    // /bin/sh) in the working directory under LOCALE, and gives it the keyboard.
+    ::testing::AssertionResult Start(const std::string& command,
+                                     const std::string& locale = "C.UTF-8", int cols = 80,
+                                     int rows = 25);
 
     // xdotool key names: "Return", "alt+d", "alt+x", "Tab" ...
     void Key(std::string_view keys);

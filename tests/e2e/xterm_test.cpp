@@ -15,7 +15,7 @@
 namespace e2e {
 namespace {
 
-class TXtermTest : public ::testing::Test {
+class TXtermTest : public ::testing::TestWithParam<const char*> {
   protected:
     void SetUp() override {
         std::string why;
@@ -47,7 +47,7 @@ class TXtermTest : public ::testing::Test {
         std::ofstream(dir_ / "run.sh") << "\"$1\" 2> err.txt\n"
                                           "echo $? > rc.tmp\n"
                                           "mv rc.tmp rc.txt\n";
-        return xterm_->Start("exec /bin/sh ./run.sh " PARTYEDIT_BINARY);
+        return xterm_->Start("exec /bin/sh ./run.sh " PARTYEDIT_BINARY, GetParam());
     }
 
     // Waits for TEXT after the last thing waited for.
@@ -92,7 +92,7 @@ class TXtermTest : public ::testing::Test {
 
 // Alt-D and Alt-X work in a default xterm: the editor asks for Alt as an ESC
 // prefix and never for eight-bit meta mode.
-TEST_F(TXtermTest, AltKeysFinishAnEditInADefaultXterm) {
+TEST_P(TXtermTest, AltKeysFinishAnEditInADefaultXterm) {
     const std::vector<unsigned char> input = MakeSaveGame();
     ASSERT_TRUE(OpenParty());
     ASSERT_TRUE(Next("MIRELDA"));
@@ -122,7 +122,7 @@ TEST_F(TXtermTest, AltKeysFinishAnEditInADefaultXterm) {
 
 // A real mouse drag in xterm reaches the editor as motion: the window moves,
 // so its title is drawn again.
-TEST_F(TXtermTest, DraggingTheTitleWithTheMouseMovesTheWindow) {
+TEST_P(TXtermTest, DraggingTheTitleWithTheMouseMovesTheWindow) {
     MakeSaveGame();
     ASSERT_TRUE(OpenParty());
     ASSERT_TRUE(Next(" MIRELDA "));
@@ -141,6 +141,12 @@ TEST_F(TXtermTest, DraggingTheTitleWithTheMouseMovesTheWindow) {
     ASSERT_TRUE(WaitForExit(status));
     EXPECT_EQ(status, 0) << ReadText(dir_ / "err.txt");
 }
+
+// xterm in UTF-8 and, under LANG=C, in its eight-bit mode.
+INSTANTIATE_TEST_SUITE_P(Locales, TXtermTest, ::testing::Values("C.UTF-8", "C"),
+                         [](const ::testing::TestParamInfo<const char*>& param) {
+                             return std::string(param.param[1] == '\0' ? "C" : "Utf8");
+                         });
 
 }  // namespace
 }  // namespace e2e
