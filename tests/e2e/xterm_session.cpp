@@ -43,7 +43,35 @@ void Stop(pid_t& pid) {
     pid = -1;
 }
 
+// The screen size of our X server, "WIDTH HEIGHT" as xdotool prints it.
+constexpr const char* kServerSize = "1237 983";
+
 }  // namespace
+
+::testing::AssertionResult TXtermSession::StartServer() {
+    int fds[2];
+    if (pipe(fds) != 0) return ::testing::AssertionFailure() << "pipe";
+    // The server writes its display number to descriptor 3 once it takes
+    // clients; it does not reset (refusing clients for a moment) when the
+    // last one leaves.
+    server_ = Spawn(
+        {"Xvfb", "-displayfd", "3", "-screen", "0", "1237x983x24", "-nolisten", "tcp", "-noreset"},
+        {}, dir_, fds[1]);
+    close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    while (number.find('\n') == std::string::npos && poll(&p, 1, 10000) > 0) {
+        char c;
+        if (read(fds[0], &c, 1) != 1) break;
+        number += c;
+    }
+    close(fds[0]);
+    if (number.empty() || number.back() != '\n')
+        return ::testing::AssertionFailure() << "Xvfb did not start";
+    number.pop_back();
+    display_ = ":" + number;
+    return ::testing::AssertionSuccess();
+}
 
 TXtermSession::TXtermSession(std::filesystem::path dir) : dir_(std::move(dir)) {}
 
@@ -68,24 +96,20 @@ bool TXtermSession::Available(std::string& why) {
                                                 const std::string& locale, int cols, int rows) {
     cols_ = cols;
     rows_ = rows;
-    int fds[2];
-    if (pipe(fds) != 0) return ::testing::AssertionFailure() << "pipe";
-    // The server writes its display number to descriptor 3 once it takes clients.
-    server_ = Spawn({"Xvfb", "-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"},
-                    {}, dir_, fds[1]);
-    close(fds[1]);
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    while (number.find('\n') == std::string::npos && poll(&p, 1, 10000) > 0) {
-        char c;
-        if (read(fds[0], &c, 1) != 1) break;
-        number += c;
+    // Another X server may answer on the number ours was given (one whose lock
+    // file was removed): only a server of our unusual size is ours.
+    for (int attempt = 0; attempt < 3 && display_.empty(); ++attempt) {
+        if (auto r = StartServer(); !r) return r;
+        std::string size;
+        RunProgram({"env", "DISPLAY=" + display_, "xdotool", "getdisplaygeometry"}, &size);
+        if (size.rfind(kServerSize, 0) != 0) {
+            Stop(server_);
+            display_.clear();
+        }
     }
-    close(fds[0]);
-    if (number.empty() || number.back() != '\n')
-        return ::testing::AssertionFailure() << "Xvfb did not start";
-    number.pop_back();
-    display_ = ":" + number;
+    if (display_.empty())
+        return ::testing::AssertionFailure()
+               << "no X server of our own; Xvfb said: " << ReadText(dir_ / "Xvfb.err");
 
     const std::string geometry = std::to_string(cols) + "x" + std::to_string(rows);
     xterm_ =

@@ -51,6 +51,7 @@ class TXtermSession {
                                           std::chrono::milliseconds timeout = kWaitTimeout) const;
 
   private:
+    ::testing::AssertionResult StartServer();
     void Xdotool(std::initializer_list<std::string_view> args) const;
     ::testing::AssertionResult WindowGeometry();
 
