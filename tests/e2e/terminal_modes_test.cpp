@@ -39,6 +39,25 @@ TEST_F(TEditorTest, DraggingTheTitleMovesTheWindow) {
     QuitWithoutChanges();
 }
 
+// The linux console sends Shift-Tab as ESC [ Z, which its terminfo lists
+// only among the extended keys: it still moves the focus back.
+TEST_F(TEditorTest, ShiftTabMovesTheFocusBackUnderTermLinux) {
+    MakeSaveGame("party.dbs", 1000, 44);
+    ASSERT_TRUE(StartEditor(EStderr::File, "TERM=linux"));
+    ASSERT_TRUE(OpenParty("party.dbs", "mirelda", "MIRELDA"));
+    auto cursorOnRow = [&](int row) {
+        return tmux_.WaitFor(
+            [&](const TScreen&) { return tmux_.Format("#{cursor_y}") == std::to_string(row); },
+            "the cursor on row " + std::to_string(row));
+    };
+    ASSERT_TRUE(cursorOnRow(kFirstFieldRow));
+    tmux_.Keys({"Tab", "Tab"});
+    ASSERT_TRUE(cursorOnRow(kFirstFieldRow + 2));
+    tmux_.Type("\x1b[Z");
+    ASSERT_TRUE(cursorOnRow(kFirstFieldRow + 1));
+    QuitWithoutChanges();
+}
+
 TEST_F(TEditorTest, UnknownXtermLikeTermRunsAsXterm256WithOneLineOnStderr) {
     MakeSaveGame("party.dbs", 1000, 42);
     ASSERT_TRUE(StartEditor(EStderr::File, "TERM=xterm-partyedit-test"));
