@@ -147,8 +147,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rt::TByteFile sourceFile;
     sourceFile.Assign(sourcePath);
     sourceFile.Reset();
-    const savegame::TCopyOutcome outcome =
-        savegame::CopyWithPatches(sourceFile, changes, dir.path, kTarget, posixOps);
+    // libFuzzer's timeout timer sends SIGALRM, which the copy stops for (the
+    // editor's writer then copies again, as here).
+    savegame::TCopyOutcome outcome;
+    do {
+        outcome = savegame::CopyWithPatches(sourceFile, changes, dir.path, kTarget, posixOps);
+    } while (outcome.step == savegame::TCopyStep::Interrupted);
     Require(outcome.ok);
     Require(outcome.error == 0);
     Require(outcome.step == savegame::TCopyStep::None);
