@@ -3,13 +3,8 @@
 #   demo_terminal_test.sh SOURCE_DIR
 set -eu
 src=$1
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/partyedit-demo.XXXXXX")
-trap 'rm -rf "$tmp"' EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/lib.sh"
+make_scratch demo
 
 # Neither standard input nor output is a terminal here (ctest gives none).
 if make -C "$src" --no-print-directory demo BUILD="$tmp/b" </dev/null >"$tmp/out" 2>&1; then

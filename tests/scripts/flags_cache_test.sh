@@ -7,13 +7,8 @@
 set -eu
 src=$1
 cmake=$2
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/partyedit-flags.XXXXXX")
-trap 'rm -rf "$tmp"' EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/lib.sh"
+make_scratch flags
 
 # The compile command of one product source in build folder $1.
 command_of() {

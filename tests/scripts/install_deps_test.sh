@@ -5,13 +5,8 @@
 #   install_deps_test.sh SOURCE_DIR
 set -eu
 src=$1
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/partyedit-deps.XXXXXX")
-trap 'rm -rf "$tmp"' EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/lib.sh"
+make_scratch deps
 
 # A PATH of only the named programs (the script's own tools first).
 mkdir "$tmp/bin"

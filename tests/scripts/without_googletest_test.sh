@@ -7,13 +7,8 @@ set -eu
 src=$1
 cmake=$2
 ctest=$3
-tmp=$(mktemp -d "${TMPDIR:-/tmp}/partyedit-nogtest.XXXXXX")
-trap 'rm -rf "$tmp"' EXIT
-
-fail() {
-    echo "FAIL: $*" >&2
-    exit 1
-}
+. "$(dirname "$0")/lib.sh"
+make_scratch nogtest
 
 "$cmake" -S "$src" -B "$tmp/b" -DCMAKE_BUILD_TYPE=Release -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
     >"$tmp/log" 2>&1 || { cat "$tmp/log" >&2; fail "configure without GoogleTest failed"; }
