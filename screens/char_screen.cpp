@@ -28,11 +28,18 @@ struct ButtonSpec {
     std::uint8_t flags;
 };
 
+// Field k stands at row k + 2 of the window; the buttons come a blank row below the
+// largest screen's last field, inside the window's 20 rows.
+constexpr int kFirstFieldRow = 3;
+constexpr int kButtonRow = kFirstFieldRow + savegame::MaxFieldCount + 1;
+constexpr int kWindowRows = 20;
+static_assert(kButtonRow + 2 < kWindowRows, "the buttons must fit inside the frame");
+
 const ButtonSpec kButtons[] = {
-    {TRect(2, 14, 12, 16), "~N~ext Char", cmNextChar, bfNormal},
-    {TRect(13, 14, 23, 16), "~P~rev Char", cmPrevChar, bfDefault},
-    {TRect(24, 14, 34, 16), "Ne~x~t Scr", cmNextScr, bfNormal},
-    {TRect(35, 14, 45, 16), "Pre~v~ Scr", cmPrevScr, bfNormal},
+    {TRect(2, kButtonRow, 12, kButtonRow + 2), "~N~ext Char", cmNextChar, bfNormal},
+    {TRect(13, kButtonRow, 23, kButtonRow + 2), "~P~rev Char", cmPrevChar, bfDefault},
+    {TRect(24, kButtonRow, 34, kButtonRow + 2), "Ne~x~t Scr", cmNextScr, bfNormal},
+    {TRect(35, kButtonRow, 45, kButtonRow + 2), "Pre~v~ Scr", cmPrevScr, bfNormal},
 };
 
 // Each value is at most this many characters long in its field.
@@ -40,7 +47,7 @@ constexpr int kFieldCapacity = 8;
 
 }  // namespace
 
-TCharScreen::TCharScreen() : TDialog(TRect(0, 0, 70, 20), ScreenTitle) {}
+TCharScreen::TCharScreen() : TDialog(TRect(0, 0, 70, kWindowRows), ScreenTitle) {}
 
 TCharScreen::~TCharScreen() {
     if (CharScreen == this) CharScreen = nullptr;
@@ -63,11 +70,12 @@ void OpenCharScreen(std::int16_t CharNo, std::int16_t ScreenNo) {
     const long maximum = savegame::FieldMaximum(ScreenNo);
     TInputLine* firstField = nullptr;
     for (int k = 1; k <= count; ++k) {
-        auto field = std::make_unique<TInputLine>(TRect(28, k + 2, 40, k + 3), kFieldCapacity);
+        const int row = kFirstFieldRow + k - 1;
+        auto field = std::make_unique<TInputLine>(TRect(28, row, 40, row + 1), kFieldCapacity);
         field->setValidator(std::make_unique<TRangeValidator>(0, maximum));
         TInputLine* placed = screen->insertView(std::move(field));
         if (k == 1) firstField = placed;
-        screen->insert(std::make_unique<TLabel>(TRect(2, k + 2, 27, k + 3),
+        screen->insert(std::make_unique<TLabel>(TRect(2, row, 27, row + 1),
                                                 savegame::FieldLabel(ScreenNo, k), placed));
     }
 
