@@ -2,8 +2,8 @@
 #include <iostream>
 #include <map>
 
+#include "cli/change_argument.h"
 #include "cli/change_line.h"
-#include "cli/change_spec.h"
 #include "cli/cli_error.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
@@ -44,7 +44,7 @@ void WriteCopy(const std::vector<TChange>& patch, const std::filesystem::path& t
 }  // namespace
 
 int RunSet(const TSetOptions& options) {
-    std::vector<TChangeSpec> changes;
+    std::vector<TChangeArgument> changes;
     for (const std::string& argument : options.changes) changes.push_back(ParseChange(argument));
     const std::filesystem::path target(options.output);
     const std::string file = target.filename().string();
@@ -53,7 +53,7 @@ int RunSet(const TSetOptions& options) {
     }
     const TParty party = ReadParty(options.path, options.name);
     std::vector<int> characters;
-    for (const TChangeSpec& change : changes) {
+    for (const TChangeArgument& change : changes) {
         characters.push_back(ResolveCharacter(change, party));
     }
 

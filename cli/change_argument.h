@@ -9,7 +9,7 @@
 
 namespace cli {
 
-struct TChangeSpec {
+struct TChangeArgument {
     std::string argument;   // as given, for messages
     std::string character;  // 1..6 or a name, not yet looked up
     TField field;
@@ -19,10 +19,10 @@ struct TChangeSpec {
 // Checks everything that does not need the saved game: the form, the field
 // and the value against the field's range. Throws TCliError (kExitBadChange)
 // naming the argument.
-TChangeSpec ParseChange(std::string_view argument);
+TChangeArgument ParseChange(std::string_view argument);
 
 // The character (1..6) the change names in PARTY: its number or its name,
 // case ignored; throws TCliError (kExitBadChange) when it names none.
-int ResolveCharacter(const TChangeSpec& change, const TParty& party);
+int ResolveCharacter(const TChangeArgument& change, const TParty& party);
 
 }  // namespace cli

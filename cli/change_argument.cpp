@@ -1,4 +1,4 @@
-#include "cli/change_spec.h"
+#include "cli/change_argument.h"
 
 #include <charconv>
 
@@ -29,13 +29,13 @@ long ParseValue(std::string_view text) {
 
 }  // namespace
 
-TChangeSpec ParseChange(std::string_view argument) {
+TChangeArgument ParseChange(std::string_view argument) {
     const std::size_t equals = argument.find('=');
     const std::size_t dot = argument.find('.');
     if (equals == std::string_view::npos || dot == std::string_view::npos || dot > equals) {
         Fail(argument, "not CHARACTER.FIELD=VALUE (e.g. 1.Strength=15)");
     }
-    TChangeSpec change;
+    TChangeArgument change;
     change.argument = std::string(argument);
     change.character = std::string(argument.substr(0, dot));
     const std::string_view fieldName = argument.substr(dot + 1, equals - dot - 1);
@@ -56,7 +56,7 @@ TChangeSpec ParseChange(std::string_view argument) {
     return change;
 }
 
-int ResolveCharacter(const TChangeSpec& change, const TParty& party) {
+int ResolveCharacter(const TChangeArgument& change, const TParty& party) {
     std::string upper = change.character;
     UpcaseStr(upper);
     std::string names;
