@@ -151,6 +151,10 @@ void TEditorTest::QuitWithoutChanges() {
     tmux_.Keys({"M-x"});
     ASSERT_TRUE(Answer("Checking for Changes"));
     ASSERT_TRUE(Answer("No Were Changes Made"));
+    ExpectEndedWithoutWriting();
+}
+
+void TEditorTest::ExpectEndedWithoutWriting() {
     int status = -1;
     ASSERT_TRUE(WaitForExit(status));
     EXPECT_EQ(status, 0);

@@ -69,6 +69,9 @@ class TEditorTest : public ::testing::Test {
     // with status 0, nothing on stderr, no new.dbs, and leave the terminal as
     // it found it.
     void QuitWithoutChanges();
+    // The editor ends with status 0, a quiet stderr, no new.dbs and the terminal
+    // as it was.
+    void ExpectEndedWithoutWriting();
     pid_t EditorPid() const;
     std::string Stderr() const { return ReadText(tmux_.Dir() / "err.txt"); }
     bool Exists(const std::string& file) const {

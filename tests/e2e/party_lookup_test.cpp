@@ -50,11 +50,7 @@ TEST_F(TEditorTest, UnknownNameShowsNoticeThenAsksAgainAndEscEnds) {
         "the name dialog again"));
 
     tmux_.Keys({"Escape"});
-    int status = -1;
-    ASSERT_TRUE(WaitForExit(status));
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(Stderr(), "");
-    EXPECT_FALSE(Exists("new.dbs"));
+    ExpectEndedWithoutWriting();
 }
 
 TEST_F(TEditorTest, EmptyNameAsksToTypeItThenTheNameDialogComesAgain) {

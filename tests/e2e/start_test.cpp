@@ -60,12 +60,7 @@ TEST_F(TEditorTest, StartNoticeThenFileDialogEscEndsWithoutWriting) {
     EXPECT_EQ(dialog.Row(kStatusRow), kStatusLine);
 
     tmux_.Keys({"Escape"});
-    int status = -1;
-    ASSERT_TRUE(WaitForExit(status));
-    EXPECT_EQ(status, 0);
-    EXPECT_EQ(Stderr(), "");
-    EXPECT_FALSE(Exists("new.dbs"));
-    ExpectTerminalRestored();
+    ExpectEndedWithoutWriting();
 }
 
 }  // namespace
