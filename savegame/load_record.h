@@ -5,9 +5,9 @@
 
 namespace savegame {
 
-// What LoadParty read from SaveFile: each run of adjacent bytes by its
-// offset, length and a hash of its bytes. Enough to tell later whether the
-// file on disk still holds the party that was loaded.
+// What LoadParty read from SaveFile: each run of adjacent bytes with its
+// offset, kept as read, so that it can be told later whether the file on
+// disk still holds the party that was loaded.
 class TLoadRecord {
   public:
     void Clear() { runs_.clear(); }
@@ -22,10 +22,8 @@ class TLoadRecord {
   private:
     struct TRun {
         std::int64_t offset;
-        std::int64_t length;
-        std::uint64_t hash;
+        std::vector<std::uint8_t> bytes;
     };
-    static std::uint64_t Step(std::uint64_t hash, std::uint8_t byte);
 
     std::vector<TRun> runs_;
 };
