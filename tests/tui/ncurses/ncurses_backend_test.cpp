@@ -19,6 +19,7 @@
 #include <functional>
 #include <mutex>
 #include <ostream>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -582,6 +583,18 @@ TEST(NcursesBackendPty, LoneEscWaitsOneEscapeDelay) {
     EXPECT_EQ(child.report(), "char 0071 0071");
 }
 
+// Types each key in turn and expects the session's report of it, then ends
+// the session with "q".
+void ExpectReportsThenQuit(PtyChild& child,
+                           std::span<const std::pair<const char*, const char*>> keys) {
+    for (const auto& [typed, reported] : keys) {
+        child.type(typed);
+        EXPECT_EQ(child.report(), reported) << testing::PrintToString(std::string(typed));
+    }
+    child.type("q");
+    EXPECT_EQ(child.report(), "char 0071 0071");
+}
+
 // In a locale without UTF-8 every byte arrives, as the character it is there
 // or, with none, as Latin-1: the eighth-bit Alt letters among them.
 TEST(NcursesBackendPty, NonUtf8LocaleReadsEveryByte) {
@@ -592,12 +605,7 @@ TEST(NcursesBackendPty, NonUtf8LocaleReadsEveryByte) {
         {"\xe4", "char ffff 00e4"}, {"\xf8", "char ffff 00f8"}, {"a", "char 0061 0061"},
         {"\x1bx", "key 2d00"},      {"\x1b[1;3R", "key 6a00"},
     };
-    for (const auto& [typed, reported] : keys) {
-        child.type(typed);
-        EXPECT_EQ(child.report(), reported) << testing::PrintToString(std::string(typed));
-    }
-    child.type("q");
-    EXPECT_EQ(child.report(), "char 0071 0071");
+    ExpectReportsThenQuit(child, keys);
 }
 
 // Keys the terminal describes among terminfo's extended capabilities, like the
@@ -612,12 +620,7 @@ TEST(NcursesBackendPty, LinuxConsoleShiftTabIsShiftTab) {
         {"\x1b[[A", "key 3b00"},  // F1
         {"\x1b[3~", "key 5300"},  // Del
     };
-    for (const auto& [typed, reported] : keys) {
-        child.type(typed);
-        EXPECT_EQ(child.report(), reported) << testing::PrintToString(std::string(typed));
-    }
-    child.type("q");
-    EXPECT_EQ(child.report(), "char 0071 0071");
+    ExpectReportsThenQuit(child, keys);
 }
 
 }  // namespace
