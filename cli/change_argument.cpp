@@ -1,10 +1,11 @@
 #include "cli/change_argument.h"
 
-#include <charconv>
+#include <optional>
 
 #include "cli/cli_error.h"
 #include "cli/exit_status.h"
 #include "savegame/layout.h"
+#include "text/decimal.h"
 
 namespace cli {
 
@@ -14,17 +15,6 @@ namespace {
 
 [[noreturn]] void Fail(std::string_view argument, const std::string& problem) {
     throw TCliError(kExitBadChange, std::string(argument) + ": " + problem);
-}
-
-// Digits with an optional leading "+", as the screens take them; -1 when the
-// text is no such number, INT_MAX when it is too large to hold.
-long ParseValue(std::string_view text) {
-    if (text.starts_with('+')) text.remove_prefix(1);
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return -1;
-    long value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error == std::errc::result_out_of_range) return std::numeric_limits<long>::max();
-    return value;
 }
 
 }  // namespace
@@ -47,12 +37,13 @@ TChangeArgument ParseChange(std::string_view argument) {
     }
     change.field = *field;
     const int maximum = FieldMaximum(field->screen);
-    const long value = ParseValue(argument.substr(equals + 1));
-    if (value < 0 || value > maximum) {
+    // Read as the screens' fields read it.
+    const std::optional<long long> value = decimal::Parse(argument.substr(equals + 1), false);
+    if (!value || *value > maximum) {
         Fail(argument,
              FieldTitle(*field) + " takes a whole number from 0 to " + std::to_string(maximum));
     }
-    change.value = static_cast<int>(value);
+    change.value = static_cast<int>(*value);
     return change;
 }
 

@@ -1,7 +1,9 @@
 #include "tui/controls/range_validator.h"
 
 #include <cstdio>
+#include <optional>
 
+#include "text/decimal.h"
 #include "tui/controls/message_box.h"
 
 namespace tui {
@@ -17,22 +19,8 @@ bool TRangeValidator::isValidInput(const std::string& text) {
 }
 
 bool TRangeValidator::isValid(const std::string& text) {
-    std::size_t i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || (text[i] == '-' && min_ < 0))) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i == text.size()) return false;
-    long long value = 0;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-        if (value > 1'000'000'000'000LL) return false;  // far beyond any long range we take
-    }
-    if (negative) value = -value;
-    return value >= min_ && value <= max_;
+    const std::optional<long long> value = decimal::Parse(text, min_ < 0);
+    return value && *value >= min_ && *value <= max_;
 }
 
 void TRangeValidator::error() {
