@@ -8,6 +8,49 @@ namespace {
 bool selectable(const TView& v) {
     return (v.state & (sfVisible | sfDisabled)) == sfVisible && (v.options & ofSelectable);
 }
+
+// A view run modally inside a group for as long as this lives. However the
+// run ends, by its result or by an exception passing through, the group gets
+// back its focus and the command set, and the view, with its own options and
+// state, goes back to its holder.
+class TModalRun {
+  public:
+    TModalRun(TGroup& group, std::unique_ptr<TView>& holder)
+        : group_(group),
+          holder_(holder),
+          view_(holder.get()),
+          saveOptions_(view_->options),
+          saveCurrent_(group.current),
+          saveCommands_(TView::getCommands()) {
+        view_->options &= static_cast<std::uint16_t>(~ofSelectable);
+        view_->setState(sfModal, true);
+        group_.insert(std::move(holder_));
+        group_.setCurrent(view_, TGroup::enterSelect);
+    }
+    ~TModalRun() {
+        // Nothing is destroyed while a modal view runs, so the view that had
+        // the focus before is still here to take it back.
+        if (group_.current == view_) group_.setCurrent(saveCurrent_, TGroup::leaveSelect);
+        holder_ = group_.remove(view_);
+        view_->setState(sfModal, false);
+        view_->options = saveOptions_;
+        TView::setCommands(saveCommands_);
+        if (saveCurrent_ && group_.current != saveCurrent_)
+            group_.setCurrent(saveCurrent_, TGroup::normalSelect);
+    }
+    TModalRun(const TModalRun&) = delete;
+    TModalRun& operator=(const TModalRun&) = delete;
+
+    TView& view() { return *view_; }
+
+  private:
+    TGroup& group_;
+    std::unique_ptr<TView>& holder_;
+    TView* const view_;
+    const std::uint16_t saveOptions_;
+    TView* const saveCurrent_;
+    const TCommandSet saveCommands_;
+};
 }  // namespace
 
 TGroup::TGroup(const TRect& bounds) : TView(bounds) { options |= ofSelectable; }
@@ -217,24 +260,8 @@ void TGroup::shutDown() {
 
 std::uint16_t TGroup::execView(std::unique_ptr<TView>& holder) {
     if (!holder) return cmCancel;
-    TView* p = holder.get();
-    const std::uint16_t saveOptions = p->options;
-    TView* saveCurrent = current;
-    const TCommandSet saveCommands = getCommands();
-    p->options &= static_cast<std::uint16_t>(~ofSelectable);
-    p->setState(sfModal, true);
-    insert(std::move(holder));
-    setCurrent(p, enterSelect);
-    const std::uint16_t result = p->execute();
-    // Nothing is destroyed while a modal view runs, so the view that had the
-    // focus before is still here to take it back.
-    if (current == p) setCurrent(saveCurrent, leaveSelect);
-    holder = remove(p);
-    p->setState(sfModal, false);
-    p->options = saveOptions;
-    setCommands(saveCommands);
-    if (saveCurrent && current != saveCurrent) setCurrent(saveCurrent, normalSelect);
-    return result;
+    TModalRun run(*this, holder);
+    return run.view().execute();
 }
 
 std::uint16_t TGroup::execute() {
