@@ -72,35 +72,56 @@ void TProgram::handleEvent(TEvent& event) {
 void TProgram::putEvent(const TEvent& event) { pending_.push_back(event); }
 
 void TProgram::getEvent(TEvent& event) {
+    announceCommandSetChanges();
+    if (!takeQueued(event)) {
+        redraw();
+        backend_.nextEvent(event);
+        if (followScreenChange(event) || dropWhileTooSmall(event)) return;
+        readEighthBitAlt(event);
+    }
+    routeToStatusLine(event);
+}
+
+void TProgram::announceCommandSetChanges() {
     // Views that follow the command set (buttons) hear of a change before the next event.
     while (takeCommandSetChanged()) {
         TEvent b = TEvent::broadcast(cmCommandSetChanged);
         handleEvent(b);
     }
-    if (!pending_.empty()) {
-        event = pending_.front();
-        pending_.pop_front();
-    } else {
-        redraw();
-        backend_.nextEvent(event);
-        if (event.what == evBroadcast && event.message.command == cmScreenChanged) {
-            screenChanged();
-            event.what = evNothing;
-            return;
-        }
-        if (terminalTooSmall()) {
-            event.what = evNothing;
-            return;
-        }
-        // A terminal that sends Alt as the eighth bit of the letter types
-        // 'ä' for Alt-D: where the focus takes no such character, it is the key.
-        if (event.what == evKeyDown && event.keyDown.keyCode == TEvent::kNonAsciiKey) {
-            const std::uint16_t alt = altCodeOfEighthBit(event.keyDown.charCode);
-            TView* focused = focusedLeaf();
-            if (alt != kbNoKey && !(focused && focused->takesCharacter(event.keyDown.charCode)))
-                event = TEvent::key(alt);
-        }
-    }
+}
+
+bool TProgram::takeQueued(TEvent& event) {
+    if (pending_.empty()) return false;
+    event = pending_.front();
+    pending_.pop_front();
+    return true;
+}
+
+bool TProgram::followScreenChange(TEvent& event) {
+    if (event.what != evBroadcast || event.message.command != cmScreenChanged) return false;
+    screenChanged();
+    event.what = evNothing;
+    return true;
+}
+
+bool TProgram::dropWhileTooSmall(TEvent& event) {
+    if (!terminalTooSmall()) return false;
+    event.what = evNothing;
+    return true;
+}
+
+void TProgram::readEighthBitAlt(TEvent& event) {
+    // A terminal that sends Alt as the eighth bit of the letter types
+    // 'ä' for Alt-D: where the focus takes no such character, it is the key.
+    if (event.what != evKeyDown || event.keyDown.keyCode != TEvent::kNonAsciiKey) return;
+    const std::uint16_t alt = altCodeOfEighthBit(event.keyDown.charCode);
+    TView* focused = focusedLeaf();
+    if (alt != kbNoKey && !(focused && focused->takesCharacter(event.keyDown.charCode)))
+        event = TEvent::key(alt);
+}
+
+void TProgram::routeToStatusLine(TEvent& event) {
+    // The status line sees every key and its own clicks before the views do.
     if (!statusLine) return;
     if (event.what == evKeyDown || (event.what == evMouseDown && lastThat([&](TView& v) {
                                                                      return v.containsMouse(event);

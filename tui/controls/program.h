@@ -68,6 +68,16 @@ class TProgram : public TGroup {
     void afterEvent() override;
 
   private:
+    // The steps of getEvent, in their order.
+    void announceCommandSetChanges();
+    bool takeQueued(TEvent& event);
+    // A change of the terminal's size lays the views out again and is used up.
+    bool followScreenChange(TEvent& event);
+    // While the terminal is too small, input is dropped.
+    bool dropWhileTooSmall(TEvent& event);
+    void readEighthBitAlt(TEvent& event);
+    void routeToStatusLine(TEvent& event);
+
     void screenChanged();
     // The terminal's size, but at least the minimum.
     TPoint layoutSize() const;
