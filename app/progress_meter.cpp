@@ -16,12 +16,7 @@ constexpr const char* kTitle = "Please Wait";
 TProgressMeter::TProgressMeter(std::string message, TClock clock)
     : message_(std::move(message)), clock_(std::move(clock)), start_(clock_()) {}
 
-TProgressMeter::~TProgressMeter() {
-    tui::TProgram* const program = tui::TProgram::application;
-    if (box_ != nullptr && program != nullptr && program->deskTop != nullptr) {
-        program->deskTop->destroy(box_);
-    }
-}
+TProgressMeter::~TProgressMeter() { takeBoxDown(); }
 
 rt::TProgress TProgressMeter::reporter() {
     return [this](std::int64_t done, std::int64_t total) { report(done, total); };
@@ -45,11 +40,15 @@ void TProgressMeter::report(std::int64_t done, std::int64_t total) {
 }
 
 void TProgressMeter::finish() {
+    if (takeBoxDown()) tui::TProgram::application->redraw();
+}
+
+bool TProgressMeter::takeBoxDown() {
     tui::TProgram* const program = tui::TProgram::application;
-    if (box_ == nullptr || program == nullptr || program->deskTop == nullptr) return;
+    if (box_ == nullptr || program == nullptr || program->deskTop == nullptr) return false;
     program->deskTop->destroy(box_);
     box_ = nullptr;
-    program->redraw();
+    return true;
 }
 
 }  // namespace app

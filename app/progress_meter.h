@@ -34,6 +34,8 @@ class TProgressMeter {
 
   private:
     void report(std::int64_t done, std::int64_t total);
+    // Destroys the box if it is up; false when there was none to take down.
+    bool takeBoxDown();
 
     std::string message_;
     TClock clock_;
