@@ -7,8 +7,18 @@
 #include "text/utf8.h"
 #include "tui/terminal/ncurses_backend.h"
 
+namespace {
+
+// Built before every other static object of the program (the command line's
+// tables allocate), so that no failed allocation goes without its report.
+struct THeapHandlerInstaller {
+    THeapHandlerInstaller() { rt::InstallHeapHandler(); }
+};
+[[gnu::init_priority(101)]] const THeapHandlerInstaller heapHandlerInstaller;
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    rt::InstallHeapHandler();
     const cli::TDispatch dispatch = cli::Dispatch(argc, argv);
     if (!dispatch.startEditor) return dispatch.exitCode;
     std::string error;

@@ -2,12 +2,14 @@
 
 #include <CLI/CLI.hpp>
 #include <iostream>
+#include <new>
 
 #include "cli/cli_error.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/help_text.h"
 #include "cli/saved_game.h"
+#include "runtime/run_error.h"
 #include "text/utf8.h"
 
 namespace cli {
@@ -121,6 +123,8 @@ TDispatch Dispatch(int argc, const char* const* argv) {
     } catch (const TCliError& e) {
         std::cerr << "partyedit: " << utf8::escape(e.what()) << '\n';
         result.exitCode = e.code();
+    } catch (const std::bad_alloc&) {
+        rt::OutOfMemory();
     }
     std::cout.flush();
     return result;

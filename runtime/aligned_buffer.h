@@ -18,12 +18,18 @@ class TAlignedBuffer {
     TAlignedBuffer() = default;
     explicit TAlignedBuffer(std::size_t size) { resize(size); }
 
-    // Makes room for size bytes; the old contents are not kept.
+    // Makes room for size bytes; the old contents are not kept. A failed
+    // allocation is handled as operator new handles it: by the new-handler
+    // where one is installed, otherwise by throwing std::bad_alloc.
     void resize(std::size_t size) {
         if (size <= size_) return;
         const std::size_t rounded = (size + kAlignment - 1) / kAlignment * kAlignment;
-        void* p = std::aligned_alloc(kAlignment, rounded);
-        if (p == nullptr) throw std::bad_alloc();
+        void* p = nullptr;
+        while ((p = std::aligned_alloc(kAlignment, rounded)) == nullptr) {
+            const std::new_handler handler = std::get_new_handler();
+            if (handler == nullptr) throw std::bad_alloc();
+            handler();
+        }
         data_.reset(static_cast<std::uint8_t*>(p));
         size_ = rounded;
     }

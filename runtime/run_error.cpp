@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "runtime/file_ops.h"
@@ -22,7 +23,15 @@ std::function<void()>& RestoreHook() {
 
 bool restoreStarted = false;
 
-void WriteAll(const std::string& text) {
+// Runs the restore hook unless it has run (or started) already.
+void RestoreOnce() {
+    // A failure inside the hook comes back here; it must not run the hook again.
+    if (restoreStarted) return;
+    restoreStarted = true;
+    if (auto& hook = RestoreHook()) hook();
+}
+
+void WriteAll(std::string_view text) {
     // One write normally; the loop only covers a short write.
     std::size_t done = 0;
     while (done < text.size()) {
@@ -35,18 +44,20 @@ void WriteAll(const std::string& text) {
     }
 }
 
+// The report of an exhausted heap, made before the heap can be exhausted.
+constexpr std::string_view kOutOfMemoryReport = "Runtime error 203 at memory allocation.\n";
+
+// Freed before an out-of-memory report, so that the restore hook and the exit
+// find room for what they allocate.
+constexpr std::size_t kReserveSize = std::size_t{256} << 10;
+void* heapReserve = nullptr;
+
 }  // namespace
 
 void SetRestoreHook(std::function<void()> hook) { RestoreHook() = std::move(hook); }
 
 void RunError(int code, std::string_view place) {
-    // A failure inside the hook comes back here; it must not run the hook again.
-    if (!restoreStarted) {
-        restoreStarted = true;
-        if (auto& hook = RestoreHook()) {
-            hook();
-        }
-    }
+    RestoreOnce();
     std::string message = "Runtime error " + std::to_string(code) + " at ";
     // The place names a file: its control characters and stray bytes are
     // shown escaped, so that no name can send commands to the terminal.
@@ -56,8 +67,25 @@ void RunError(int code, std::string_view place) {
     std::exit(code);
 }
 
+void OutOfMemory() {
+    // An allocation failing again on the way out (in the hook, in the exit's
+    // handlers) comes back here: then the report is all that is left to do.
+    static bool reporting = false;
+    if (reporting) {
+        WriteAll(kOutOfMemoryReport);
+        std::_Exit(kHeapOverflow);
+    }
+    reporting = true;
+    std::free(heapReserve);
+    heapReserve = nullptr;
+    RestoreOnce();
+    WriteAll(kOutOfMemoryReport);
+    std::exit(kHeapOverflow);
+}
+
 void InstallHeapHandler() {
-    std::set_new_handler([] { RunError(kHeapOverflow, "memory allocation"); });
+    if (heapReserve == nullptr) heapReserve = std::malloc(kReserveSize);
+    std::set_new_handler(OutOfMemory);
 }
 
 }  // namespace rt

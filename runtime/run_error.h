@@ -32,7 +32,13 @@ void SetRestoreHook(std::function<void()> hook);
 // UTF-8 in PLACE are written escaped ("\x1b"), as utf8::escape shows them.
 [[noreturn]] void RunError(int code, std::string_view place);
 
-// Makes a failed allocation a fatal report (error 203) instead of an exception.
+// Ends the program with error 203, "Runtime error 203 at memory allocation.",
+// without allocating: a reserve set aside by InstallHeapHandler is freed for
+// the restore hook, and the report was prepared in advance.
+[[noreturn]] void OutOfMemory();
+
+// Makes a failed allocation a fatal report (OutOfMemory) instead of an
+// exception, and sets the reserve aside.
 void InstallHeapHandler();
 
 }  // namespace rt

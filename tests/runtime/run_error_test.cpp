@@ -1,9 +1,11 @@
 #include "runtime/run_error.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 #include <string>
 
 #include "runtime/io_error.h"
@@ -98,6 +100,35 @@ TEST(RunErrorDeathTest, FailedAllocationIsError203) {
             ::operator delete(p);
         },
         ::testing::ExitedWithCode(203), "Runtime error 203 at memory allocation\\.");
+}
+
+// The address space the process holds now, in bytes.
+rlim_t AddressSpaceInUse() {
+    std::ifstream statm("/proc/self/statm");
+    rlim_t pages = 0;
+    statm >> pages;
+    return pages * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
+}
+
+// Real exhaustion: small blocks until the address space is used up. The
+// report itself must not need the heap that has just run out.
+TEST(RunErrorDeathTest, ExhaustedAddressSpaceIsError203WithTheHookRun) {
+    if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer needs an unlimited address space";
+    EXPECT_EXIT(
+        {
+            rt::InstallHeapHandler();
+            // The hook may allocate: the reserve is freed for it.
+            rt::SetRestoreHook([] { WriteToStderr(std::string(1000, 'h').substr(0, 5) + "\n"); });
+            rlimit limit{};
+            limit.rlim_cur = AddressSpaceInUse() + (rlim_t(8) << 20);
+            limit.rlim_max = RLIM_INFINITY;
+            ::setrlimit(RLIMIT_AS, &limit);
+            for (;;) {
+                volatile char* block = new char[48];
+                block[0] = 1;
+            }
+        },
+        ::testing::ExitedWithCode(203), "^hhhhh\nRuntime error 203 at memory allocation\\.\n$");
 }
 
 }  // namespace
