@@ -32,68 +32,66 @@ void TEditorApp::run() {
     FileOpened = false;
     // Critical disk errors of the saved game and of the copy ask Retry or Cancel.
     rt::SetSystemErrorHandler(SystemErrorRetry);
-    Changes.Init();
+    Session.Changes.Init();
     if (!chooseSaveGame()) return;
     FileOpened = true;
     if (!findParty()) {
         // The name prompt was cancelled: nothing to edit, nothing to report.
-        Changes.Done();
+        Session.Changes.Done();
         return;
     }
     CurChar = 1;
     CurScreen = 1;
     disableCommands(TCommandSet{screens::cmPrevChar, screens::cmPrevScr});
-    screens::OpenCharScreen(CurChar, CurScreen);
+    screens::OpenCharScreen(*this, Session, CurChar, CurScreen);
     TApplication::run();
     closeOpenScreen();
     reportAndWrite();
-    SaveFile.Close();
-    Changes.Done();
+    Session.SaveFile.Close();
+    Session.Changes.Done();
 }
 
 bool TEditorApp::chooseSaveGame() {
     if (!GivenSaveGame.empty()) {
-        SaveFileName = GivenSaveGame;
+        Session.SaveFileName = GivenSaveGame;
         return true;
     }
-    SaveFileName = kSavedGamePattern;
-    TDataRecord record{SaveFileName};
+    Session.SaveFileName = kSavedGamePattern;
+    TDataRecord record{Session.SaveFileName};
     auto dialog = std::make_unique<TFileDialog>(kSavedGamePattern, "Saved Game", "~F~ile name",
                                                 fdOpenButton, 1);
     if (executeDialog(std::move(dialog), &record) == cmCancel) return false;
-    SaveFileName = record.empty() ? std::string() : record.front();
+    Session.SaveFileName = record.empty() ? std::string() : record.front();
     return true;
 }
 
 bool TEditorApp::findParty() {
-    SaveFile.Assign(SaveFileName);
-    SaveFile.Reset();
+    Session.SaveFile.Assign(Session.SaveFileName);
+    Session.SaveFile.Reset();
     for (;;) {
-        FirstName.clear();
+        Session.FirstName.clear();
         if (!AskFirstName()) {
-            SaveFile.Close();
+            Session.SaveFile.Close();
             return false;
         }
-        UpcaseStr(FirstName);
+        UpcaseStr(Session.FirstName);
         if (LocateWithProgress()) break;
-        ShowNotice(FirstName.empty() ? "\x03"
-                                       "Please Type The Name Of\r\x03"
-                                       "The First Character"
-                                     : "\x03"
-                                       "No Party Found For\r\x03" +
-                                           FirstName);
+        ShowNotice(Session.FirstName.empty() ? "\x03"
+                                               "Please Type The Name Of\r\x03"
+                                               "The First Character"
+                                             : "\x03"
+                                               "No Party Found For\r\x03" +
+                                                   Session.FirstName);
     }
-    SetCharOffsets(PartyBase);
-    LoadParty();
+    SetCharOffsets(Session, Session.PartyBase);
+    LoadParty(Session);
     // Stays open: the copy is made from this file, as it was loaded.
     return true;
 }
 
 bool TEditorApp::LocateWithProgress() {
     TProgressMeter meter("Searching the saved game");
-    LocateProgress = meter.reporter();
-    const bool found = LocateParty();
-    LocateProgress = {};
+    const bool found = LocateParty(Session, meter.reporter());
     meter.finish();
     return found;
 }
@@ -107,7 +105,7 @@ bool TEditorApp::AskFirstName() {
     dialog->selectNext(false);
     TDataRecord record{std::string()};
     if (executeDialog(std::move(dialog), &record) == cmCancel) return false;
-    FirstName = record.empty() ? std::string() : record.front();
+    Session.FirstName = record.empty() ? std::string() : record.front();
     return true;
 }
 
@@ -119,7 +117,7 @@ void TEditorApp::closeOpenScreen() {
 
 void TEditorApp::reportAndWrite() {
     ShowNotice("Checking for Changes");
-    if (Changes.AtEnd()) {
+    if (Session.Changes.AtEnd()) {
         ShowNotice("No Were Changes Made");
         return;
     }
@@ -128,7 +126,7 @@ void TEditorApp::reportAndWrite() {
     hooks.notice = ShowNotice;
     TProgressMeter meter("Writing NEW.DBS");
     hooks.progress = meter.reporter();
-    WritePatchedCopy(hooks);
+    WritePatchedCopy(Session, hooks);
     meter.finish();
 }
 

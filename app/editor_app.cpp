@@ -11,10 +11,6 @@
 namespace app {
 
 using namespace tui;
-using screens::CharScreen;
-
-TEditorApp* EditorApp = nullptr;
-
 const char* const StartNotice =
     "\x03"
     "Party Editor for Saved Games\r"
@@ -24,8 +20,6 @@ const char* const StartNotice =
     "Press Alt-X When Done";
 
 TEditorApp::TEditorApp(TBackend& backend) : TApplication(backend) {
-    EditorApp = this;
-    screens::ScreenHost = this;
     // The character screen with its shadow, the menu bar and the status line.
     setMinimumSize({80, 24});
     initViews();
@@ -36,8 +30,6 @@ TEditorApp::~TEditorApp() {
     // Whatever is still on the desktop goes without being recorded: the
     // flow has recorded the last screen before the report.
     shutDown();
-    screens::ScreenHost = nullptr;
-    if (EditorApp == this) EditorApp = nullptr;
 }
 
 std::unique_ptr<TStatusLine> TEditorApp::initStatusLine(const TRect& r) {
@@ -60,15 +52,15 @@ void TEditorApp::handleEvent(TEvent& event) {
     clearEvent(event);
     // A screen with an invalid field keeps the user, and every edit, where they are.
     if (ScreenOpen() && !CloseCharScreen()) return;
-    MovePosition(command);
-    screens::OpenCharScreen(CurChar, CurScreen);
+    MovePosition(command, CurChar, CurScreen);
+    screens::OpenCharScreen(*this, Session, CurChar, CurScreen);
 }
 
 bool TEditorApp::CloseCharScreen() {
     if (!CharScreen->valid(cmClose)) return false;
     savegame::CommitScreen(
-        CharScreen->CharNo, CharScreen->ScreenNo,
-        [] {
+        Session, CharScreen->CharNo, CharScreen->ScreenNo,
+        [this] {
             TDataRecord record;
             CharScreen->getData(record);
             return record;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "savegame/session.h"
 #include "screens/screen_host.h"
 #include "tui/controls/program.h"
 
@@ -23,6 +24,11 @@ class TEditorApp : public tui::TApplication, public screens::TScreenHost {
 
     // A saved game was chosen in this run.
     bool FileOpened = false;
+    // The saved game being edited, from the file chosen to the changes.
+    savegame::TSession Session;
+    // The position in the party: character 1..6 and screen 1..6.
+    std::int16_t CurChar = 0;
+    std::int16_t CurScreen = 0;
     // Given on the command line: taken as chosen, without the file dialog.
     std::string GivenSaveGame;
 
@@ -37,9 +43,6 @@ class TEditorApp : public tui::TApplication, public screens::TScreenHost {
     void closeOpenScreen();
     void reportAndWrite();
 };
-
-// The one application object, while it exists.
-extern TEditorApp* EditorApp;
 
 // The start notice's text: three centred lines.
 extern const char* const StartNotice;

@@ -11,9 +11,6 @@ using screens::cmNextScr;
 using screens::cmPrevChar;
 using screens::cmPrevScr;
 
-std::int16_t CurChar = 0;
-std::int16_t CurScreen = 0;
-
 namespace {
 using savegame::PartySize;
 using savegame::ScreenCount;
@@ -26,7 +23,7 @@ bool IsNavigationCommand(std::uint16_t command) {
     return command >= cmNextChar && command <= cmPrevScr;
 }
 
-void MovePosition(std::uint16_t command) {
+void MovePosition(std::uint16_t command, std::int16_t& CurChar, std::int16_t& CurScreen) {
     // Each change is keyed to the value reached, and every move is one step,
     // so the enabled set always matches the position.
     switch (command) {

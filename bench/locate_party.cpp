@@ -15,17 +15,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     using namespace savegame;
-    SaveFile.Assign(argv[1]);
-    SaveFile.Reset();
-    FirstName = argv[2];
-    UpcaseStr(FirstName);
-    const bool found = LocateParty();
+    TSession session;
+    session.SaveFile.Assign(argv[1]);
+    session.SaveFile.Reset();
+    session.FirstName = argv[2];
+    UpcaseStr(session.FirstName);
+    const bool found = LocateParty(session);
     if (found) {
-        SetCharOffsets(PartyBase);
-        LoadParty();
+        SetCharOffsets(session, session.PartyBase);
+        LoadParty(session);
     }
-    SaveFile.Close();
+    session.SaveFile.Close();
     if (!found) return 1;
-    std::printf("%d %s\n", static_cast<int>(PartyBase), PartyText[1].Name.c_str());
+    std::printf("%d %s\n", static_cast<int>(session.PartyBase), session.PartyText[1].Name.c_str());
     return 0;
 }

@@ -21,23 +21,24 @@ int main(int argc, char** argv) {
     }
     using namespace savegame;
     const auto base = static_cast<std::int32_t>(std::strtol(argv[2], nullptr, 10));
-    SaveFileName = argv[1];
-    SaveFile.Assign(SaveFileName);
-    SaveFile.Reset();
+    TSession session;
+    session.SaveFileName = argv[1];
+    session.SaveFile.Assign(session.SaveFileName);
+    session.SaveFile.Reset();
     if (::chdir(argv[3]) != 0) {
         std::perror(argv[3]);
         return 2;
     }
-    Changes.Init();
+    session.Changes.Init();
     // One item, one attribute and one skill of the first, third and last character.
     for (const int character : {1, 3, PartySize}) {
         const std::int32_t block = base + CharBlockSize * (character - 1);
-        Changes.Insert({block + FieldOffset(1, 2), 200});
-        Changes.Insert({block + FieldOffset(2, 1), 17});
-        Changes.Insert({block + FieldOffset(3, 4), 99});
+        session.Changes.Insert({block + FieldOffset(1, 2), 200});
+        session.Changes.Insert({block + FieldOffset(2, 1), 17});
+        session.Changes.Insert({block + FieldOffset(3, 4), 99});
     }
-    Changes.Rewind();
-    WritePatchedCopy({});
-    Changes.Done();
+    session.Changes.Rewind();
+    WritePatchedCopy(session, {});
+    session.Changes.Done();
     return 0;
 }

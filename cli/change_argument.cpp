@@ -52,8 +52,8 @@ int ResolveCharacter(const TChangeArgument& change, const TParty& party) {
     UpcaseStr(upper);
     std::string names;
     for (int c = 1; c <= PartySize; ++c) {
-        if (upper == std::to_string(c) || upper == party.text[c].Name) return c;
-        names += " " + party.text[c].Name;
+        if (upper == std::to_string(c) || upper == party.session.PartyText[c].Name) return c;
+        names += " " + party.session.PartyText[c].Name;
     }
     Fail(change.argument,
          "no character \"" + change.character + "\" (1 to 6, or one of:" + names + ")");

@@ -4,8 +4,8 @@ namespace cli {
 
 std::string ChangeLine(const TParty& party, int charNo, const TField& field, int oldValue,
                        int newValue, const std::string& note) {
-    return party.text[charNo].Name + " " + FieldTitle(field) + ": " + std::to_string(oldValue) +
-           " -> " + std::to_string(newValue) + " (offset " +
+    return party.session.PartyText[charNo].Name + " " + FieldTitle(field) + ": " +
+           std::to_string(oldValue) + " -> " + std::to_string(newValue) + " (offset " +
            std::to_string(party.Offset(charNo, field.screen, field.k)) +
            (note.empty() ? "" : ", " + note) + ")";
 }

@@ -6,12 +6,13 @@
 namespace cli {
 
 TJson PartyJson(const TParty& party) {
-    return TJson{{"file", utf8::escape(party.file)}, {"party_offset", party.base}};
+    return TJson{{"file", utf8::escape(party.session.SaveFileName)},
+                 {"party_offset", party.session.PartyBase}};
 }
 
 TJson FieldJson(const TParty& party, int charNo, const TField& field) {
     return TJson{{"slot", charNo},
-                 {"name", party.text[charNo].Name},
+                 {"name", party.session.PartyText[charNo].Name},
                  {"group", savegame::ScreenLayout(field.screen).group},
                  {"field", FieldKey(field)},
                  {"label", savegame::FieldLabel(field.screen, field.k)},

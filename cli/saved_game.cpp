@@ -24,12 +24,11 @@ namespace {
     throw TCliError(kExitNoInput, path + ": " + problem);
 }
 
-// Opens PATH as the editor's saved game, SaveFile, at its first byte.
-void OpenSaveFile(const std::string& path) {
+// Opens PATH as the saved game FILE, at its first byte.
+void OpenSaveFile(rt::TByteFile& file, const std::string& path) {
     CheckSavedGame(path);
-    SaveFileName = path;
-    SaveFile.Assign(path);
-    SaveFile.Reset();
+    file.Assign(path);
+    file.Reset();
 }
 
 }  // namespace
@@ -44,45 +43,43 @@ void CheckSavedGame(const std::string& path) {
 }
 
 std::uint8_t TParty::Value(int charNo, int screen, int k) const {
-    return TextToByte(GroupOf(text[charNo], screen)[static_cast<std::size_t>(k - 1)]);
+    return TextToByte(GroupOf(session.PartyText[charNo], screen)[static_cast<std::size_t>(k - 1)]);
 }
 
 std::int32_t TParty::Offset(int charNo, int screen, int k) const {
-    return offset[charNo] + FieldOffset(screen, k);
+    return session.CharOffset[charNo] + FieldOffset(screen, k);
 }
 
 TParty ReadParty(const std::string& path, const std::string& name) {
-    OpenSaveFile(path);
-    FirstName = name;
-    UpcaseStr(FirstName);
-    if (!LocateParty()) {
-        SaveFile.Close();
-        throw TCliError(kExitNoParty, path + ": no party found for \"" + FirstName + "\"");
-    }
-    SetCharOffsets(PartyBase);
-    LoadParty();
     TParty party;
-    party.file = path;
-    party.base = PartyBase;
-    party.text = PartyText;
-    party.offset = CharOffset;
+    TSession& session = party.session;
+    session.SaveFileName = path;
+    OpenSaveFile(session.SaveFile, path);
+    session.FirstName = name;
+    UpcaseStr(session.FirstName);
+    if (!LocateParty(session)) {
+        throw TCliError(kExitNoParty, path + ": no party found for \"" + session.FirstName + "\"");
+    }
+    SetCharOffsets(session, session.PartyBase);
+    LoadParty(session);
     return party;
 }
 
 std::vector<TPartyPlace> ReadPartyPlaces(const std::string& path) {
-    OpenSaveFile(path);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(SaveFile.FileSize()));
-    SaveFile.BlockRead(bytes);
+    rt::TByteFile file;
+    OpenSaveFile(file, path);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.FileSize()));
+    file.BlockRead(bytes);
     std::vector<TPartyPlace> places;
     for (const std::int32_t base : PartyPlaces(bytes)) {
         TPartyPlace place{base, {}};
         for (int i = 1; i <= PartySize; ++i) {
-            SaveFile.Seek(base + CharBlockSize * (i - 1));
-            place.names.push_back(ReadName());
+            file.Seek(base + CharBlockSize * (i - 1));
+            place.names.push_back(ReadName(file));
         }
         places.push_back(std::move(place));
     }
-    SaveFile.Close();
+    file.Close();
     return places;
 }
 

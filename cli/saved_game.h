@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "savegame/party_array.h"
-#include "savegame/party_table.h"
+#include "savegame/session.h"
 
 namespace cli {
 
@@ -14,11 +13,9 @@ namespace cli {
 // cannot be opened for reading.
 void CheckSavedGame(const std::string& path);
 
+// A party found and loaded as the editor does it, its saved game still open.
 struct TParty {
-    std::string file;
-    std::int32_t base = 0;
-    savegame::TPartyArray<savegame::TCharText> text;
-    savegame::TPartyArray<std::int32_t> offset;
+    savegame::TSession session;
 
     // Value K of SCREEN of character CHARNO, as the byte the file holds.
     std::uint8_t Value(int charNo, int screen, int k) const;
@@ -28,8 +25,8 @@ struct TParty {
 
 // Finds the party whose first character is NAME (case ignored) as the editor
 // does and loads it. Throws TCliError: kExitNoInput for a bad file,
-// kExitNoParty when no party stands under that name. SaveFile stays open on
-// the file, for the copy to be made from it as it was loaded.
+// kExitNoParty when no party stands under that name. The session's SaveFile
+// stays open on the file, for the copy to be made from it as it was loaded.
 TParty ReadParty(const std::string& path, const std::string& name);
 
 // A place where a party could stand, with the names read there.

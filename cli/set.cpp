@@ -28,16 +28,17 @@ struct TPending {
     std::uint8_t value;
 };
 
-// Writes SaveFile, the saved game as it was loaded, with PATCH (in ascending
+// Writes SOURCE, the saved game as it was loaded, with PATCH (in ascending
 // offsets) to TARGET by the editor's writer.
-void WriteCopy(const std::vector<TChange>& patch, const std::filesystem::path& target) {
-    const TCopyOutcome outcome = CopyWithPatches(SaveFile, patch, target.parent_path().string(),
-                                                 target.filename().string(), SaveFile.FileOps());
+void WriteCopy(const rt::TByteFile& source, const std::vector<TChange>& patch,
+               const std::filesystem::path& target) {
+    const TCopyOutcome outcome = CopyWithPatches(source, patch, target.parent_path().string(),
+                                                 target.filename().string(), source.FileOps());
     if (outcome.step == TCopyStep::SourceChanged) {
-        throw TCliError(kExitWrite, SaveFile.Name() + ": changed on disk while it was read");
+        throw TCliError(kExitWrite, source.Name() + ": changed on disk while it was read");
     }
     if (!outcome.ok) {
-        throw TCliError(kExitWrite, DescribeCopyProblem(outcome, SaveFile.Name(), target.string()));
+        throw TCliError(kExitWrite, DescribeCopyProblem(outcome, source.Name(), target.string()));
     }
 }
 
@@ -81,7 +82,7 @@ int RunSet(const TSetOptions& options) {
     } else if (options.dryRun) {
         std::cout << "dry run, nothing written: " << Count(patch.size()) << '\n';
     } else {
-        WriteCopy(patch, target);
+        WriteCopy(party.session.SaveFile, patch, target);
         std::cout << "wrote " << utf8::escape(options.output) << ": " << Count(patch.size())
                   << '\n';
     }

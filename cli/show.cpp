@@ -24,8 +24,8 @@ void PrintJson(const TParty& party) {
                 party.Value(c, field.screen, field.k);
         });
         characters.push_back(TJson{{"slot", c},
-                                   {"name", party.text[c].Name},
-                                   {"offset", party.offset[c]},
+                                   {"name", party.session.PartyText[c].Name},
+                                   {"offset", party.session.CharOffset[c]},
                                    {"values", values}});
     }
     document["characters"] = characters;
@@ -40,12 +40,14 @@ void PrintTable(const TParty& party) {
     });
     std::vector<std::size_t> width;
     for (int c = 1; c <= PartySize; ++c)
-        width.push_back(std::max<std::size_t>(party.text[c].Name.size(), 3));
+        width.push_back(std::max<std::size_t>(party.session.PartyText[c].Name.size(), 3));
 
-    std::cout << utf8::escape(party.file) << ": party at offset " << party.base << '\n';
+    std::cout << utf8::escape(party.session.SaveFileName) << ": party at offset "
+              << party.session.PartyBase << '\n';
     std::cout << std::string(labelWidth + 2, ' ');
     for (int c = 1; c <= PartySize; ++c) {
-        std::cout << "  " << std::setw(static_cast<int>(width[c - 1])) << party.text[c].Name;
+        std::cout << "  " << std::setw(static_cast<int>(width[c - 1]))
+                  << party.session.PartyText[c].Name;
     }
     std::cout << '\n';
     int shown = 0;

@@ -2,7 +2,7 @@
 //
 // Byte 0 chooses the usage: even = one record per offset (every insertion is
 // a Remove-then-Insert as RecordChange does, half of them through RecordChange
-// on the editor's own list), checked against a std::map as well; odd = raw
+// on a session's list), checked against a std::map as well; odd = raw
 // Insert with repeated offsets, checked against a std::vector kept in list
 // order. Every further pair of bytes is an operation and its offset.
 
@@ -107,8 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const savegame::NoticeFn quiet = [](const std::string&) {};
 
     TChangeList local;
-    // Unique usage goes through the editor's list so RecordChange can be mixed in.
-    TChangeList& list = uniqueUsage ? savegame::Changes : local;
+    // Unique usage goes through a session's list so RecordChange can be mixed in.
+    savegame::TSession session;
+    TChangeList& list = uniqueUsage ? session.Changes : local;
     list.Init();
     Require(list.AtEnd() && list.Count() == 0);
 
@@ -124,7 +125,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             case 0:  // insert
                 if (uniqueUsage) {
                     if ((op & 0x10) != 0) {
-                        savegame::RecordChange(change.Offset, change.Value, quiet);
+                        savegame::RecordChange(session, change.Offset, change.Value, quiet);
                     } else {
                         if (list.Contains(change)) list.Remove(change);
                         list.Insert(change);

@@ -3,7 +3,7 @@
 // Input: byte 0 gives the typed name's length (0..30), the next bytes are the
 // typed name (upper-cased as the editor does), the rest is the saved game.
 // The file is written to one scratch path per process and opened through the
-// editor's own globals: SaveFile, FirstName, LocateParty, LoadParty, so the
+// editor's own session: SaveFile, FirstName, LocateParty, LoadParty, so the
 // search runs over the file's mapping. The byte search is also run directly,
 // both its steps, on the bytes and on the bytes folded to two letters (where
 // candidates are everywhere and the search goes over to its linear step),
@@ -127,40 +127,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ScratchFile& scratch = Scratch();
     scratch.Store(file, fileSize);
 
-    SaveFileName = scratch.path;
-    SaveFile.Assign(SaveFileName);
-    SaveFile.Reset();
-    FirstName = typed;
+    TSession session;
+    session.SaveFileName = scratch.path;
+    session.SaveFile.Assign(session.SaveFileName);
+    session.SaveFile.Reset();
+    session.FirstName = typed;
 
-    const bool found = LocateParty();
-    Require(SaveFile.FilePos() == 0);  // the position is left alone
+    const bool found = LocateParty(session);
+    Require(session.SaveFile.FilePos() == 0);  // the position is left alone
     const std::size_t first = NaiveFind(bytes, typed);
     const bool fits = first != std::string_view::npos &&
                       first + static_cast<std::size_t>(PartyExtent) <= fileSize;
 
     if (!found) {
-        Require(PartyBase == 0);
+        Require(session.PartyBase == 0);
         Require(!fits);
-        SaveFile.Close();
+        session.SaveFile.Close();
         return 0;
     }
 
     Require(!typed.empty());
     Require(fits);
-    Require(PartyBase >= 0);
-    const auto base = static_cast<std::size_t>(PartyBase);
+    Require(session.PartyBase >= 0);
+    const auto base = static_cast<std::size_t>(session.PartyBase);
     Require(base == first);
     Require(base + static_cast<std::size_t>(PartyExtent) <= fileSize);
     Require(bytes.compare(base, typed.size(), typed) == 0);
 
-    SetCharOffsets(PartyBase);
-    LoadParty();
+    SetCharOffsets(session, session.PartyBase);
+    LoadParty(session);
 
     for (int i = 1; i <= PartySize; ++i) {
         const std::size_t block =
             base + static_cast<std::size_t>(CharBlockSize) * static_cast<std::size_t>(i - 1);
-        Require(CharOffset[i] == static_cast<std::int32_t>(block));
-        const TCharText& text = PartyText[i];
+        Require(session.CharOffset[i] == static_cast<std::int32_t>(block));
+        const TCharText& text = session.PartyText[i];
 
         Require(text.Name.size() <= MaxNameLength);
         for (const char c : text.Name) Require(c >= 'A' && c <= 'Z');
@@ -181,6 +182,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    SaveFile.Close();
+    session.SaveFile.Close();
     return 0;
 }

@@ -5,9 +5,19 @@
 
 namespace savegame {
 
-TChangeList Changes;
-
 TChangeList::~TChangeList() { Done(); }
+
+TChangeList::TChangeList(TChangeList&& other) noexcept
+    : Head(std::move(other.Head)), Cursor(std::exchange(other.Cursor, nullptr)) {}
+
+TChangeList& TChangeList::operator=(TChangeList&& other) noexcept {
+    if (this != &other) {
+        Done();
+        Head = std::move(other.Head);
+        Cursor = std::exchange(other.Cursor, nullptr);
+    }
+    return *this;
+}
 
 void TChangeList::Init() { Done(); }
 

@@ -25,6 +25,9 @@ class TChangeList {
     ~TChangeList();
     TChangeList(const TChangeList&) = delete;
     TChangeList& operator=(const TChangeList&) = delete;
+    // The records go with their cursor; OTHER is left empty.
+    TChangeList(TChangeList&& other) noexcept;
+    TChangeList& operator=(TChangeList&& other) noexcept;
 
     // Empties the list; the cursor is at the end.
     void Init();
@@ -52,8 +55,5 @@ class TChangeList {
     std::unique_ptr<TChangeNode> Head;
     TChangeNode* Cursor = nullptr;
 };
-
-// The changes made so far in this run.
-extern TChangeList Changes;
 
 }  // namespace savegame

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "runtime/byte_file.h"
+
 namespace savegame {
 
-// What LoadParty read from SaveFile: each run of adjacent bytes with its
+// What LoadParty read from the saved game: each run of adjacent bytes with its
 // offset, kept as read, so that it can be told later whether the file on
 // disk still holds the party that was loaded.
 class TLoadRecord {
@@ -15,9 +17,9 @@ class TLoadRecord {
     void Begin(std::int64_t offset);
     void Add(std::uint8_t byte);
 
-    // True when SaveFile has the size it had when it was opened and every
-    // run reads the same from the disk now.
-    bool MatchesSaveFile() const;
+    // True when FILE, the saved game the runs were read from, has the size
+    // it had when it was opened and every run reads the same from the disk now.
+    bool MatchesSaveFile(rt::TByteFile& file) const;
 
   private:
     struct TRun {
@@ -27,11 +29,5 @@ class TLoadRecord {
 
     std::vector<TRun> runs_;
 };
-
-// The record of the last LoadParty.
-extern TLoadRecord LoadedParty;
-
-// LoadedParty.MatchesSaveFile().
-bool SaveFileUnchanged();
 
 }  // namespace savegame

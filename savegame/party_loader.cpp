@@ -1,46 +1,42 @@
 #include "savegame/party_loader.h"
 
 #include "savegame/layout.h"
-#include "savegame/load_record.h"
-#include "savegame/party_table.h"
 
 namespace savegame {
 
-rt::TProgress LocateProgress;
-
-bool LocateParty() {
-    PartyBase = 0;
-    if (FirstName.empty()) {
+bool LocateParty(TSession& session, const rt::TProgress& progress) {
+    session.PartyBase = 0;
+    if (session.FirstName.empty()) {
         return false;
     }
     // A later occurrence would leave even less room, so the first one decides.
-    const std::int64_t found = SaveFile.FindFrom(0, FirstName, LocateProgress);
-    if (found < 0 || found + PartyExtent > SaveFile.FileSize()) {
+    const std::int64_t found = session.SaveFile.FindFrom(0, session.FirstName, progress);
+    if (found < 0 || found + PartyExtent > session.SaveFile.FileSize()) {
         return false;
     }
-    PartyBase = static_cast<std::int32_t>(found);
+    session.PartyBase = static_cast<std::int32_t>(found);
     return true;
 }
 
-void SetCharOffsets(std::int32_t base) {
+void SetCharOffsets(TSession& session, std::int32_t base) {
     for (int i = 1; i <= PartySize; ++i) {
-        CharOffset[i] = base + CharBlockSize * (i - 1);
+        session.CharOffset[i] = base + CharBlockSize * (i - 1);
     }
 }
 
 namespace {
 
-// The byte at SaveFile's position, noted in the record of the load.
-std::uint8_t ReadNoted(TLoadRecord* record) {
-    const std::uint8_t c = SaveFile.Read();
+// The byte at FILE's position, noted in the record of the load.
+std::uint8_t ReadNoted(rt::TByteFile& file, TLoadRecord* record) {
+    const std::uint8_t c = file.Read();
     if (record != nullptr) record->Add(c);
     return c;
 }
 
-std::string ReadNameNoted(TLoadRecord* record) {
+std::string ReadNameNoted(rt::TByteFile& file, TLoadRecord* record) {
     std::string name;
-    while (!SaveFile.Eof()) {
-        const std::uint8_t c = ReadNoted(record);
+    while (!file.Eof()) {
+        const std::uint8_t c = ReadNoted(file, record);
         if (c < 'A' || c > 'Z') {
             break;
         }
@@ -52,26 +48,27 @@ std::string ReadNameNoted(TLoadRecord* record) {
 }
 
 // Seeks to OFFSET and starts a run of the record there.
-void SeekNoted(std::int32_t offset) {
-    SaveFile.Seek(offset);
-    LoadedParty.Begin(offset);
+void SeekNoted(TSession& session, std::int32_t offset) {
+    session.SaveFile.Seek(offset);
+    session.LoadedParty.Begin(offset);
 }
 
 }  // namespace
 
-std::string ReadName() { return ReadNameNoted(nullptr); }
+std::string ReadName(rt::TByteFile& file) { return ReadNameNoted(file, nullptr); }
 
-void LoadParty() {
-    LoadedParty.Clear();
+void LoadParty(TSession& session) {
+    session.LoadedParty.Clear();
     for (int i = 1; i <= PartySize; ++i) {
-        TCharText& text = PartyText[i];
-        SeekNoted(CharOffset[i]);
-        text.Name = ReadNameNoted(&LoadedParty);
+        TCharText& text = session.PartyText[i];
+        SeekNoted(session, session.CharOffset[i]);
+        text.Name = ReadNameNoted(session.SaveFile, &session.LoadedParty);
         for (int screen = 1; screen <= ScreenCount; ++screen) {
             const std::span<ValueText> values = GroupOf(text, screen);
             for (int k = 1; k <= FieldCount(screen); ++k) {
-                SeekNoted(CharOffset[i] + FieldOffset(screen, k));
-                values[static_cast<std::size_t>(k - 1)] = ByteToText(ReadNoted(&LoadedParty));
+                SeekNoted(session, session.CharOffset[i] + FieldOffset(screen, k));
+                values[static_cast<std::size_t>(k - 1)] =
+                    ByteToText(ReadNoted(session.SaveFile, &session.LoadedParty));
             }
         }
     }

@@ -2,14 +2,6 @@
 
 namespace savegame {
 
-TPartyArray<TCharText> PartyText;
-TPartyArray<TCharText> ScratchText;
-TPartyArray<std::int32_t> CharOffset;
-std::int32_t PartyBase = 0;
-std::string FirstName;
-std::string SaveFileName;
-rt::TByteFile SaveFile;
-
 namespace {
 
 template <typename Group, typename Text>

@@ -8,7 +8,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "runtime/byte_file.h"
 #include "savegame/layout.h"
 #include "savegame/party_array.h"
 
@@ -52,18 +51,6 @@ static_assert(GroupsMatchScreens(std::make_index_sequence<Screens.size()>{}),
 // The values shown on a screen (1..ScreenCount), in field order; empty for other numbers.
 std::span<ValueText> GroupOf(TCharText& text, int screen);
 std::span<const ValueText> GroupOf(const TCharText& text, int screen);
-
-// The party as loaded (PartyText) and as last taken from the screens (ScratchText).
-extern TPartyArray<TCharText> PartyText;
-extern TPartyArray<TCharText> ScratchText;
-// File offset of each character's block.
-extern TPartyArray<std::int32_t> CharOffset;
-// File offset of the first character's name.
-extern std::int32_t PartyBase;
-// The first character's name as searched for, upper-cased.
-extern std::string FirstName;
-extern std::string SaveFileName;
-extern rt::TByteFile SaveFile;
 
 // Canonical decimal text of a byte: "0".."255", no padding.
 std::string ByteToText(std::uint8_t value);

@@ -13,8 +13,6 @@
 #include "runtime/io_error.h"
 #include "runtime/run_error.h"
 #include "runtime/signal_deferral.h"
-#include "savegame/load_record.h"
-#include "savegame/party_table.h"
 
 namespace savegame {
 
@@ -228,9 +226,9 @@ int FallbackCode(TCopyStep step) {
     }
 }
 
-[[noreturn]] void SaveFileChanged(const TCopyHooks& hooks) {
+[[noreturn]] void SaveFileChanged(const TSession& session, const TCopyHooks& hooks) {
     if (hooks.notice) hooks.notice(kSaveFileChangedNotice);
-    rt::RunError(rt::kDiskReadError, SaveFileName);
+    rt::RunError(rt::kDiskReadError, session.SaveFileName);
 }
 
 }  // namespace
@@ -276,27 +274,29 @@ std::string DescribeCopyProblem(const TCopyOutcome& outcome, const std::string& 
     return problem + (IsReadStep(outcome.step) ? " reading " + source : " writing " + target);
 }
 
-void WritePatchedCopy(const TCopyHooks& hooks) {
+void WritePatchedCopy(TSession& session, const TCopyHooks& hooks) {
     // One walk of the list from its head; retries reuse these records.
     std::vector<TChange> snapshot;
-    while (!Changes.AtEnd()) snapshot.push_back(Changes.Next());
+    while (!session.Changes.AtEnd()) snapshot.push_back(session.Changes.Next());
 
-    rt::TFileOps& ops = hooks.ops != nullptr ? *hooks.ops : SaveFile.FileOps();
-    if (!SaveFileUnchanged()) SaveFileChanged(hooks);
+    rt::TFileOps& ops = hooks.ops != nullptr ? *hooks.ops : session.SaveFile.FileOps();
+    if (!session.LoadedParty.MatchesSaveFile(session.SaveFile)) SaveFileChanged(session, hooks);
     for (;;) {
         const TCopyOutcome outcome =
-            CopyWithPatches(SaveFile, snapshot, ".", kTarget, ops, hooks.progress);
+            CopyWithPatches(session.SaveFile, snapshot, ".", kTarget, ops, hooks.progress);
         if (outcome.ok) return;
-        if (outcome.step == TCopyStep::SourceChanged) SaveFileChanged(hooks);
+        if (outcome.step == TCopyStep::SourceChanged) SaveFileChanged(session, hooks);
         // The signal has been handled without ending the program: copy again.
         if (outcome.step == TCopyStep::Interrupted) continue;
-        const auto problem = [&] { return DescribeCopyProblem(outcome, SaveFileName, kTarget); };
+        const auto problem = [&] {
+            return DescribeCopyProblem(outcome, session.SaveFileName, kTarget);
+        };
         const bool retry = hooks.askRetry
                                ? rt::IsCriticalDiskError(outcome.error) && hooks.askRetry(problem())
                                : rt::AskRetry(outcome.error, problem);
         if (retry) continue;
         rt::RunError(rt::ErrorCodeFromErrno(outcome.error, FallbackCode(outcome.step)),
-                     IsReadStep(outcome.step) ? SaveFileName : std::string(kTarget));
+                     IsReadStep(outcome.step) ? session.SaveFileName : std::string(kTarget));
     }
 }
 

@@ -15,6 +15,7 @@
 #include "runtime/file_ops.h"
 #include "runtime/progress.h"
 #include "savegame/change_list.h"
+#include "savegame/session.h"
 
 namespace savegame {
 
@@ -71,18 +72,18 @@ struct TCopyHooks {
     std::function<bool(const std::string& problem)> askRetry;
     // Shows a message and returns once it is dismissed. Empty = none.
     std::function<void(const std::string& message)> notice;
-    // The file operations to use; null = those of SaveFile.
+    // The file operations to use; null = those of the session's SaveFile.
     rt::TFileOps* ops = nullptr;
     // Hears how far the copy has come. Empty = nobody listens.
     rt::TProgress progress;
 };
 
-// Writes "new.dbs" in the current directory from SaveFile (still open since
-// the party was loaded) and the recorded Changes (walked once from the
-// cursor, which stands at the head). When the saved game no longer has the
+// Writes "new.dbs" in the current directory from the session's SaveFile
+// (still open since the party was loaded) and its recorded Changes (walked
+// once from the cursor, which stands at the head). When the saved game no longer has the
 // size or the party bytes it had when loaded, nothing is written: the notice
 // says so and the program ends with run-time error 100. Any other failure
 // that is not retried ends the program with its run-time error.
-void WritePatchedCopy(const TCopyHooks& hooks);
+void WritePatchedCopy(TSession& session, const TCopyHooks& hooks);
 
 }  // namespace savegame

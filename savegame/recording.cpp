@@ -50,23 +50,24 @@ std::uint8_t TextToByte(std::string_view text) {
                   : std::uint8_t{0};
 }
 
-void RecordChange(std::int32_t Offset, std::uint8_t Value, const NoticeFn& notice) {
+void RecordChange(TSession& session, std::int32_t Offset, std::uint8_t Value,
+                  const NoticeFn& notice) {
     notice("Making Change");
     const TChange change{Offset, Value};
-    if (Changes.Contains(change)) {
-        Changes.Remove(change);
+    if (session.Changes.Contains(change)) {
+        session.Changes.Remove(change);
     }
-    Changes.Insert(change);
+    session.Changes.Insert(change);
 }
 
-void CommitScreen(std::int16_t CharNo, std::int16_t ScreenNo, const FetchTextsFn& fetch,
-                  const NoticeFn& notice) {
+void CommitScreen(TSession& session, std::int16_t CharNo, std::int16_t ScreenNo,
+                  const FetchTextsFn& fetch, const NoticeFn& notice) {
     if (!ValidScreen(ScreenNo) || CharNo < 1 || CharNo > PartySize) {
         return;
     }
     const std::vector<std::string> texts = fetch();
-    const std::span<ValueText> scratch = GroupOf(ScratchText[CharNo], ScreenNo);
-    const std::span<ValueText> party = GroupOf(PartyText[CharNo], ScreenNo);
+    const std::span<ValueText> scratch = GroupOf(session.ScratchText[CharNo], ScreenNo);
+    const std::span<ValueText> party = GroupOf(session.PartyText[CharNo], ScreenNo);
     const std::size_t count =
         std::min(texts.size(), static_cast<std::size_t>(FieldCount(ScreenNo)));
     for (std::size_t k = 0; k < count; ++k) {
@@ -76,8 +77,8 @@ void CommitScreen(std::int16_t CharNo, std::int16_t ScreenNo, const FetchTextsFn
         if (party[k] != scratch[k]) {
             party[k] = scratch[k];
             const std::int32_t offset =
-                CharOffset[CharNo] + FieldOffset(ScreenNo, static_cast<int>(k + 1));
-            RecordChange(offset, TextToByte(party[k]), notice);
+                session.CharOffset[CharNo] + FieldOffset(ScreenNo, static_cast<int>(k + 1));
+            RecordChange(session, offset, TextToByte(party[k]), notice);
         }
     }
 }

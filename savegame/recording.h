@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "savegame/session.h"
+
 namespace savegame {
 
 // Shows a message and returns once the user has dismissed it.
@@ -13,17 +15,18 @@ using NoticeFn = std::function<void(const std::string&)>;
 // The texts of the open screen's input fields, in field order.
 using FetchTextsFn = std::function<std::vector<std::string>()>;
 
-// Takes the texts of a closed screen into ScratchText[CharNo] (each cut to
-// MaxValueTextLength) and records a change for every value whose text
-// differs from PartyText, which then takes the new text. Texts are compared
+// Takes the texts of a closed screen into the session's ScratchText[CharNo]
+// (each cut to MaxValueTextLength) and records a change for every value whose
+// text differs from PartyText, which then takes the new text. Texts are compared
 // as texts, so "007" over "7" is a change (to the same byte). Only as many
 // values as the screen has and `fetch` returned are considered. A screen or
 // character number out of range does nothing, not even fetching.
-void CommitScreen(std::int16_t CharNo, std::int16_t ScreenNo, const FetchTextsFn& fetch,
-                  const NoticeFn& notice);
+void CommitScreen(TSession& session, std::int16_t CharNo, std::int16_t ScreenNo,
+                  const FetchTextsFn& fetch, const NoticeFn& notice);
 
-// Tells the user, then makes Value the one pending change at Offset.
-void RecordChange(std::int32_t Offset, std::uint8_t Value, const NoticeFn& notice);
+// Tells the user, then makes Value the session's one pending change at Offset.
+void RecordChange(TSession& session, std::int32_t Offset, std::uint8_t Value,
+                  const NoticeFn& notice);
 
 // The low 8 bits of a whole decimal number: leading blanks, an optional
 // sign, digits and nothing else, within 32-bit signed range. Any other text

@@ -3,8 +3,6 @@
 #include <memory>
 
 #include "savegame/layout.h"
-#include "savegame/party_table.h"
-#include "screens/screen_host.h"
 #include "tui/controls/button.h"
 #include "tui/controls/input_line.h"
 #include "tui/controls/label.h"
@@ -14,10 +12,6 @@
 namespace screens {
 
 using namespace tui;
-
-TScreenHost* ScreenHost = nullptr;
-TCharScreen* CharScreen = nullptr;
-std::string ScreenTitle;
 
 namespace {
 
@@ -47,17 +41,18 @@ constexpr int kFieldCapacity = 8;
 
 }  // namespace
 
-TCharScreen::TCharScreen() : TDialog(TRect(0, 0, 70, kWindowRows), ScreenTitle) {}
+TCharScreen::TCharScreen(TScreenHost& host, const std::string& ScreenTitle)
+    : TDialog(TRect(0, 0, 70, kWindowRows), ScreenTitle), host_(host) {}
 
 TCharScreen::~TCharScreen() {
-    if (CharScreen == this) CharScreen = nullptr;
+    if (host_.CharScreen == this) host_.CharScreen = nullptr;
 }
 
-void TCharScreen::close() { ScreenHost->CloseCharScreen(); }
+void TCharScreen::close() { host_.CloseCharScreen(); }
 
-void OpenCharScreen(std::int16_t CharNo, std::int16_t ScreenNo) {
-    ScreenTitle = savegame::PartyText[CharNo].Name;
-    auto screen = std::make_unique<TCharScreen>();
+void OpenCharScreen(TScreenHost& host, const savegame::TSession& session, std::int16_t CharNo,
+                    std::int16_t ScreenNo) {
+    auto screen = std::make_unique<TCharScreen>(host, session.PartyText[CharNo].Name);
     screen->CharNo = CharNo;
     screen->ScreenNo = ScreenNo;
     screen->options |= ofCentered;
@@ -79,14 +74,15 @@ void OpenCharScreen(std::int16_t CharNo, std::int16_t ScreenNo) {
                                                 savegame::FieldLabel(ScreenNo, k), placed));
     }
 
-    const auto group = savegame::GroupOf(savegame::PartyText[CharNo], ScreenNo);
+    const auto group = savegame::GroupOf(session.PartyText[CharNo], ScreenNo);
     const TDataRecord record(group.begin(), group.end());
     std::size_t index = 0;
     screen->setData(record, index);
     if (firstField) firstField->select();
 
     // A window the program refuses is destroyed at once, and no screen is open.
-    CharScreen = static_cast<TCharScreen*>(TProgram::application->insertWindow(std::move(screen)));
+    host.CharScreen =
+        static_cast<TCharScreen*>(TProgram::application->insertWindow(std::move(screen)));
 }
 
 }  // namespace screens

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "savegame/session.h"
+#include "screens/screen_host.h"
 #include "tui/controls/dialog.h"
 
 namespace screens {
@@ -20,7 +22,8 @@ inline constexpr std::uint16_t hcCharScreen = 0xF000;
 // destructor only releases.
 class TCharScreen : public tui::TDialog {
   public:
-    TCharScreen();
+    // A screen of HOST, titled with the character's name.
+    TCharScreen(TScreenHost& host, const std::string& ScreenTitle);
     ~TCharScreen() override;
 
     // The close icon and Alt-F3: the host's CloseCharScreen.
@@ -28,16 +31,15 @@ class TCharScreen : public tui::TDialog {
 
     std::int16_t CharNo = 0;
     std::int16_t ScreenNo = 0;
+
+  private:
+    TScreenHost& host_;
 };
 
-// The open screen, or null: set when a screen is put on the desktop, cleared
-// when it is closed or destroyed. Not an owner.
-extern TCharScreen* CharScreen;
-// The title for the next screen: the character's name.
-extern std::string ScreenTitle;
-
-// Builds the screen of a character (1..6) and screen (1..6) from the party
-// table and puts it on the desktop. Called only when no screen exists.
-void OpenCharScreen(std::int16_t CharNo, std::int16_t ScreenNo);
+// Builds the screen of a character (1..6) and screen (1..6) from the
+// session's party table, puts it on the desktop and makes it the host's
+// CharScreen. Called only when no screen exists.
+void OpenCharScreen(TScreenHost& host, const savegame::TSession& session, std::int16_t CharNo,
+                    std::int16_t ScreenNo);
 
 }  // namespace screens

@@ -3,10 +3,9 @@
 namespace screens {
 
 class TCharScreen;
-extern TCharScreen* CharScreen;
 
 // What the character screen needs of the application that shows it: the
-// closing of a screen, and whether one is open.
+// closing of a screen, and where the open one is kept.
 class TScreenHost {
   public:
     // A character screen is open: CharScreen designates it.
@@ -16,11 +15,12 @@ class TScreenHost {
     // False when a field is invalid: then nothing is recorded and the screen stays.
     virtual bool CloseCharScreen() = 0;
 
+    // The open screen, or null: set when a screen is put on the desktop,
+    // cleared when it is closed or destroyed. Not an owner.
+    TCharScreen* CharScreen = nullptr;
+
   protected:
     ~TScreenHost() = default;
 };
-
-// The application that hosts the screens; null while none does.
-extern TScreenHost* ScreenHost;
 
 }  // namespace screens

@@ -128,9 +128,9 @@ TEST_F(Flow, LowerCaseNameFindsThePartyAndAnEditIsWrittenToTheCopy) {
     giveName(h, "aldric");
     h.check([&] {
         EXPECT_NE(h.row(2).find(" ALDRIC "), std::string::npos) << h.screen();
-        EXPECT_EQ(savegame::PartyBase, 1000);
-        EXPECT_EQ(savegame::PartyText[6].Name, "FENELLA");
-        EXPECT_EQ(savegame::PartyText[2].Items[3], "13");
+        EXPECT_EQ(h.editor->Session.PartyBase, 1000);
+        EXPECT_EQ(h.editor->Session.PartyText[6].Name, "FENELLA");
+        EXPECT_EQ(h.editor->Session.PartyText[2].Items[3], "13");
     });
     h.retype("77");
     h.key(kbAltX);
@@ -186,7 +186,7 @@ TEST_F(Flow, AltXWithAnInvalidFieldShowsTheRangeBoxAndKeepsEditing) {
     h.retype("300");  // field 2
     h.key(kbAltX);
     h.answerBox(&boxes);
-    h.check([&] { EXPECT_TRUE(screens::ScreenHost->ScreenOpen()); });
+    h.check([&] { EXPECT_TRUE(h.editor->ScreenOpen()); });
     h.retype("30");
     h.key(kbAltX);
     for (int i = 0; i < 3; ++i) h.answerBox(&boxes);
@@ -205,7 +205,7 @@ TEST_F(Flow, AltXAfterTheScreenWasClosedRecordsItOnceAndClosesNothingMore) {
     h.retype("5");
     h.key(kbAltF3);
     h.answerBox(&boxes);
-    h.check([&] { EXPECT_FALSE(screens::ScreenHost->ScreenOpen()); });
+    h.check([&] { EXPECT_FALSE(h.editor->ScreenOpen()); });
     h.key(kbAltX);
     for (int i = 0; i < 2; ++i) h.answerBox(&boxes);
     run(h);
@@ -227,7 +227,7 @@ TEST_F(Flow, NameNotFoundSaysSoAndAsksAgainUntilCancelled) {
     run(h);
     EXPECT_EQ(boxes, (std::vector<std::string>{"No Party Found For ZED",
                                                "Please Type The Name Of The First Character"}));
-    EXPECT_FALSE(screens::ScreenHost->ScreenOpen());
+    EXPECT_FALSE(h.editor->ScreenOpen());
     EXPECT_FALSE(written());
 }
 

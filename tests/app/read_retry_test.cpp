@@ -42,14 +42,11 @@ class ReadRetryTest : public ::testing::Test {
         bytes[1000] = 'A';
         bytes[1001] = 'B';
         dir_.WriteFile("game.dbs", bytes);
-        savegame::SaveFile.SetFileOps(ops_);
     }
-    void TearDown() override {
-        savegame::SaveFile.SetFileOps(rt::SystemFileOps());
-        std::filesystem::current_path(original_);
-    }
+    void TearDown() override { std::filesystem::current_path(original_); }
     // Chooses game.dbs and types the first name; the search reads the file.
     void ChooseAndSearch(EditorHarness& h) {
+        h.editor->Session.SaveFile.SetFileOps(ops_);
         h.type("game.dbs");
         h.key(kbEnter);
         h.type("ab");

@@ -101,23 +101,23 @@ void checkInvariants(EditorHarness& h) {
             onDesktop = s;
         }
     ASSERT_LE(screens, 1);
-    ASSERT_EQ(screens::ScreenHost->ScreenOpen(), screens == 1);
-    ASSERT_EQ(screens::CharScreen, onDesktop);
-    const int c = app::CurChar, s = app::CurScreen;
+    ASSERT_EQ(h.editor->ScreenOpen(), screens == 1);
+    ASSERT_EQ(h.editor->CharScreen, onDesktop);
+    const int c = h.editor->CurChar, s = h.editor->CurScreen;
     ASSERT_TRUE(c >= 1 && c <= 6 && s >= 1 && s <= 6);
     ASSERT_EQ(TView::commandEnabled(screens::cmPrevChar), c > 1);
     ASSERT_EQ(TView::commandEnabled(screens::cmNextChar), c < 6);
     ASSERT_EQ(TView::commandEnabled(screens::cmPrevScr), s > 1);
     ASSERT_EQ(TView::commandEnabled(screens::cmNextScr), s < 6);
     // The list is sorted and holds each offset once; walking it leaves the cursor at the head.
-    savegame::Changes.Rewind();
+    h.editor->Session.Changes.Rewind();
     long last = -1;
-    while (!savegame::Changes.AtEnd()) {
-        const auto& ch = savegame::Changes.Next();
+    while (!h.editor->Session.Changes.AtEnd()) {
+        const auto& ch = h.editor->Session.Changes.Next();
         ASSERT_GT(ch.Offset, last);
         last = ch.Offset;
     }
-    savegame::Changes.Rewind();
+    h.editor->Session.Changes.Rewind();
 }
 
 TEST(Soak, RandomEventsKeepEveryInvariantAndTheCopyExact) {
@@ -167,7 +167,7 @@ TEST(Soak, RandomEventsKeepEveryInvariantAndTheCopyExact) {
     std::vector<std::uint8_t> expected = input;
     for (int c = 1; c <= 6; ++c)
         for (int s = 1; s <= 6; ++s) {
-            const auto group = savegame::GroupOf(savegame::PartyText[c], s);
+            const auto group = savegame::GroupOf(h.editor->Session.PartyText[c], s);
             for (int k = 1; k <= static_cast<int>(group.size()); ++k)
                 expected[kBase + 584 * static_cast<std::size_t>(c - 1) +
                          static_cast<std::size_t>(savegame::FieldOffset(s, k))] =

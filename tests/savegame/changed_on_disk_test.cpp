@@ -20,7 +20,6 @@ namespace savegame_test {
 namespace {
 
 namespace fs = std::filesystem;
-using savegame::CharOffset;
 using savegame::TChange;
 using savegame::TCopyHooks;
 
@@ -37,16 +36,6 @@ void Overwrite(const std::string& path, std::size_t offset, unsigned char value)
     std::fclose(f);
 }
 
-// Loads the party at kBase of save.dbs as the editor does and records CHANGES.
-void LoadAndRecord(const std::vector<TChange>& changes) {
-    OpenSaveFile("save.dbs");
-    savegame::SetCharOffsets(kBase);
-    savegame::LoadParty();
-    savegame::Changes.Done();
-    savegame::Changes.Init();
-    for (const TChange& change : changes) savegame::Changes.Insert(change);
-}
-
 // The notice goes to stderr, where the death test reads it.
 TCopyHooks NoticeOnStderr() {
     TCopyHooks hooks;
@@ -59,7 +48,18 @@ struct TChangeCase {
     std::function<void()> change;
 };
 
-class ChangedOnDiskTest : public PatchedCopyTest {};
+class ChangedOnDiskTest : public PatchedCopyTest {
+  protected:
+    // Loads the party at kBase of save.dbs as the editor does and records CHANGES.
+    void LoadAndRecord(const std::vector<TChange>& changes) {
+        OpenSaveFile("save.dbs");
+        savegame::SetCharOffsets(session, kBase);
+        savegame::LoadParty(session);
+        session.Changes.Done();
+        session.Changes.Init();
+        for (const TChange& change : changes) session.Changes.Insert(change);
+    }
+};
 
 TEST_F(ChangedOnDiskTest, SavedGameChangedSinceLoadingIsNotCopied) {
     const std::size_t thirdBlock = kBase + 2 * savegame::CharBlockSize;
@@ -82,12 +82,13 @@ TEST_F(ChangedOnDiskTest, SavedGameChangedSinceLoadingIsNotCopied) {
         LoadAndRecord({{kBase + savegame::FieldOffset(2, 1), 18}});
         c.change();
 
-        EXPECT_EXIT(savegame::WritePatchedCopy(NoticeOnStderr()), ::testing::ExitedWithCode(100),
+        EXPECT_EXIT(savegame::WritePatchedCopy(session, NoticeOnStderr()),
+                    ::testing::ExitedWithCode(100),
                     "box: The saved game changed on disk since it was loaded; new.dbs was not "
                     "written\nRuntime error 100 at save.dbs\\.");
         EXPECT_EQ(ReadFileBytes("new.dbs"), kPrevious);
         EXPECT_TRUE(TempLeftovers(".").empty());
-        savegame::SaveFile.Close();
+        session.SaveFile.Close();
     }
 }
 
@@ -100,7 +101,7 @@ TEST_F(ChangedOnDiskTest, BytesOutsideTheReadPartyMayChange) {
     TBytes expected = kGame;
     expected[10] = 0x42;
 
-    savegame::WritePatchedCopy(NoticeOnStderr());
+    savegame::WritePatchedCopy(session, NoticeOnStderr());
 
     EXPECT_EQ(ReadFileBytes("new.dbs"), PatchByteByByte(expected, changes));
 }
@@ -128,7 +129,7 @@ TEST_F(ChangedOnDiskTest, SavedGameCutShortDuringTheCopyIsNotCopied) {
     TCopyHooks hooks = NoticeOnStderr();
     hooks.ops = &ops;
 
-    EXPECT_EXIT(savegame::WritePatchedCopy(hooks), ::testing::ExitedWithCode(100),
+    EXPECT_EXIT(savegame::WritePatchedCopy(session, hooks), ::testing::ExitedWithCode(100),
                 "box: The saved game changed on disk");
     EXPECT_EQ(ReadFileBytes("new.dbs"), kPrevious);
     EXPECT_TRUE(TempLeftovers(".").empty());

@@ -46,15 +46,15 @@ TEST_P(CopySignalTest, TemporaryFileIsRemovedBeforeTheSignalEndsTheProgram) {
     WriteFileBytes("save.dbs", PatternBytes(3u << 20, 3));  // several copy blocks
     WriteFileBytes("new.dbs", previous);
     OpenSaveFile("save.dbs");
-    savegame::Changes.Done();
-    savegame::Changes.Insert({5, 5});
+    session.Changes.Done();
+    session.Changes.Insert({5, 5});
 
     EXPECT_EXIT(
         {
             TSignalOnWrite ops(GetParam().sig);
             savegame::TCopyHooks hooks;
             hooks.ops = &ops;
-            savegame::WritePatchedCopy(hooks);
+            savegame::WritePatchedCopy(session, hooks);
             std::exit(0);
         },
         ::testing::KilledBySignal(GetParam().sig), "");

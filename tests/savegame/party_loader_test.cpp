@@ -41,22 +41,22 @@ TEST_F(PartyLoaderTest, LocatePartyFindsTheFirstPlaceTheWholePartyFits) {
     };
     for (const auto& c : cases) {
         OpenSave(BytesWith(c.fileSize, c.placed));
-        FirstName = c.name;
-        PartyBase = 77;
-        EXPECT_EQ(LocateParty(), c.found) << c.what;
-        EXPECT_EQ(PartyBase, c.base) << c.what;
-        EXPECT_EQ(SaveFile.FilePos(), 0) << c.what;
+        session.FirstName = c.name;
+        session.PartyBase = 77;
+        EXPECT_EQ(LocateParty(session), c.found) << c.what;
+        EXPECT_EQ(session.PartyBase, c.base) << c.what;
+        EXPECT_EQ(session.SaveFile.FilePos(), 0) << c.what;
     }
 }
 
 TEST_F(PartyLoaderTest, CharacterBlocksFollowEach584Bytes) {
-    SetCharOffsets(0);
-    EXPECT_EQ((std::array{CharOffset[1], CharOffset[2], CharOffset[3], CharOffset[4], CharOffset[5],
-                          CharOffset[6]}),
+    SetCharOffsets(session, 0);
+    EXPECT_EQ((std::array{session.CharOffset[1], session.CharOffset[2], session.CharOffset[3],
+                          session.CharOffset[4], session.CharOffset[5], session.CharOffset[6]}),
               (std::array<std::int32_t, 6>{0, 584, 1168, 1752, 2336, 2920}));
-    SetCharOffsets(1000);
-    EXPECT_EQ((std::array{CharOffset[1], CharOffset[2], CharOffset[3], CharOffset[4], CharOffset[5],
-                          CharOffset[6]}),
+    SetCharOffsets(session, 1000);
+    EXPECT_EQ((std::array{session.CharOffset[1], session.CharOffset[2], session.CharOffset[3],
+                          session.CharOffset[4], session.CharOffset[5], session.CharOffset[6]}),
               (std::array<std::int32_t, 6>{1000, 1584, 2168, 2752, 3336, 3920}));
 }
 
@@ -88,8 +88,8 @@ TEST_F(PartyLoaderTest, ReadNameTakesUpperCaseLettersUpToTheFirstOtherByte) {
     };
     for (const auto& c : cases) {
         OpenSave(c.bytes);
-        EXPECT_EQ(ReadName(), c.name) << c.what;
-        EXPECT_EQ(SaveFile.FilePos(), c.posAfter) << c.what;
+        EXPECT_EQ(ReadName(session.SaveFile), c.name) << c.what;
+        EXPECT_EQ(session.SaveFile.FilePos(), c.posAfter) << c.what;
     }
 }
 
@@ -111,14 +111,14 @@ TEST_F(PartyLoaderTest, LoadPartyReadsEveryNameAndValue) {
         bytes[start + name.size()] = 0;
     }
     OpenSave(bytes);
-    SetCharOffsets(base);
-    LoadParty();
+    SetCharOffsets(session, base);
+    LoadParty(session);
     for (int i = 1; i <= PartySize; ++i) {
-        EXPECT_EQ(PartyText[i].Name, names[static_cast<std::size_t>(i - 1)]);
+        EXPECT_EQ(session.PartyText[i].Name, names[static_cast<std::size_t>(i - 1)]);
         for (int screen = 1; screen <= ScreenCount; ++screen) {
             for (int k = 1; k <= FieldCount(screen); ++k) {
                 const std::int32_t offset = base + CharBlockSize * (i - 1) + FieldOffset(screen, k);
-                EXPECT_EQ(GroupOf(PartyText[i], screen)[static_cast<std::size_t>(k - 1)],
+                EXPECT_EQ(GroupOf(session.PartyText[i], screen)[static_cast<std::size_t>(k - 1)],
                           ByteToText(ByteAt(offset)))
                     << "character " << i << " screen " << screen << " value " << k;
             }
@@ -128,8 +128,8 @@ TEST_F(PartyLoaderTest, LoadPartyReadsEveryNameAndValue) {
 
 TEST_F(PartyLoaderDeathTest, ShortFileEndsWithError100) {
     OpenSave(std::vector<std::uint8_t>(PartyExtent - 1, 0));
-    SetCharOffsets(0);
-    EXPECT_EXIT(LoadParty(), ::testing::ExitedWithCode(100),
+    SetCharOffsets(session, 0);
+    EXPECT_EXIT(LoadParty(session), ::testing::ExitedWithCode(100),
                 "Runtime error 100 at reading .*game\\.sav");
 }
 

@@ -12,9 +12,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "savegame/load_record.h"
-#include "savegame/party_table.h"
-
 namespace savegame_test {
 
 namespace fs = std::filesystem;
@@ -66,11 +63,11 @@ std::vector<std::string> TempLeftovers(const std::string& dir) {
     return names;
 }
 
-void OpenSaveFile(const std::string& path) {
-    savegame::SaveFileName = path;
-    savegame::SaveFile.Assign(path);
-    savegame::SaveFile.Reset();
-    savegame::LoadedParty.Clear();
+void PatchedCopyTest::OpenSaveFile(const std::string& path) {
+    session.SaveFileName = path;
+    session.SaveFile.Assign(path);
+    session.SaveFile.Reset();
+    session.LoadedParty.Clear();
 }
 
 void PatchedCopyTest::SetUp() {
@@ -82,7 +79,7 @@ void PatchedCopyTest::SetUp() {
 }
 
 void PatchedCopyTest::TearDown() {
-    if (savegame::SaveFile.IsOpen()) savegame::SaveFile.Close();
+    if (session.SaveFile.IsOpen()) session.SaveFile.Close();
     fs::current_path(home_);
     if (!mounted_.empty()) ::umount2(mounted_.c_str(), MNT_DETACH);
     std::error_code ignored;

@@ -29,10 +29,10 @@ const TBytes kSource = PatternBytes(1000, 1);
 const TBytes kPrevious = PatternBytes(1500, 2);  // an older, longer new.dbs
 
 // Records CHANGES as the editor would, leaving the cursor at the head.
-void RecordChanges(const std::vector<TChange>& changes) {
-    savegame::Changes.Done();
-    savegame::Changes.Init();
-    for (const TChange& change : changes) savegame::Changes.Insert(change);
+void RecordChanges(savegame::TSession& session, const std::vector<TChange>& changes) {
+    session.Changes.Done();
+    session.Changes.Init();
+    for (const TChange& change : changes) session.Changes.Insert(change);
 }
 
 rt::TByteFile OpenSource(const std::string& path) {
@@ -177,9 +177,9 @@ TEST_F(PatchedCopyTest, WritesNewDbsFromTheRecordedChanges) {
     const std::vector<TChange> changes = {{999, 9}, {0, 1}, {368, 20}};
     WriteFileBytes("party.dbs", kSource);
     OpenSaveFile("party.dbs");
-    RecordChanges(changes);
+    RecordChanges(session, changes);
 
-    savegame::WritePatchedCopy({});
+    savegame::WritePatchedCopy(session, {});
 
     EXPECT_EQ(ReadFileBytes("new.dbs"), PatchByteByByte(kSource, changes));
     EXPECT_EQ(ReadFileBytes("party.dbs"), kSource);
@@ -189,9 +189,9 @@ TEST_F(PatchedCopyTest, SavedGameNamedNewDbsIsPatchedInPlace) {
     const std::vector<TChange> changes = {{0, 0x5A}, {999, 0x01}};
     WriteFileBytes("new.dbs", kSource);
     OpenSaveFile("new.dbs");
-    RecordChanges(changes);
+    RecordChanges(session, changes);
 
-    savegame::WritePatchedCopy({});
+    savegame::WritePatchedCopy(session, {});
 
     EXPECT_EQ(ReadFileBytes("new.dbs"), PatchByteByByte(kSource, changes));
     EXPECT_TRUE(TempLeftovers(".").empty());
@@ -253,14 +253,14 @@ TEST_F(PatchedCopyTest, SavedGameRemovedOrReplacedAfterOpeningIsCopiedAsOpened) 
         SCOPED_TRACE(replaced ? "replaced by another game" : "removed");
         WriteFileBytes("save.dbs", kSource);
         OpenSaveFile("save.dbs");
-        RecordChanges(changes);
+        RecordChanges(session, changes);
         fs::remove("save.dbs");
         if (replaced) {
             WriteFileBytes("other.dbs", other);
             fs::rename("other.dbs", "save.dbs");
         }
 
-        savegame::WritePatchedCopy({});
+        savegame::WritePatchedCopy(session, {});
 
         EXPECT_EQ(ReadFileBytes("new.dbs"), PatchByteByByte(kSource, changes));
         EXPECT_TRUE(TempLeftovers(".").empty());
@@ -272,7 +272,7 @@ TEST_F(PatchedCopyTest, RetryAfterCriticalErrorWritesTheWholeCopyAgain) {
     WriteFileBytes("save.dbs", kSource);
     WriteFileBytes("new.dbs", kPrevious);
     OpenSaveFile("save.dbs");
-    RecordChanges(changes);
+    RecordChanges(session, changes);
     FailingOps ops(TCopyStep::Write, ENOSPC);
     std::vector<std::string> asked;
     TCopyHooks hooks;
@@ -282,7 +282,7 @@ TEST_F(PatchedCopyTest, RetryAfterCriticalErrorWritesTheWholeCopyAgain) {
         return true;
     };
 
-    savegame::WritePatchedCopy(hooks);
+    savegame::WritePatchedCopy(session, hooks);
 
     EXPECT_EQ(asked, std::vector<std::string>{"Disk is full writing new.dbs"});
     EXPECT_EQ(ReadFileBytes("new.dbs"), PatchByteByByte(kSource, changes));
@@ -307,7 +307,7 @@ TEST_F(PatchedCopyTest, CancelOrNoRetryEndsWithTheRunTimeError) {
     for (const TFatalCase& c : cases) {
         SCOPED_TRACE("errno " + std::to_string(c.error));
         WriteFileBytes("new.dbs", kPrevious);
-        RecordChanges({{0, 1}});
+        RecordChanges(session, {{0, 1}});
         FailingOps ops(c.step, c.error, 0, 1000);
         TCopyHooks hooks;
         hooks.ops = &ops;
@@ -320,7 +320,7 @@ TEST_F(PatchedCopyTest, CancelOrNoRetryEndsWithTheRunTimeError) {
             };
         }
 
-        EXPECT_EXIT(savegame::WritePatchedCopy(hooks), ::testing::ExitedWithCode(c.code),
+        EXPECT_EXIT(savegame::WritePatchedCopy(session, hooks), ::testing::ExitedWithCode(c.code),
                     "Runtime error " + std::to_string(c.code) + " at ");
         EXPECT_EQ(ReadFileBytes("new.dbs"), kPrevious);
         EXPECT_TRUE(TempLeftovers(".").empty());
@@ -362,8 +362,8 @@ TEST_F(PatchedCopyTest, FullDiskIsReportedAndRetryWorksOnceThereIsRoom) {
     EXPECT_TRUE(TempLeftovers(".").empty());
 
     OpenSaveFile("../save.dbs");
-    RecordChanges(changes);
-    EXPECT_EXIT(savegame::WritePatchedCopy({}), ::testing::ExitedWithCode(101),
+    RecordChanges(session, changes);
+    EXPECT_EXIT(savegame::WritePatchedCopy(session, {}), ::testing::ExitedWithCode(101),
                 "Runtime error 101");
     EXPECT_EQ(ReadFileBytes("new.dbs"), kPrevious);
 
@@ -374,7 +374,7 @@ TEST_F(PatchedCopyTest, FullDiskIsReportedAndRetryWorksOnceThereIsRoom) {
         fs::remove("ballast");  // the user makes room, then picks Retry
         return true;
     };
-    savegame::WritePatchedCopy(hooks);
+    savegame::WritePatchedCopy(session, hooks);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(ReadFileBytes("new.dbs"), PatchByteByByte(source, changes));
     EXPECT_TRUE(TempLeftovers(".").empty());

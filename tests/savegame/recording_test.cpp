@@ -25,11 +25,11 @@ std::ostream& operator<<(std::ostream& out, const Entry& e) {
     return out << "{" << e.offset << ", " << e.value << "}";
 }
 
-std::vector<Entry> Entries() {
+std::vector<Entry> Entries(TChangeList& changes) {
     std::vector<Entry> entries;
-    Changes.Rewind();
-    while (!Changes.AtEnd()) {
-        const TChange& change = Changes.Next();
+    changes.Rewind();
+    while (!changes.AtEnd()) {
+        const TChange& change = changes.Next();
         entries.push_back({change.Offset, change.Value});
     }
     return entries;
@@ -44,23 +44,23 @@ class RecordingTest : public testing_support::SaveGameTest {
 
     void SetUp() override {
         SaveGameTest::SetUp();
-        SetCharOffsets(1000);
+        SetCharOffsets(session, 1000);
         for (std::size_t k = 0; k < loaded.size(); ++k) {
             loaded[k] = std::to_string(7 + k);
         }
-        PartyText[kChar].Attributes = loaded;
+        session.PartyText[kChar].Attributes = loaded;
     }
 
     // Commits the attribute screen as if it showed `texts`.
     void Commit(std::vector<std::string> texts, std::int16_t screen = kAttributes) {
         CommitScreen(
-            kChar, screen,
+            session, kChar, screen,
             [&] {
                 ++fetches;
                 return texts;
             },
             [&](const std::string& message) {
-                notices.push_back(message + " with " + std::to_string(Changes.Count()));
+                notices.push_back(message + " with " + std::to_string(session.Changes.Count()));
             });
     }
 
@@ -82,46 +82,46 @@ TEST_F(RecordingTest, UnchangedScreenRecordsNothing) {
     Commit(Shown({}));
     EXPECT_EQ(fetches, 1);
     EXPECT_TRUE(notices.empty());
-    EXPECT_EQ(Changes.Count(), 0u);
-    EXPECT_EQ(ScratchText[kChar].Attributes, loaded);
+    EXPECT_EQ(session.Changes.Count(), 0u);
+    EXPECT_EQ(session.ScratchText[kChar].Attributes, loaded);
 }
 
 TEST_F(RecordingTest, DifferentTextOfTheSameNumberIsAChange) {
     Commit(Shown({{1, "007"}}));
     EXPECT_EQ(notices, std::vector<std::string>{"Making Change with 0"});
-    EXPECT_EQ(Entries(), (std::vector<Entry>{{kAttributesAt, 7}}));
-    EXPECT_EQ(PartyText[kChar].Attributes[0], "007");
+    EXPECT_EQ(Entries(session.Changes), (std::vector<Entry>{{kAttributesAt, 7}}));
+    EXPECT_EQ(session.PartyText[kChar].Attributes[0], "007");
 }
 
 TEST_F(RecordingTest, EachChangeIsAnnouncedBeforeItIsRecordedInFieldOrder) {
     Commit(Shown({{8, "20"}, {2, "1"}, {5, "300"}}));
     EXPECT_EQ(notices, (std::vector<std::string>{"Making Change with 0", "Making Change with 1",
                                                  "Making Change with 2"}));
-    EXPECT_EQ(Entries(),
+    EXPECT_EQ(Entries(session.Changes),
               (std::vector<Entry>{
                   {kAttributesAt + 1, 1}, {kAttributesAt + 4, 44}, {kAttributesAt + 7, 20}}));
-    EXPECT_EQ(PartyText[kChar].Attributes[4], "300");
+    EXPECT_EQ(session.PartyText[kChar].Attributes[4], "300");
 }
 
 TEST_F(RecordingTest, ChangingBackLeavesOneEntryWithTheLoadedValue) {
     Commit(Shown({{3, "15"}}));
     Commit(Shown({}));
     EXPECT_EQ(notices.size(), 2u);
-    EXPECT_EQ(Entries(), (std::vector<Entry>{{kAttributesAt + 2, 9}}));
-    EXPECT_EQ(PartyText[kChar].Attributes, loaded);
+    EXPECT_EQ(Entries(session.Changes), (std::vector<Entry>{{kAttributesAt + 2, 9}}));
+    EXPECT_EQ(session.PartyText[kChar].Attributes, loaded);
 }
 
 TEST_F(RecordingTest, ItemsAreFoundTwelveBytesApart) {
-    PartyText[kChar].Items.fill("0");
+    session.PartyText[kChar].Items.fill("0");
     Commit({"0", "0", "0", "0", "0", "0", "0", "0", "0", "255"}, 1);
-    EXPECT_EQ(Entries(), (std::vector<Entry>{{1000 + 584 + 184 + 9 * 12, 255}}));
+    EXPECT_EQ(Entries(session.Changes), (std::vector<Entry>{{1000 + 584 + 184 + 9 * 12, 255}}));
 }
 
 TEST_F(RecordingTest, LongTextsAreCutToEightCharacters) {
     Commit(Shown({{1, "123456789"}}));
-    EXPECT_EQ(ScratchText[kChar].Attributes[0], "12345678");
-    EXPECT_EQ(PartyText[kChar].Attributes[0], "12345678");
-    EXPECT_EQ(Entries(), (std::vector<Entry>{{kAttributesAt, 12345678 % 256}}));
+    EXPECT_EQ(session.ScratchText[kChar].Attributes[0], "12345678");
+    EXPECT_EQ(session.PartyText[kChar].Attributes[0], "12345678");
+    EXPECT_EQ(Entries(session.Changes), (std::vector<Entry>{{kAttributesAt, 12345678 % 256}}));
 }
 
 TEST_F(RecordingTest, ScreensOutsideOneToSixDoNothing) {
@@ -130,8 +130,8 @@ TEST_F(RecordingTest, ScreensOutsideOneToSixDoNothing) {
     }
     EXPECT_EQ(fetches, 0);
     EXPECT_TRUE(notices.empty());
-    EXPECT_EQ(Changes.Count(), 0u);
-    EXPECT_EQ(PartyText[kChar].Attributes, loaded);
+    EXPECT_EQ(session.Changes.Count(), 0u);
+    EXPECT_EQ(session.PartyText[kChar].Attributes, loaded);
 }
 
 TEST(TextToByte, TakesTheLowByteOfAWholeNumberAndZeroOtherwise) {

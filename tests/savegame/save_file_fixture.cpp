@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "savegame/change_list.h"
-#include "savegame/party_table.h"
-
 namespace testing_support {
 
 std::vector<std::uint8_t> BytesWith(
@@ -16,36 +13,10 @@ std::vector<std::uint8_t> BytesWith(
     return bytes;
 }
 
-namespace {
-
-void ResetGlobals() {
-    using namespace savegame;
-    if (SaveFile.IsOpen()) {
-        SaveFile.Close();
-    }
-    Changes.Init();
-    PartyText = {};
-    ScratchText = {};
-    CharOffset = {};
-    PartyBase = 0;
-    FirstName.clear();
-    SaveFileName.clear();
-}
-
-}  // namespace
-
-void SaveGameTest::SetUp() { ResetGlobals(); }
-
-void SaveGameTest::TearDown() { ResetGlobals(); }
-
 void SaveGameTest::OpenSave(const std::vector<std::uint8_t>& bytes) {
-    using namespace savegame;
-    if (SaveFile.IsOpen()) {
-        SaveFile.Close();
-    }
-    SaveFileName = dir.WriteFile("game.sav", bytes);
-    SaveFile.Assign(SaveFileName);
-    SaveFile.Reset();
+    session.SaveFileName = dir.WriteFile("game.sav", bytes);
+    session.SaveFile.Assign(session.SaveFileName);
+    session.SaveFile.Reset();
 }
 
 }  // namespace testing_support

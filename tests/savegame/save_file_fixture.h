@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "savegame/session.h"
 #include "tests/support/temp_dir.h"
 
 namespace testing_support {
@@ -15,17 +16,15 @@ namespace testing_support {
 std::vector<std::uint8_t> BytesWith(std::size_t size,
                                     const std::vector<std::pair<std::size_t, std::string>>& placed);
 
-// Starts every test with the saved-game globals empty and SaveFile closed,
-// and gives it a temporary folder for its files.
+// Gives every test a fresh session and a temporary folder for its files.
 class SaveGameTest : public ::testing::Test {
   protected:
-    void SetUp() override;
-    void TearDown() override;
-
-    // Writes the bytes as the saved game and opens SaveFile on them for reading.
+    // Writes the bytes as the saved game and opens the session's SaveFile on
+    // them for reading.
     void OpenSave(const std::vector<std::uint8_t>& bytes);
 
     TTempDir dir;
+    savegame::TSession session;
 };
 
 }  // namespace testing_support

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "savegame/change_list.h"
 #include "savegame/layout.h"
 #include "savegame/party_table.h"
@@ -21,11 +23,12 @@ namespace {
 constexpr int kLeft = 5, kTop = 2;
 int fieldRow(int k) { return kTop + k + 2; }
 
-std::vector<savegame::TChange> changes() {
+std::vector<savegame::TChange> changes(EditorHarness& h) {
+    savegame::TChangeList& list = h.editor->Session.Changes;
     std::vector<savegame::TChange> out;
-    savegame::Changes.Rewind();
-    while (!savegame::Changes.AtEnd()) out.push_back(savegame::Changes.Next());
-    savegame::Changes.Rewind();
+    list.Rewind();
+    while (!list.AtEnd()) out.push_back(list.Next());
+    list.Rewind();
     return out;
 }
 
@@ -47,15 +50,15 @@ TEST(CharScreen, FirstScreenShowsNameLabelsValuesAndFocusOnFieldOne) {
         EXPECT_NE(h.row(kTop + 14).find("Prev Scr"), std::string::npos);
         EXPECT_TRUE(h.backend.cursorVisible());
         EXPECT_EQ(h.backend.cursor().y, fieldRow(1));
-        EXPECT_EQ(screens::CharScreen->helpCtx, 0xF000);
-        EXPECT_TRUE(screens::ScreenHost->ScreenOpen());
+        EXPECT_EQ(h.editor->CharScreen->helpCtx, 0xF000);
+        EXPECT_TRUE(h.editor->ScreenOpen());
     });
     h.runLoop();
 }
 
 TEST(CharScreen, ScreenFiveHasSixRowsAndButtonsStayOnRowFourteen) {
     EditorHarness h;
-    screens::OpenCharScreen(2, 5);
+    screens::OpenCharScreen(*h.editor, h.editor->Session, 2, 5);
     h.check([&] {
         const char* labels[] = {"1. FireArms",  "2. Reflextion",  "3. Snake Speed",
                                 "4. Eagle Eye", "5. PowerStrike", "6. MindControl"};
@@ -80,7 +83,7 @@ class ScreenRange : public ::testing::TestWithParam<RangeCase> {};
 TEST_P(ScreenRange, AcceptsTheMaximumAndRefusesOneMore) {
     const auto [screen, maximum] = GetParam();
     EditorHarness h;
-    screens::OpenCharScreen(1, static_cast<std::int16_t>(screen));
+    screens::OpenCharScreen(*h.editor, h.editor->Session, 1, static_cast<std::int16_t>(screen));
     std::vector<std::string> boxes;
     h.retype(std::to_string(maximum + 1));
     h.key(kbAltF3);
@@ -89,12 +92,12 @@ TEST_P(ScreenRange, AcceptsTheMaximumAndRefusesOneMore) {
     h.retype(std::to_string(maximum));
     h.key(kbAltF3);
     h.answerBox(&boxes);
-    h.check([&] { EXPECT_FALSE(screens::ScreenHost->ScreenOpen()); });
+    h.check([&] { EXPECT_FALSE(h.editor->ScreenOpen()); });
     h.runLoop();
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], "Value not in the range 0 to " + std::to_string(maximum));
     EXPECT_EQ(boxes[1], "Making Change");
-    const auto list = changes();
+    const auto list = changes(h);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].Offset, 1000 + savegame::FieldOffset(screen, 1));
     EXPECT_EQ(list[0].Value, maximum);
@@ -120,12 +123,12 @@ TEST(CharScreen, OneCloseWithTwoInvalidFieldsShowsOneBoxAndFocusesTheLastOfThem)
     h.check([&] {
         EXPECT_EQ(h.boxText(), "");
         EXPECT_EQ(h.backend.cursor().y, fieldRow(5));
-        EXPECT_TRUE(screens::ScreenHost->ScreenOpen());
+        EXPECT_TRUE(h.editor->ScreenOpen());
         EXPECT_EQ(test::Trim(test::Cells(h.row(fieldRow(2)), kLeft + 28, 12)), "300");
     });
     h.runLoop();
     EXPECT_EQ(boxes, std::vector<std::string>{"Value not in the range 0 to 255"});
-    EXPECT_TRUE(savegame::Changes.AtEnd());
+    EXPECT_TRUE(h.editor->Session.Changes.AtEnd());
 }
 
 TEST(CharScreen, TwoChangedFieldsGiveTwoNoticesWhileVisibleAndTwoEntriesInOrder) {
@@ -146,18 +149,18 @@ TEST(CharScreen, TwoChangedFieldsGiveTwoNoticesWhileVisibleAndTwoEntriesInOrder)
     }
     h.check([&] {
         EXPECT_EQ(h.screen().find("ALDRIC"), std::string::npos);
-        EXPECT_FALSE(screens::ScreenHost->ScreenOpen());
+        EXPECT_FALSE(h.editor->ScreenOpen());
     });
     h.runLoop();
     EXPECT_EQ(boxes, (std::vector<std::string>{"Making Change", "Making Change"}));
     EXPECT_EQ(windowBehind, (std::vector<bool>{true, true}));
-    const auto list = changes();
+    const auto list = changes(h);
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].Offset, 1000 + 184 + 24);
     EXPECT_EQ(list[0].Value, 42);
     EXPECT_EQ(list[1].Offset, 1000 + 292);
     EXPECT_EQ(list[1].Value, 9);
-    EXPECT_EQ(savegame::PartyText[1].Items[2], "42");
+    EXPECT_EQ(h.editor->Session.PartyText[1].Items[2], "42");
 }
 
 TEST(CharScreen, ClosingWithoutChangesShowsNothing) {
@@ -167,15 +170,15 @@ TEST(CharScreen, ClosingWithoutChangesShowsNothing) {
     h.check([&] {
         EXPECT_EQ(h.boxTitle(), "");
         EXPECT_EQ(h.screen().find("ALDRIC"), std::string::npos);
-        EXPECT_FALSE(screens::ScreenHost->ScreenOpen());
+        EXPECT_FALSE(h.editor->ScreenOpen());
     });
     h.runLoop();
-    EXPECT_TRUE(savegame::Changes.AtEnd());
+    EXPECT_TRUE(h.editor->Session.Changes.AtEnd());
 }
 
 TEST(CharScreen, LeadingZerosCountAsAChangeToTheSameByte) {
     EditorHarness h;
-    savegame::PartyText[1].Items[0] = "7";
+    h.editor->Session.PartyText[1].Items[0] = "7";
     h.openFirstScreen();
     std::vector<std::string> boxes;
     h.retype("007");
@@ -183,10 +186,10 @@ TEST(CharScreen, LeadingZerosCountAsAChangeToTheSameByte) {
     h.answerBox(&boxes);
     h.runLoop();
     EXPECT_EQ(boxes, std::vector<std::string>{"Making Change"});
-    const auto list = changes();
+    const auto list = changes(h);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].Value, 7);
-    EXPECT_EQ(savegame::PartyText[1].Items[0], "007");
+    EXPECT_EQ(h.editor->Session.PartyText[1].Items[0], "007");
 }
 
 TEST(CharScreen, ReopenedScreenShowsTheTextsCommittedLast) {
@@ -195,7 +198,7 @@ TEST(CharScreen, ReopenedScreenShowsTheTextsCommittedLast) {
     h.retype("+77");
     h.key(kbAltF3);
     h.answerBox();
-    h.check([] { screens::OpenCharScreen(1, 1); });
+    h.check([&] { screens::OpenCharScreen(*h.editor, h.editor->Session, 1, 1); });
     h.key(kbF12);  // an idle key: the screen is drawn again
     h.check([&] { EXPECT_EQ(test::Trim(test::Cells(h.row(fieldRow(1)), kLeft + 28, 12)), "+77"); });
     h.runLoop();
@@ -203,7 +206,7 @@ TEST(CharScreen, ReopenedScreenShowsTheTextsCommittedLast) {
 
 TEST(CharScreen, EmptyStoredNameGivesAnUntitledWindow) {
     EditorHarness h;
-    savegame::PartyText[1].Name.clear();
+    h.editor->Session.PartyText[1].Name.clear();
     h.openFirstScreen();
     h.check([&] {
         const std::string top = test::Trim(test::Cells(h.row(kTop), kLeft + 6, 60));
@@ -214,16 +217,16 @@ TEST(CharScreen, EmptyStoredNameGivesAnUntitledWindow) {
 
 TEST(CharScreen, OutOfRangeLoadedValueMustBeCorrectedBeforeClosing) {
     EditorHarness h;
-    savegame::PartyText[1].Attributes[0] = "25";
-    screens::OpenCharScreen(1, 2);
+    h.editor->Session.PartyText[1].Attributes[0] = "25";
+    screens::OpenCharScreen(*h.editor, h.editor->Session, 1, 2);
     std::vector<std::string> boxes;
     h.key(kbAltF3);
     h.answerBox(&boxes);
-    h.check([&] { EXPECT_TRUE(screens::ScreenHost->ScreenOpen()); });
+    h.check([&] { EXPECT_TRUE(h.editor->ScreenOpen()); });
     h.retype("20");
     h.key(kbAltF3);
     h.answerBox(&boxes);
-    h.check([&] { EXPECT_FALSE(screens::ScreenHost->ScreenOpen()); });
+    h.check([&] { EXPECT_FALSE(h.editor->ScreenOpen()); });
     h.runLoop();
     EXPECT_EQ(boxes, (std::vector<std::string>{"Value not in the range 0 to 20", "Making Change"}));
 }
@@ -241,16 +244,33 @@ TEST(CharScreen, RefusedKeysLeaveTheFieldAsItWas) {
     h.runLoop();
 }
 
+// A view that calls a function when it is destroyed, with its window.
+struct TeardownProbe : TView {
+    explicit TeardownProbe(std::function<void()> fn)
+        : TView(TRect(0, 0, 0, 0)), fn_(std::move(fn)) {}
+    ~TeardownProbe() override { fn_(); }
+    std::function<void()> fn_;
+};
+
 TEST(CharScreen, TeardownWithAnEditedScreenOpenRecordsAndShowsNothing) {
     EditorHarness h;
     h.openFirstScreen();
     h.retype("99");
     h.runLoop();
+    // What the editor holds while its screen goes, as the application is destroyed.
+    bool seen = false, recorded = true;
+    std::string committed;
+    const app::TEditorApp* editor = h.editor.get();
+    h.editor->CharScreen->insert(std::make_unique<TeardownProbe>([&] {
+        seen = true;
+        recorded = !editor->Session.Changes.AtEnd();
+        committed = editor->Session.PartyText[1].Items[0];
+    }));
     // A box now would ask the used-up script for a key, inside a destructor.
     h.editor.reset();
-    EXPECT_TRUE(savegame::Changes.AtEnd());
-    EXPECT_EQ(screens::CharScreen, nullptr);
-    EXPECT_EQ(savegame::PartyText[1].Items[0], EditorHarness::sampleText(1, 1, 1));
+    ASSERT_TRUE(seen);
+    EXPECT_FALSE(recorded);
+    EXPECT_EQ(committed, EditorHarness::sampleText(1, 1, 1));
 }
 
 }  // namespace

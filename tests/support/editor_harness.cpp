@@ -1,7 +1,6 @@
 #include "tests/support/editor_harness.h"
 
 #include "app/navigation.h"
-#include "savegame/change_list.h"
 #include "savegame/layout.h"
 #include "savegame/party_loader.h"
 #include "savegame/party_table.h"
@@ -22,7 +21,6 @@ constexpr int kBoxLeft = 20, kBoxTop = 8, kBoxWidth = 40;
 }  // namespace
 
 EditorHarness::EditorHarness() {
-    savegame::Changes.Init();
     backend.pushKey(kbEnter);  // the start notice
     editor = std::make_unique<app::TEditorApp>(backend);
     loadSampleParty();
@@ -33,7 +31,6 @@ EditorHarness::~EditorHarness() {
     if (!leftoverAllowed_) ExpectScriptUsedUp(backend);
     backend.clear();
     editor.reset();
-    savegame::Changes.Done();
 }
 
 std::string EditorHarness::sampleText(int charNo, int screen, int k) {
@@ -44,11 +41,12 @@ std::string EditorHarness::sampleText(int charNo, int screen, int k) {
 void EditorHarness::loadSampleParty() {
     static const char* const names[] = {"ALDRIC", "BRONWEN", "CASIMIR",
                                         "DELPHA", "EMRYS",   "FENELLA"};
-    savegame::SetCharOffsets(1000);
+    savegame::TSession& session = editor->Session;
+    savegame::SetCharOffsets(session, 1000);
     for (int c = 1; c <= savegame::PartySize; ++c) {
-        savegame::PartyText[c].Name = names[c - 1];
+        session.PartyText[c].Name = names[c - 1];
         for (int s = 1; s <= savegame::ScreenCount; ++s) {
-            auto group = savegame::GroupOf(savegame::PartyText[c], s);
+            auto group = savegame::GroupOf(session.PartyText[c], s);
             for (int k = 1; k <= static_cast<int>(group.size()); ++k)
                 group[static_cast<std::size_t>(k - 1)] = sampleText(c, s, k);
         }
@@ -56,10 +54,10 @@ void EditorHarness::loadSampleParty() {
 }
 
 void EditorHarness::openFirstScreen() {
-    app::CurChar = 1;
-    app::CurScreen = 1;
+    editor->CurChar = 1;
+    editor->CurScreen = 1;
     TView::disableCommands(TCommandSet{screens::cmPrevChar, screens::cmPrevScr});
-    screens::OpenCharScreen(1, 1);
+    screens::OpenCharScreen(*editor, editor->Session, 1, 1);
 }
 
 void EditorHarness::runLoop(Where where) {

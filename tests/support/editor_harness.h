@@ -17,8 +17,8 @@ class EditorHarness {
     EditorHarness();
     ~EditorHarness();
 
-    // Puts the loaded texts of the sample party into the table.
-    static void loadSampleParty();
+    // Puts the loaded texts of the sample party into the editor's session.
+    void loadSampleParty();
     // The text the sample party holds for a value.
     static std::string sampleText(int charNo, int screen, int k);
 
