@@ -61,6 +61,26 @@ TEST(Dialog, ValidationAsksFromTheLastFieldAndStopsAtTheFirstFailure) {
     EXPECT_EQ(rec, (TDataRecord{"x", "1", "y"}));  // cancelled: untouched
 }
 
+TEST(Dialog, AFieldThatFailedValidationHasItsTextSelectedSoTypingReplacesIt) {
+    test::HeadlessApp h;
+    std::vector<TInputLine*> fields;
+    auto d = threeFields(fields);
+    TDataRecord rec{"1", "2", "3"};
+    h.backend.pushKey(kbTab);
+    h.backend.pushKey(kbTab);
+    h.backend.pushText("30");    // field 3, out of range, keeps the focus
+    h.backend.pushKey(kbEnter);  // OK: field 3 fails
+    h.backend.pushKey(kbEnter);  // dismisses the box
+    h.backend.then([&] {
+        EXPECT_TRUE(fields[2]->state & sfFocused);
+        EXPECT_TRUE(fields[2]->hasSelection());
+    });
+    h.backend.pushText("4");
+    h.backend.pushKey(kbEnter);
+    EXPECT_EQ(h.app.executeDialog(std::move(d), &rec), cmOK);
+    EXPECT_EQ(rec, (TDataRecord{"1", "2", "4"}));
+}
+
 TEST(Dialog, LabelLightsWithItsFieldAndAClickOnItFocusesTheField) {
     test::HeadlessApp h;
     std::vector<TInputLine*> fields;

@@ -88,3 +88,22 @@ INSTANTIATE_TEST_SUITE_P(Keys, ListViewerScroll,
                          test::CaseName());
 
 }  // namespace
+
+#include "tui/controls/string_list.h"
+
+namespace {
+
+TEST(StringList, ShowsItsLinesCutToTheWidthAndKeepsTheFocusInRangeWhenTheyChange) {
+    TStringList list(TRect(0, 0, 8, 3), {"first line", "second", "third", "fourth"});
+    list.focusItem(3);
+    EXPECT_EQ(list.getText(0, 6), "first ");
+    EXPECT_EQ(list.getText(4, 6), "");
+    list.setLines({"one", "two"});
+    EXPECT_EQ(list.range(), 2);
+    EXPECT_EQ(list.focused(), 1);
+    list.setLines({});
+    EXPECT_EQ(list.range(), 0);
+    EXPECT_EQ(list.focused(), 0);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/headless_app.h"
+#include "tests/support/render.h"
 #include "tui/controls/desktop.h"
 #include "tui/controls/dialog.h"
 #include "tui/core/keys.h"
@@ -83,6 +84,39 @@ TEST(Window, AClosedWindowIsHiddenAtOnceAndDestroyedAfterTheEvent) {
     });
     h.runScript();
     EXPECT_EQ(seen, std::vector<std::string>{"whole, hidden"});
+}
+
+}  // namespace
+
+namespace {
+
+// A window that says something in its bottom frame line.
+class TNotedWindow : public TDialog {
+  public:
+    TNotedWindow(int width, std::string note)
+        : TDialog(TRect(0, 0, width, 4), "N"), note_(std::move(note)) {}
+    std::string frameNote() const override { return note_; }
+
+  private:
+    std::string note_;
+};
+
+TEST(Window, FrameShowsItsNoteAtTheRightOfTheBottomLineWhereItFits) {
+    struct Case {
+        int width;
+        const char* note;
+        const char* bottom;
+    };
+    const Case cases[] = {
+        {20, "0 to 20", "└──────── 0 to 20 ─┘"},
+        {20, "", "└──────────────────┘"},
+        {12, "0 to 20", "└──────────┘"},  // no room: not shown
+        {13, "0 to 20", "└─ 0 to 20 ─┘"},
+    };
+    for (const Case& c : cases) {
+        TNotedWindow w(c.width, c.note);
+        EXPECT_EQ(test::Render(w, {c.width, 4})[3], c.bottom) << c.width << " " << c.note;
+    }
 }
 
 }  // namespace

@@ -40,6 +40,14 @@ void TFrame::draw(TDrawSurface& s) {
         s.text(x, 0, t, c);
         s.put(x + len, 0, U' ', c);
     }
+    const std::string note = w->frameNote();
+    const int noteLength = static_cast<int>(decodeUtf8(note).size());
+    if (noteLength > 0 && noteLength + 6 <= W) {
+        const int x = W - 3 - noteLength;
+        s.put(x - 1, H - 1, U' ', c);
+        s.text(x, H - 1, note, c);
+        s.put(x + noteLength, H - 1, U' ', c);
+    }
     if ((w->flags & wfClose) && active) {
         s.text(kCloseIconLeft, 0, "[", c);
         s.put(kCloseIconLeft + 1, 0, U'■', TColor::FrameIcon);

@@ -209,11 +209,13 @@ bool TInputLine::valid(std::uint16_t command) {
     if (!validator_ || command == cmValid || command == cmCancel || command == cmReleasedFocus)
         return true;
     if (validator_->valid(text())) return true;
-    // The line that failed takes the focus, its window too.
+    // The line that failed takes the focus, its window too, with its text
+    // selected as on any first focus: the next character typed replaces it.
     if (owner) {
         if (owner->options & ofSelectable) owner->select();
         select();
     }
+    selectAll(true);
     return false;
 }
 

@@ -18,6 +18,9 @@ class TWindow : public TGroup {
 
     // The title as shown: at most maxSize characters (80 by default).
     std::string getTitle(int maxSize = 80) const;
+    // A short text the frame shows at the right of its bottom line (a hint
+    // about the focused control, say); none by default.
+    virtual std::string frameNote() const { return {}; }
     // Validates for cmClose and, when valid, asks the program to destroy the window.
     virtual void close();
     void handleEvent(TEvent& event) override;

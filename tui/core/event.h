@@ -80,6 +80,13 @@ struct TEvent {
         return e;
     }
 
+    // The wheel turned one notch (mwUp or mwDown) with the mouse at where.
+    static TEvent wheel(TPoint where, std::int8_t direction) {
+        TEvent e = mouseEvent(evMouseWheel, where, 0);
+        e.mouse.wheel = direction;
+        return e;
+    }
+
     static constexpr std::uint16_t kNonAsciiKey = 0xFFFF;
 };
 

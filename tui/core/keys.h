@@ -80,6 +80,7 @@ enum : std::uint16_t {
     kbAltM = 0x3200,
     kbAltSpace = 0x0200,
 
+    kbCtrlC = 0x0003,
     kbCtrlY = 0x0019,
 };
 

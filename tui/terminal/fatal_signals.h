@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <string_view>
+
 // What happens when a signal ends the process while the ncurses backend runs,
 // and how other code takes part in it.
 //
@@ -10,7 +13,8 @@
 // the real-time ones) and std::terminate. Its handler
 //   1. calls the hooks added below;
 //   2. puts the terminal back (prepared bytes written with write(2), the
-//      terminal modes found at start set again with tcsetattr);
+//      terminal modes found at start set again with tcsetattr), then writes
+//      the note set with setFatalSignalNote() to standard error;
 //   3. hands the signal to the action that was installed before the backend
 //      started, if that was a handler (a sanitizer's, say);
 //   4. ends the process with the signal's default action, so the exit status
@@ -40,5 +44,12 @@ using TFatalSignalHook = void (*)(int signal);
 bool addFatalSignalHook(TFatalSignalHook hook);
 // Takes a hook out again; nothing happens when it was not added.
 void removeFatalSignalHook(TFatalSignalHook hook);
+
+// The line the user reads on the restored terminal when a signal ends the
+// process (what became of their work); a newline is added. Longer lines are
+// cut to kMaxFatalSignalNote bytes; an empty one writes nothing. Set it from
+// the program, not from a handler.
+inline constexpr std::size_t kMaxFatalSignalNote = 480;
+void setFatalSignalNote(std::string_view line);
 
 }  // namespace tui

@@ -109,11 +109,14 @@ void TNcursesBackend::setUp() {
     if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
 
     // Ctrl-S, Ctrl-Q, Ctrl-V and Ctrl-O are keys here, not flow control or
-    // line-editing; Ctrl-C, Ctrl-Z and Ctrl-\ still raise their signals.
+    // line-editing, and so is Ctrl-C: the program asks before it ends. Ctrl-Z
+    // and Ctrl-\ still raise their signals, and SIGINT sent from outside
+    // still ends the program.
     termios mode{};
     if (tcgetattr(STDIN_FILENO, &mode) == 0) {
         mode.c_iflag &= ~static_cast<tcflag_t>(IXON);
         mode.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
+        mode.c_cc[VINTR] = _POSIX_VDISABLE;
         tcsetattr(STDIN_FILENO, TCSADRAIN, &mode);
         def_prog_mode();
     }
@@ -410,9 +413,7 @@ void TNcursesBackend::translateMouse(int x, int y, unsigned long bstate) {
     const TPoint where{x, y};
     const mmask_t state = static_cast<mmask_t>(bstate);
     auto wheel = [&](std::int8_t direction) {
-        TEvent e = TEvent::mouseEvent(evMouseWheel, where, 0);
-        e.mouse.wheel = direction;
-        pending_.push_back(e);
+        pending_.push_back(TEvent::wheel(where, direction));
     };
     if (state & BUTTON4_PRESSED) wheel(mwUp);
 #ifdef BUTTON5_PRESSED

@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
 #include <cstdlib>
@@ -58,7 +59,13 @@ bool gOwnAltStack = false;
 
 constexpr std::size_t kMaxHooks = 8;
 std::atomic<TFatalSignalHook> gHooks[kMaxHooks] = {};
-static_assert(std::atomic<TFatalSignalHook>::is_always_lock_free,
+
+// The note for the user, read by the handler: its length is 0 while the
+// bytes are being replaced, so a signal meanwhile writes nothing.
+char gNote[kMaxFatalSignalNote + 1];
+std::atomic<std::size_t> gNoteLength{0};
+static_assert(std::atomic<TFatalSignalHook>::is_always_lock_free &&
+                  std::atomic<std::size_t>::is_always_lock_free,
               "hooks are read from a signal handler");
 
 void wake() {
@@ -105,6 +112,7 @@ void onFatalSignal(int sig, siginfo_t* info, void* context) {
     for (auto& slot : gHooks)
         if (const TFatalSignalHook hook = slot.load()) hook(sig);
     restoreTerminalNow();
+    writeAll(STDERR_FILENO, gNote, gNoteLength.load());
     if (sig > 0 && sig < NSIG) chainToOld(sig, info, context);
     endWithDefaultAction(sig);
 }
@@ -239,6 +247,17 @@ bool addFatalSignalHook(TFatalSignalHook hook) {
         if (slot.compare_exchange_strong(empty, hook)) return true;
     }
     return false;
+}
+
+void setFatalSignalNote(std::string_view line) {
+    using terminal_signals::gNote;
+    using terminal_signals::gNoteLength;
+    gNoteLength.store(0);
+    if (line.empty()) return;
+    const std::size_t length = std::min(line.size(), kMaxFatalSignalNote);
+    line.copy(gNote, length);
+    gNote[length] = '\n';
+    gNoteLength.store(length + 1);
 }
 
 void removeFatalSignalHook(TFatalSignalHook hook) {

@@ -223,6 +223,7 @@ TEST(NcursesBackendPty, TranslatesInputAndRestoresTheTerminal) {
         {"a", "char 0061 0061"},
         {"\x01", "key 0001"},  // Ctrl-A
         {"\x13", "key 0013"},  // Ctrl-S is a key, not flow control
+        {"\x03", "key 0003"},  // Ctrl-C is a key, not SIGINT
         {"\r", "key 1c0d"},
         {"\t", "key 0f09"},
         {"\x7f", "key 0e08"},
@@ -332,19 +333,22 @@ void PrintTo(const FatalCase& c, std::ostream* out) { *out << c.name; }
 class NcursesBackendFatalSignal : public testing::TestWithParam<FatalCase> {};
 
 // Every signal that ends the process restores the terminal from the handler,
-// runs the hooks, and the process still dies of that very signal.
+// runs the hooks, writes the note on the restored terminal, and the process
+// still dies of that very signal.
 TEST_P(NcursesBackendFatalSignal, RestoresTerminalAndKeepsExitStatus) {
     const FatalCase c = GetParam();
     PtyChild child({30, 10}, [](int report) {
         gHookReport = report;
         addFatalSignalHook(reportHook);
+        setFatalSignalNote("a note for the user");
+        dup2(STDOUT_FILENO, STDERR_FILENO);  // as in a real session
         runThen(report, [] {});
     });
     ASSERT_TRUE(child.started());
     const std::string modeBefore = child.report();
     ASSERT_EQ(child.report(), "ready");
     if (c.fromTerminal)
-        child.type("\x03");  // Ctrl-C
+        child.type("\x1c");  // Ctrl-Backslash
     else
         ASSERT_EQ(kill(child.pid(), c.signal), 0);
     EXPECT_EQ(child.report(),
@@ -353,12 +357,16 @@ TEST_P(NcursesBackendFatalSignal, RestoresTerminalAndKeepsExitStatus) {
     const int status = child.wait(&after);
     expectEndedBy(status, c.signal);
     expectRestored(child, after, modeBefore);
+    const std::string out = child.output();
+    const std::size_t note = out.find("a note for the user");
+    ASSERT_NE(note, std::string::npos);
+    EXPECT_GT(note, out.rfind("\x1b[?1049l"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Signals, NcursesBackendFatalSignal,
-    testing::Values(FatalCase{SIGINT, "CtrlC", true}, FatalCase{SIGTERM, "TERM", false},
-                    FatalCase{SIGHUP, "HUP", false}, FatalCase{SIGQUIT, "QUIT", false},
+    testing::Values(FatalCase{SIGINT, "INT", false}, FatalCase{SIGTERM, "TERM", false},
+                    FatalCase{SIGHUP, "HUP", false}, FatalCase{SIGQUIT, "CtrlBackslash", true},
                     FatalCase{SIGPIPE, "PIPE", false}, FatalCase{SIGUSR1, "USR1", false},
                     FatalCase{SIGUSR2, "USR2", false}, FatalCase{SIGALRM, "ALRM", false},
                     FatalCase{SIGSEGV, "SEGV", false}, FatalCase{SIGBUS, "BUS", false},
