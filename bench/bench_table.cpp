@@ -9,8 +9,8 @@
 // FILE:PARTYBASE:LABEL are saved games from make_savegame (first name MIRELDA)
 // with the party at PARTYBASE. --worst is a file of nothing but "A" for the
 // worst-case scan; --copy-only games (e.g. on a file system that shares
-// blocks) get copy rows only. The helpers locate_party and patched_copy are
-// taken from the directory of this program.
+// blocks) get copy rows only. The helpers locate_party, memchr_floor and
+// patched_copy are taken from the directory of this program.
 //
 // Every time is that of a whole process (start, work, exit), ours and the
 // anchor's taken in turn on the same warm files; each ratio is the median of
@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/process_timing.h"
@@ -158,27 +159,36 @@ std::vector<std::string> Grep(const std::string& needle, const std::string& file
     return {"grep", "-F", "-b", "-o", "-a", "-m1", needle, file};
 }
 
-// Locating and loading the party against grep finding the name.
-TRow LocateRow(const TOptions& o, const TSaveGame& g) {
+// Locating and loading the party against grep finding the name, and against
+// the floor: the file mapped and memchr for the first letter (memchr_floor).
+std::vector<TRow> LocateRows(const TOptions& o, const TSaveGame& g) {
     TEnvironment env;
     env.Set("LC_ALL", "C");
     const std::string file = g.file.string();
     const fs::path out = o.work / "locate.out";
     const std::vector<std::string> ours = {(o.tools / "locate_party").string(), file, "mirelda"};
+    const std::vector<std::string> floor = {(o.tools / "memchr_floor").string(), file, kFirstName};
     const auto grep = Grep(kFirstName, file);
-    // Both must find the party where make_savegame put it.
-    TimeProcess(ours, env, out.string());
-    if (ReadAll(out) != std::to_string(g.base) + " " + kFirstName + "\n")
-        Fail("locate_party found: " + ReadAll(out));
-    TimeProcess(grep, env, out.string());
-    if (ReadAll(out) != std::to_string(g.base) + ":" + kFirstName + "\n")
-        Fail("grep found: " + ReadAll(out));
+    // Each must find the party where make_savegame put it.
+    const std::string base = std::to_string(g.base);
+    const std::pair<const std::vector<std::string>*, std::string> expected[] = {
+        {&ours, base + " " + kFirstName + "\n"},
+        {&grep, base + ":" + kFirstName + "\n"},
+        {&floor, base + "\n"}};
+    for (const auto& [args, want] : expected) {
+        TimeProcess(*args, env, out.string());
+        if (ReadAll(out) != want) Fail(args->front() + " found: " + ReadAll(out));
+    }
     // Short runs are the noisiest: more pairs for the smaller files.
     const int pairs = o.runs * static_cast<int>(std::clamp(256 / std::max(1L, g.mib()), 1L, 9L));
-    const TPaired p = ComparePaired(
-        pairs, [&] { return TimeProcess(ours, env); }, [&] { return TimeProcess(grep, env); });
-    return TimedRow("Locate + load party, " + g.label, p, "grep -F -b -o -a -m1",
-                    g.mib() >= 64 ? 0.7 : 1.0);
+    auto run = [&](const std::vector<std::string>& args) {
+        return [&] { return TimeProcess(args, env); };
+    };
+    const TPaired p = ComparePaired(pairs, run(ours), run(grep));
+    const TPaired f = ComparePaired(pairs, run(ours), run(floor));
+    const std::string what = "Locate + load party, " + g.label;
+    return {TimedRow(what, p, "grep -F -b -o -a -m1", g.mib() >= 64 ? 0.7 : 1.0),
+            TimedRow(what, f, "floor: mmap + memchr", g.mib() >= 256 ? 1.1 : 0)};
 }
 
 // The worst case of a search: a file of "A" and a name it almost holds
@@ -367,7 +377,7 @@ int main(int argc, char** argv) {
         std::vector<TRow> rows;
         for (const TSaveGame& g : o.games) {
             std::fprintf(stderr, "bench: locate %s\n", g.label.c_str());
-            rows.push_back(LocateRow(o, g));
+            for (TRow& r : LocateRows(o, g)) rows.push_back(r);
         }
         if (!o.worst.empty()) {
             std::fprintf(stderr, "bench: worst-case scan\n");

@@ -11,9 +11,10 @@ namespace rt {
 
 // A search for one byte string, prepared once and run over any bytes.
 //
-// Find picks candidates by the needle's first and last bytes together, 16
-// places at a time with SSE2 (through memchr elsewhere), and compares only
-// those in full. Where that comparing grows out of proportion to the bytes
+// Find picks candidates by the needle's first and last bytes together, 32
+// places at a time with AVX2 where the processor has it (found out at run
+// time), 16 with SSE2 otherwise, and compares only those in full; the last
+// few places, and a needle of one byte, go through memchr. Where that comparing grows out of proportion to the bytes
 // passed (a run of bytes that keeps matching both ends), the rest is searched
 // by Knuth-Morris-Pratt instead, so the time stays linear in the size of the
 // bytes whatever they hold. Neither search allocates, so either may be

@@ -1,9 +1,13 @@
 #include "runtime/byte_search.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <random>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,7 +29,7 @@ std::size_t NaiveFind(const TBytes& hay, std::string_view needle) {
 
 TBytes Filled(std::size_t size, std::uint8_t byte) { return TBytes(size, byte); }
 
-void Place(TBytes& hay, std::size_t at, std::string_view text) {
+void Place(std::span<std::uint8_t> hay, std::size_t at, std::string_view text) {
     std::copy(text.begin(), text.end(), hay.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
@@ -47,6 +51,69 @@ TEST(ByteSearchTest, FindsTheFirstWholeOccurrenceAtEveryPlaceOfTheBlock) {
                 ExpectFound(hay, needle, needle + " at " + std::to_string(at));
             }
         }
+    }
+}
+
+// Bytes that end where a page the process may not read begins, so a search
+// that looks one byte past its hay faults.
+class TPageEndHay {
+  public:
+    TPageEndHay() : page_(static_cast<std::size_t>(::sysconf(_SC_PAGESIZE))) {
+        void* mapped =
+            ::mmap(nullptr, 2 * page_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED ||
+            ::mprotect(static_cast<char*>(mapped) + page_, page_, PROT_NONE) != 0)
+            throw std::runtime_error("cannot map the guarded page");
+        base_ = static_cast<std::uint8_t*>(mapped);
+    }
+    ~TPageEndHay() { ::munmap(base_, 2 * page_); }
+    TPageEndHay(const TPageEndHay&) = delete;
+    TPageEndHay& operator=(const TPageEndHay&) = delete;
+
+    // SIZE bytes of FILL ending at the guarded page.
+    std::span<std::uint8_t> Hay(std::size_t size, std::uint8_t fill) {
+        const std::span<std::uint8_t> hay(base_ + page_ - size, size);
+        std::fill(hay.begin(), hay.end(), fill);
+        return hay;
+    }
+
+  private:
+    std::size_t page_;
+    std::uint8_t* base_ = nullptr;
+};
+
+TEST(ByteSearchTest, FindsAMatchAtEveryPlaceOfHaysOfEveryLengthWithoutReadingPastThem) {
+    // Hays from the needle's length to past several wide steps, each ending at
+    // a page that may not be read, the needle at every place (so the match
+    // falls in every kind of step and at every start alignment), and once absent.
+    TPageEndHay page;
+    for (const std::string needle :
+         {"M", "MA", "MIRELDA", "MIRELDAMIRELDAMIRELDAMIRELDAMIRELDAMIRELDA"}) {
+        const TByteSearch search(needle);
+        for (std::size_t size = needle.size(); size < 420; ++size) {
+            const std::span<std::uint8_t> hay = page.Hay(size, 'x');
+            ASSERT_EQ(search.Find(hay), TByteSearch::npos) << needle << " absent, hay " << size;
+            for (std::size_t at = 0; at + needle.size() <= size; ++at) {
+                std::fill(hay.begin(), hay.end(), 'x');
+                Place(hay, at, needle);
+                ASSERT_EQ(search.Find(hay), at) << needle << " at " << at << ", hay " << size;
+            }
+        }
+    }
+}
+
+TEST(ByteSearchTest, CandidatesThatFailBeforeTheMatchInTheSameStepAreSkipped) {
+    // Places whose first and last bytes match the needle's but not the middle,
+    // before and after the match, in every vector of one wide step; two matches
+    // in one step give the first.
+    const std::string needle = "MIRELDA";
+    for (std::size_t at = 0; at < 300; ++at) {
+        TBytes hay = Filled(400, 'x');
+        for (std::size_t decoy = at % 5; decoy + needle.size() <= hay.size(); decoy += 9)
+            Place(hay, decoy, "MIxxxDA");
+        Place(hay, at, needle);
+        if (at + 40 + needle.size() <= hay.size()) Place(hay, at + 40, needle);
+        ExpectFound(hay, needle, "planted at " + std::to_string(at));
     }
 }
 
