@@ -49,6 +49,8 @@ void TEditorApp::run() {
     reportAndWrite();
     Session.SaveFile.Close();
     Session.Changes.Done();
+    // Outside the event loop nothing else destroys the committed screen.
+    afterEvent();
 }
 
 bool TEditorApp::chooseSaveGame() {
@@ -111,8 +113,9 @@ bool TEditorApp::AskFirstName() {
 
 void TEditorApp::closeOpenScreen() {
     // The last screen's edits count too: it is recorded before the report.
-    // The loop accepted Alt-X only with every field valid, so this commits.
-    if (ScreenOpen()) CloseCharScreen();
+    // The loop accepted Alt-X only after every field was found valid, so it
+    // is not asked again.
+    if (ScreenOpen()) commitAndRemoveScreen();
 }
 
 void TEditorApp::reportAndWrite() {

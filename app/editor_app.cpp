@@ -58,6 +58,11 @@ void TEditorApp::handleEvent(TEvent& event) {
 
 bool TEditorApp::CloseCharScreen() {
     if (!CharScreen->valid(cmClose)) return false;
+    commitAndRemoveScreen();
+    return true;
+}
+
+void TEditorApp::commitAndRemoveScreen() {
     savegame::CommitScreen(
         Session, CharScreen->CharNo, CharScreen->ScreenNo,
         [this] {
@@ -68,7 +73,6 @@ bool TEditorApp::CloseCharScreen() {
         ShowNotice);
     destroyLater(CharScreen);
     CharScreen = nullptr;
-    return true;
 }
 
 }  // namespace app

@@ -41,6 +41,8 @@ class TEditorApp : public tui::TApplication, public screens::TScreenHost {
     // LocateParty, with a progress box if it takes long.
     bool LocateWithProgress();
     void closeOpenScreen();
+    // Records the open screen's changes and asks for the window to go.
+    void commitAndRemoveScreen();
     void reportAndWrite();
 };
 

@@ -6,7 +6,7 @@
 
 #include "savegame/change_list.h"
 #include "savegame/party_table.h"
-#include "screens/screen_host.h"
+#include "screens/char_screen.h"
 #include "tests/support/editor_harness.h"
 #include "tests/support/render.h"
 #include "tests/support/screen_text.h"
@@ -175,6 +175,38 @@ TEST_F(Flow, AltXWithoutEditsReportsNoChangesAndWritesNothing) {
     run(h);
     EXPECT_EQ(boxes, (std::vector<std::string>{"Checking for Changes", "No Were Changes Made"}));
     EXPECT_FALSE(written());
+}
+
+// A view inside the screen that counts the times it is asked whether the
+// screen may go, and notes its own destruction.
+struct ClosingProbe : TView {
+    ClosingProbe(int* asked, bool* gone) : TView(TRect(0, 0, 0, 0)), asked_(asked), gone_(gone) {}
+    ~ClosingProbe() override { *gone_ = true; }
+    bool valid(std::uint16_t command) override {
+        if (command == cmQuit || command == cmClose) ++*asked_;
+        return true;
+    }
+    int* asked_;
+    bool* gone_;
+};
+
+TEST_F(Flow, AltXAsksTheScreenOnceAndItIsGoneWhenTheRunEnds) {
+    EditorHarness h;
+    std::vector<std::string> boxes;
+    int asked = 0;
+    bool gone = false;
+    openSave(h);
+    giveName(h, "ALDRIC");
+    h.check([&] { h.editor->CharScreen->insert(std::make_unique<ClosingProbe>(&asked, &gone)); });
+    h.retype("9");
+    h.key(kbAltX);
+    for (int i = 0; i < 3; ++i) h.answerBox(&boxes);
+    run(h);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Making Change", "Checking for Changes",
+                                               "Changes will appear in NEW.DBS"}));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(gone) << "the committed screen is still waiting to be destroyed";
+    expectCopyWith(kBase + 184, 9);
 }
 
 TEST_F(Flow, AltXWithAnInvalidFieldShowsTheRangeBoxAndKeepsEditing) {
