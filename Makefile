@@ -7,7 +7,7 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build configure deps test demo install bench fuzz sanitize clean
+.PHONY: all build configure deps test demo install bench fuzz sanitize package clean
 
 all: build
 
@@ -17,6 +17,7 @@ DEPS_FOR = build
 test: DEPS_FOR = test
 fuzz: DEPS_FOR = fuzz
 bench: DEPS_FOR = bench
+package: DEPS_FOR = package
 
 deps:
 	@tools/install-deps $(DEPS_FOR)
@@ -45,8 +46,13 @@ bench: deps
 fuzz: deps
 	fuzz/run.sh
 
+# The release files in build-package/: the .deb, the Windows zip, the source
+# tarball and SHA256SUMS (tools/make-package; tools/package-check tries them).
+package: deps
+	JOBS=$(JOBS) tools/make-package
+
 sanitize:
 	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DPARTYEDIT_SANITIZE=ON -DPARTYEDIT_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo"
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz build-bench
+	rm -rf $(BUILD) build-sanitize build-fuzz build-bench build-package

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "cli/exit_status.h"
+#include "partyedit/version.h"
 
 namespace cli {
 

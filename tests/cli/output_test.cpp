@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/exit_status.h"
+#include "partyedit/version.h"
 #include "tests/cli/run_binary.h"
 #include "tests/cli/saved_games.h"
 

@@ -1,0 +1,73 @@
+# What `make install` puts beside the program, and the Debian package CPack
+# makes of it (tools/make-package configures with PARTYEDIT_DEB=ON).
+#
+# The Debian layout follows the policy lintian checks: the documents in
+# /usr/share/doc/partyedit compressed, a machine-readable copyright there in
+# place of the licence file, and a changelog in Debian's own format made from
+# CHANGELOG.md (which is installed too, as it is written).
+option(PARTYEDIT_DEB "Install the documents as a Debian package lays them out" OFF)
+
+partyedit_describe_version(PARTYEDIT_FULL_VERSION)
+# A Debian version with a hyphen is that of a non-native package; git's
+# suffix joins with "+" and "." instead (1.0.0+12.g880546b sorts after 1.0.0).
+string(REPLACE "-" "." PARTYEDIT_DEB_SUFFIX "${PARTYEDIT_FULL_VERSION}")
+string(REGEX REPLACE "^${PROJECT_VERSION}\\.?" "" PARTYEDIT_DEB_SUFFIX "${PARTYEDIT_DEB_SUFFIX}")
+if(PARTYEDIT_DEB_SUFFIX STREQUAL "")
+  set(PARTYEDIT_DEB_VERSION "${PROJECT_VERSION}")
+else()
+  set(PARTYEDIT_DEB_VERSION "${PROJECT_VERSION}+${PARTYEDIT_DEB_SUFFIX}")
+endif()
+set(PARTYEDIT_MAINTAINER "The partyedit developers <partyedit@example.org>")
+
+if(PARTYEDIT_DEB)
+  set(docs ${CMAKE_BINARY_DIR}/package-docs)
+  file(MAKE_DIRECTORY ${docs})
+  add_custom_command(OUTPUT ${docs}/changelog.gz ${docs}/CHANGELOG.md.gz ${docs}/README.md.gz
+    COMMAND sh ${PROJECT_SOURCE_DIR}/packaging/debian-changelog.sh ${PROJECT_SOURCE_DIR}/CHANGELOG.md
+            ${PROJECT_VERSION} ${PARTYEDIT_DEB_VERSION} ${PARTYEDIT_MAINTAINER} ${docs}/changelog
+    COMMAND ${PARTYEDIT_GZIP} -9nf ${docs}/changelog
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/README.md ${docs}
+    COMMAND ${PARTYEDIT_GZIP} -9nf ${docs}/CHANGELOG.md ${docs}/README.md
+    DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/README.md
+            ${PROJECT_SOURCE_DIR}/packaging/debian-changelog.sh
+    COMMENT "Package documents"
+    VERBATIM)
+  add_custom_target(package_docs ALL DEPENDS ${docs}/changelog.gz)
+  install(FILES ${docs}/changelog.gz ${docs}/CHANGELOG.md.gz ${docs}/README.md.gz
+                ${PROJECT_SOURCE_DIR}/packaging/copyright
+          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+else()
+  install(FILES README.md CHANGELOG.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME partyedit)
+set(CPACK_PACKAGE_VERSION "${PARTYEDIT_DEB_VERSION}")
+set(CPACK_PACKAGE_CONTACT "${PARTYEDIT_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PARTYEDIT_MAINTAINER}")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor for the party of a role-playing game's saved game")
+# The extended description: CPack puts the summary above it, indents each line
+# and writes the empty line as " .".
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "partyedit is a full-screen terminal editor for the party of a role-playing
+game's saved game. Pick a saved game, type the name of the party's first
+character, and edit the items, attributes and skills of all six characters
+on validated screens; the editor writes a patched copy, new.dbs, and only
+ever reads the saved game itself.
+
+The same program works without a terminal from the command line: it lists
+the parties in a saved game, prints their values as text or JSON, changes
+values by name and prints the values two saved games differ in.")
+# The libraries the binary links, as dpkg-shlibdeps finds them (ncurses, the
+# C library); the terminfo entries of today's terminals on top.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "ncurses-term")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR})
+include(CPack)
