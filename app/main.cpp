@@ -3,6 +3,7 @@
 
 #include "app/editor_app.h"
 #include "cli/command_line.h"
+#include "cli/exit_status.h"
 #include "runtime/run_error.h"
 #include "text/utf8.h"
 #include "tui/terminal/ncurses_backend.h"
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
     if (!backend) {
         // The message may quote TERM, which is anybody's text.
         std::fprintf(stderr, "partyedit: %s\n", utf8::escape(error).c_str());
-        return 1;
+        return cli::kExitNoTerminal;
     }
     rt::SetRestoreHook([] { tui::TNcursesBackend::emergencyRestore(); });
     {
@@ -37,5 +38,5 @@ int main(int argc, char** argv) {
         editor.run();
     }
     backend->shutdown();
-    return 0;
+    return cli::kExitOk;
 }

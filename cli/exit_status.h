@@ -3,35 +3,51 @@
 // them, and every command returns one of them.
 
 #include <array>
+#include <string>
 #include <string_view>
+
+#include "runtime/run_error.h"
 
 namespace cli {
 
 inline constexpr int kExitOk = 0;
-// No party found; for diff also: some values differ.
 inline constexpr int kExitNoParty = 1;
-inline constexpr int kExitDiffer = 1;
+// Some values differ (diff), and a terminal the editor cannot use: the same code.
+inline constexpr int kExitDiffer = kExitNoParty;
+inline constexpr int kExitNoTerminal = kExitNoParty;
 inline constexpr int kExitUsage = 64;      // EX_USAGE
 inline constexpr int kExitBadChange = 65;  // EX_DATAERR
 inline constexpr int kExitNoInput = 66;    // EX_NOINPUT
 inline constexpr int kExitWrite = 74;      // EX_IOERR
 
+// A code, or the codes from `code` to `last`, and what they mean.
 struct TExitStatus {
-    std::string_view code;
+    int code;
+    int last;
     std::string_view meaning;
+
+    // "0", "2-203"
+    std::string Codes() const {
+        return code == last ? std::to_string(code)
+                            : std::to_string(code) + "-" + std::to_string(last);
+    }
 };
 
 inline constexpr std::array<TExitStatus, 7> ExitStatusTable{{
-    {"0", "success; diff: no value differs"},
-    {"1", "no party found; diff: some values differ; the editor: a terminal it cannot use"},
-    {"2-203",
+    {kExitOk, kExitOk, "success; diff: no value differs"},
+    {kExitNoParty, kExitNoParty,
+     "no party found; diff: some values differ; the editor: a terminal it cannot use"},
+    {rt::kFileNotFound, rt::kHeapOverflow,
      "the editor, or a read failing midway: \"Runtime error N at PLACE.\" (2 file not found, "
      "5 access denied, 100 read error, 101 write error, 150 write-protected, 162 hardware "
      "failure, 203 out of memory)"},
-    {"64", "usage: an unknown option or subcommand, an argument missing or too many"},
-    {"65", "set: a CHANGE names no character or field, or its value is out of range"},
-    {"66", "a saved game is missing, unreadable or not a regular file"},
-    {"74", "set: the output could not be written (an earlier file of that name is kept)"},
+    {kExitUsage, kExitUsage,
+     "usage: an unknown option or subcommand, an argument missing or too many"},
+    {kExitBadChange, kExitBadChange,
+     "set: a CHANGE names no character or field, or its value is out of range"},
+    {kExitNoInput, kExitNoInput, "a saved game is missing, unreadable or not a regular file"},
+    {kExitWrite, kExitWrite,
+     "set: the output could not be written (an earlier file of that name is kept)"},
 }};
 
 }  // namespace cli

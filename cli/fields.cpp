@@ -37,11 +37,7 @@ std::optional<TField> InGroup(int screen, std::string_view number) {
 
 }  // namespace
 
-std::string FieldTitle(const TField& field) {
-    if (ScreenLayout(field.screen).labels.empty()) return "Item " + std::to_string(field.k);
-    const std::string label = FieldLabel(field.screen, field.k);
-    return label.substr(label.find(". ") + 2);
-}
+std::string FieldTitle(const TField& field) { return FieldName(field.screen, field.k); }
 
 std::string FieldKey(const TField& field) {
     std::string key;

@@ -1,6 +1,5 @@
 #pragma once
-// The names of the values on the command line, derived from the screens'
-// labels in the layout table.
+// The names of the values on the command line: the names of the layout table.
 
 #include <optional>
 #include <string>
@@ -15,8 +14,8 @@ struct TField {
     int k = 0;
 };
 
-// The label as the screen shows it without its number: "Strength",
-// "Snake Speed"; the items, which share one label, as "Item 3".
+// The value's name in the layout table: "Strength", "Snake Speed"; the
+// items, which share one name, as "Item 3".
 std::string FieldTitle(const TField& field);
 // The title without blanks, as the JSON output and set name it: "SnakeSpeed", "Item3".
 std::string FieldKey(const TField& field);

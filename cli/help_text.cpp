@@ -87,7 +87,7 @@ Examples:
 Exit status:
 )";
     for (const TExitStatus& status : ExitStatusTable) {
-        text << "  " << std::left << std::setw(7) << status.code << Wrapped(status.meaning, 9)
+        text << "  " << std::left << std::setw(7) << status.Codes() << Wrapped(status.meaning, 9)
              << '\n';
     }
     text << R"(

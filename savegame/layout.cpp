@@ -6,8 +6,6 @@ namespace savegame {
 
 namespace {
 
-constexpr std::string_view kItemLabelSuffix = ". Item: ";
-
 const TScreenLayout& FieldLayout(int screen, int k) {
     const TScreenLayout& layout = ScreenLayout(screen);
     if (k < 1 || k > layout.count) {
@@ -37,12 +35,17 @@ std::int32_t FieldOffset(int screen, int k) {
     return layout.offset + layout.stride * (k - 1);
 }
 
+std::string FieldName(int screen, int k) {
+    const TScreenLayout& layout = FieldLayout(screen, k);
+    if (layout.names.empty()) return std::string(layout.sharedName) + " " + std::to_string(k);
+    return std::string(layout.names[static_cast<std::size_t>(k - 1)]);
+}
+
 std::string FieldLabel(int screen, int k) {
     const TScreenLayout& layout = FieldLayout(screen, k);
-    if (layout.labels.empty()) {
-        return std::to_string(k) + std::string(kItemLabelSuffix);
-    }
-    return std::string(layout.labels[static_cast<std::size_t>(k - 1)]);
+    const std::string number = std::to_string(k) + ". ";
+    if (layout.names.empty()) return number + std::string(layout.sharedName) + ": ";
+    return number + std::string(layout.names[static_cast<std::size_t>(k - 1)]);
 }
 
 }  // namespace savegame

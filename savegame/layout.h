@@ -23,49 +23,40 @@ struct TScreenLayout {
     // Block offset of the first value; value k stands stride * (k - 1) further on.
     std::int32_t offset;
     std::int32_t stride;
-    // One label per value; empty when labels are numbered by a pattern (the items).
-    std::span<const std::string_view> labels;
+    // The name of each value ("Strength"), or none when the values share one
+    // name that their numbers tell apart ("Item").
+    std::span<const std::string_view> names;
+    std::string_view sharedName;
 };
 
 namespace layout_detail {
 
-inline constexpr std::string_view kAttributeLabels[] = {
-    "1. Strength",  "2. Intelligence", "3. Piety",       "4. Vitality",
-    "5. Dexterity", "6. Speed",        "7. Personality", "8. Karma"};
-inline constexpr std::string_view kWeaponSkillLabels[] = {
-    "1. Wand",  "2. Sword", "3. Axe", "4. Mace",   "5. Pole",
-    "6. Throw", "7. Sling", "8. Bow", "9. Shield", "10. Hands"};
-inline constexpr std::string_view kGeneralSkillLabels[] = {
-    "1. Swim",    "2. Climb",      "3. Scout",     "4. Music",
-    "5. Oratory", "6. PickPocket", "7. PickLocks", "8. Hide"};
-inline constexpr std::string_view kSpecialSkillLabels[] = {"1. FireArms",    "2. Reflextion",
-                                                           "3. Snake Speed", "4. Eagle Eye",
-                                                           "5. PowerStrike", "6. MindControl"};
-inline constexpr std::string_view kLoreSkillLabels[] = {
-    "1. Artifacts", "2. Mythology", "3. Mapping",     "4. Scribe",   "5. Diplomacy",
-    "6. Alchemy",   "7. Theology",  "8. Thaumaturgy", "9. Kirijutsu"};
+inline constexpr std::string_view kAttributeNames[] = {
+    "Strength", "Intelligence", "Piety", "Vitality", "Dexterity", "Speed", "Personality", "Karma"};
+inline constexpr std::string_view kWeaponSkillNames[] = {
+    "Wand", "Sword", "Axe", "Mace", "Pole", "Throw", "Sling", "Bow", "Shield", "Hands"};
+inline constexpr std::string_view kGeneralSkillNames[] = {
+    "Swim", "Climb", "Scout", "Music", "Oratory", "PickPocket", "PickLocks", "Hide"};
+inline constexpr std::string_view kSpecialSkillNames[] = {
+    "FireArms", "Reflextion", "Snake Speed", "Eagle Eye", "PowerStrike", "MindControl"};
+inline constexpr std::string_view kLoreSkillNames[] = {"Artifacts", "Mythology",   "Mapping",
+                                                       "Scribe",    "Diplomacy",   "Alchemy",
+                                                       "Theology",  "Thaumaturgy", "Kirijutsu"};
 
 }  // namespace layout_detail
 
 // The one description of the value groups, by screen (index 0 is screen 1).
 // Everything else about the layout is derived from it.
 inline constexpr std::array<TScreenLayout, 6> Screens{{
-    {"Items", 10, 255, 184, 12, {}},
-    {"Attributes", 8, 20, 368, 1, layout_detail::kAttributeLabels},
-    {"WeaponSkills", 10, 100, 376, 1, layout_detail::kWeaponSkillLabels},
-    {"GeneralSkills", 8, 100, 386, 1, layout_detail::kGeneralSkillLabels},
-    {"SpecialSkills", 6, 100, 394, 1, layout_detail::kSpecialSkillLabels},
-    {"LoreSkills", 9, 100, 400, 1, layout_detail::kLoreSkillLabels},
+    {"Items", 10, 255, 184, 12, {}, "Item"},
+    {"Attributes", 8, 20, 368, 1, layout_detail::kAttributeNames, {}},
+    {"WeaponSkills", 10, 100, 376, 1, layout_detail::kWeaponSkillNames, {}},
+    {"GeneralSkills", 8, 100, 386, 1, layout_detail::kGeneralSkillNames, {}},
+    {"SpecialSkills", 6, 100, 394, 1, layout_detail::kSpecialSkillNames, {}},
+    {"LoreSkills", 9, 100, 400, 1, layout_detail::kLoreSkillNames, {}},
 }};
 
 inline constexpr int ScreenCount = static_cast<int>(Screens.size());
-inline constexpr std::int32_t ItemsOffset = Screens[0].offset;
-inline constexpr std::int32_t ItemStride = Screens[0].stride;
-
-// Block offset of a screen's first value (1..ScreenCount).
-constexpr std::int32_t GroupOffset(int screen) {
-    return Screens[static_cast<std::size_t>(screen - 1)].offset;
-}
 
 // The most values on one screen.
 inline constexpr int MaxFieldCount =
@@ -92,12 +83,13 @@ static_assert(
         for (const TScreenLayout& s : Screens) {
             if (s.count < 1 || s.stride < 1 || s.offset + s.stride * (s.count - 1) >= CharBlockSize)
                 return false;
-            if (!s.labels.empty() && s.labels.size() != static_cast<std::size_t>(s.count))
+            if (s.names.empty() == s.sharedName.empty()) return false;
+            if (!s.names.empty() && s.names.size() != static_cast<std::size_t>(s.count))
                 return false;
         }
         return true;
     }(),
-    "every group lies inside a block and has a label for each value or none");
+    "every group lies inside a block and has a name for each value or one for all");
 
 bool ValidScreen(int screen);
 // Invalid screens (and values outside 1..FieldCount below) throw std::out_of_range.
@@ -105,6 +97,10 @@ const TScreenLayout& ScreenLayout(int screen);
 int FieldCount(int screen);
 int FieldMaximum(int screen);
 std::int32_t FieldOffset(int screen, int k);
+// The value's name without its number: "Strength", "Snake Speed"; a shared
+// name with it: "Item 3".
+std::string FieldName(int screen, int k);
+// The label the screen shows beside the value: "1. Strength", "3. Item: ".
 std::string FieldLabel(int screen, int k);
 
 }  // namespace savegame

@@ -8,46 +8,18 @@
 #include "savegame/change_list.h"
 #include "savegame/layout.h"
 #include "savegame/party_table.h"
+#include "text/decimal.h"
 
 namespace savegame {
 
-namespace {
-
-std::optional<std::int32_t> ParseWholeNumber(std::string_view text) {
-    std::size_t i = 0;
-    while (i < text.size() && text[i] == ' ') {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    if (i == text.size()) {
-        return std::nullopt;
-    }
-    // Magnitude up to 2^31 so that the most negative value still fits.
-    const std::int64_t limit =
-        std::int64_t{std::numeric_limits<std::int32_t>::max()} + (negative ? 1 : 0);
-    std::int64_t magnitude = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < '0' || text[i] > '9') {
-            return std::nullopt;
-        }
-        magnitude = magnitude * 10 + (text[i] - '0');
-        if (magnitude > limit) {
-            return std::nullopt;
-        }
-    }
-    return static_cast<std::int32_t>(negative ? -magnitude : magnitude);
-}
-
-}  // namespace
-
 std::uint8_t TextToByte(std::string_view text) {
-    const std::optional<std::int32_t> number = ParseWholeNumber(text);
-    return number ? static_cast<std::uint8_t>(static_cast<std::uint32_t>(*number) & 0xFFu)
-                  : std::uint8_t{0};
+    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+    const std::optional<long long> number = decimal::Parse(text, true);
+    if (!number || *number < std::numeric_limits<std::int32_t>::min() ||
+        *number > std::numeric_limits<std::int32_t>::max()) {
+        return 0;
+    }
+    return static_cast<std::uint8_t>(static_cast<std::uint64_t>(*number) & 0xFFu);
 }
 
 void RecordChange(TSession& session, std::int32_t Offset, std::uint8_t Value,

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "savegame/layout.h"
+#include "savegame/party_table.h"
 #include "tui/controls/button.h"
 #include "tui/controls/input_line.h"
 #include "tui/controls/label.h"
@@ -36,9 +37,6 @@ const ButtonSpec kButtons[] = {
     {TRect(35, kButtonRow, 45, kButtonRow + 2), "Pre~v~ Scr", cmPrevScr, bfNormal},
 };
 
-// Each value is at most this many characters long in its field.
-constexpr int kFieldCapacity = 8;
-
 }  // namespace
 
 TCharScreen::TCharScreen(TScreenHost& host, const std::string& ScreenTitle)
@@ -66,7 +64,8 @@ void OpenCharScreen(TScreenHost& host, const savegame::TSession& session, std::i
     TInputLine* firstField = nullptr;
     for (int k = 1; k <= count; ++k) {
         const int row = kFirstFieldRow + k - 1;
-        auto field = std::make_unique<TInputLine>(TRect(28, row, 40, row + 1), kFieldCapacity);
+        auto field = std::make_unique<TInputLine>(TRect(28, row, 40, row + 1),
+                                                  static_cast<int>(savegame::MaxValueTextLength));
         field->setValidator(std::make_unique<TRangeValidator>(0, maximum));
         TInputLine* placed = screen->insertView(std::move(field));
         if (k == 1) firstField = placed;

@@ -166,8 +166,8 @@ TEST(Help, DescribesTheFormsKeysFilesExitCodesAndEnvironment) {
         EXPECT_NE(run.out.find(text), std::string::npos) << "no \"" << text << "\" in --help";
     }
     for (const cli::TExitStatus& status : cli::ExitStatusTable) {
-        EXPECT_NE(run.out.find("\n  " + std::string(status.code) + " "), std::string::npos)
-            << "exit code " << status.code << " is not in --help";
+        EXPECT_NE(run.out.find("\n  " + status.Codes() + " "), std::string::npos)
+            << "exit code " << status.Codes() << " is not in --help";
     }
     for (const std::string& line : Lines(run.out)) EXPECT_LE(line.size(), 79u) << line;
 }
@@ -233,7 +233,7 @@ TEST(ManualPage, ListsTheExitCodesOfTheTableAndEverySubcommand) {
         if (line.starts_with(".It ")) codes.push_back(line.substr(4));
     }
     std::vector<std::string> table;
-    for (const cli::TExitStatus& status : cli::ExitStatusTable) table.emplace_back(status.code);
+    for (const cli::TExitStatus& status : cli::ExitStatusTable) table.push_back(status.Codes());
     EXPECT_EQ(codes, table);
 
     std::string examples;

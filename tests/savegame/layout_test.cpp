@@ -34,20 +34,32 @@ struct FieldCase {
     int k;
     std::int32_t offset;
     const char* label;
+    const char* name;
 };
 
-TEST(Layout, FieldsStandAtTheirOffsetsWithTheirLabels) {
+TEST(Layout, FieldsStandAtTheirOffsetsWithTheirLabelsAndNames) {
     const FieldCase cases[] = {
-        {1, 1, 184, "1. Item: "},      {1, 2, 196, "2. Item: "},     {1, 10, 292, "10. Item: "},
-        {2, 1, 368, "1. Strength"},    {2, 8, 375, "8. Karma"},      {3, 1, 376, "1. Wand"},
-        {3, 10, 385, "10. Hands"},     {4, 1, 386, "1. Swim"},       {4, 6, 391, "6. PickPocket"},
-        {4, 8, 393, "8. Hide"},        {5, 2, 395, "2. Reflextion"}, {5, 3, 396, "3. Snake Speed"},
-        {5, 6, 399, "6. MindControl"}, {6, 1, 400, "1. Artifacts"},  {6, 8, 407, "8. Thaumaturgy"},
-        {6, 9, 408, "9. Kirijutsu"},
+        {1, 1, 184, "1. Item: ", "Item 1"},
+        {1, 2, 196, "2. Item: ", "Item 2"},
+        {1, 10, 292, "10. Item: ", "Item 10"},
+        {2, 1, 368, "1. Strength", "Strength"},
+        {2, 8, 375, "8. Karma", "Karma"},
+        {3, 1, 376, "1. Wand", "Wand"},
+        {3, 10, 385, "10. Hands", "Hands"},
+        {4, 1, 386, "1. Swim", "Swim"},
+        {4, 6, 391, "6. PickPocket", "PickPocket"},
+        {4, 8, 393, "8. Hide", "Hide"},
+        {5, 2, 395, "2. Reflextion", "Reflextion"},
+        {5, 3, 396, "3. Snake Speed", "Snake Speed"},
+        {5, 6, 399, "6. MindControl", "MindControl"},
+        {6, 1, 400, "1. Artifacts", "Artifacts"},
+        {6, 8, 407, "8. Thaumaturgy", "Thaumaturgy"},
+        {6, 9, 408, "9. Kirijutsu", "Kirijutsu"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FieldOffset(c.screen, c.k), c.offset) << c.screen << "/" << c.k;
         EXPECT_EQ(FieldLabel(c.screen, c.k), c.label) << c.screen << "/" << c.k;
+        EXPECT_EQ(FieldName(c.screen, c.k), c.name) << c.screen << "/" << c.k;
     }
 }
 
@@ -78,6 +90,7 @@ TEST(Layout, NumbersOutsideTheScreensAreRejected) {
     EXPECT_THROW(FieldOffset(1, 0), std::out_of_range);
     EXPECT_THROW(FieldOffset(5, 7), std::out_of_range);
     EXPECT_THROW(FieldLabel(2, 9), std::out_of_range);
+    EXPECT_THROW(FieldName(1, 11), std::out_of_range);
 }
 
 }  // namespace
