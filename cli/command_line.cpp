@@ -1,6 +1,9 @@
 #include "cli/command_line.h"
 
+#include <sys/stat.h>
+
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <iostream>
 #include <new>
 
@@ -9,6 +12,8 @@
 #include "cli/exit_status.h"
 #include "cli/help_text.h"
 #include "cli/saved_game.h"
+#include "cli/standard_output.h"
+#include "cli/suggestion.h"
 #include "runtime/run_error.h"
 #include "text/utf8.h"
 
@@ -29,6 +34,7 @@ struct TArguments {
     std::string saveGame;
     std::string oldGame;
     std::string name;
+    std::string helpTopic;
     bool json = false;
     TSetOptions set;
 };
@@ -50,41 +56,50 @@ void AddName(CLI::App* sub, std::string& into) {
         ->type_name("");
 }
 
-int Run(CLI::App* parties, CLI::App* show, CLI::App* set, CLI::App* diff, TArguments& args) {
-    if (parties->parsed()) return RunParties(args.saveGame);
-    if (show->parsed()) return RunShow(args.saveGame, args.name, args.json);
-    if (set->parsed()) return RunSet(args.set);
-    if (diff->parsed()) return RunDiff(args.oldGame, args.saveGame, args.name, args.json);
-    return kExitOk;
-}
+// The command line's grammar, its values parsed into ARGS.
+class TCommandLine {
+  public:
+    explicit TCommandLine(TArguments& args);
 
-}  // namespace
+    CLI::App& App() { return app_; }
+    // The editor's SAVEGAME, given or not.
+    bool SaveGameGiven() const { return editorGame_->count() > 0; }
+    // The names of the subcommands.
+    std::vector<std::string> Commands() const;
+    // The subcommand named NAME, or null.
+    const CLI::App* Command(const std::string& name) const;
+    // The subcommand given, or null for the editor.
+    CLI::App* Given() const;
+    int Run(TArguments& args) const;
 
-TDispatch Dispatch(int argc, const char* const* argv) {
-    CLI::App app("partyedit: edit the party of a role-playing game's saved game.", "partyedit");
+  private:
+    CLI::App app_{"partyedit: edit the party of a role-playing game's saved game.", "partyedit"};
+    CLI::Option* editorGame_ = nullptr;
+};
+
+TCommandLine::TCommandLine(TArguments& args) {
     auto formatter = std::make_shared<TFormatter>();
     formatter->column_width(18);
-    app.formatter(formatter);
-    app.set_version_flag("--version", VersionText(), "print the version and exit");
-    app.footer(HelpFooter());
-    TArguments args;
-    CLI::Option* editorGame =
-        app.add_option("SAVEGAME", args.saveGame, "start the editor on it, at the name dialog")
+    app_.formatter(formatter);
+    app_.set_version_flag("--version", VersionText(), "print the version and exit");
+    app_.footer(HelpFooter());
+    editorGame_ =
+        app_.add_option("SAVEGAME", args.saveGame, "start the editor on it, at the name dialog")
             ->type_name("");
 
-    CLI::App* parties = AddSubcommand(app, "parties", "where parties stand, with their six names",
+    CLI::App* parties = AddSubcommand(app_, "parties", "where parties stand, with their six names",
                                       "partyedit parties party.dbs");
     AddSaveGame(parties, args.saveGame);
 
     CLI::App* show =
-        AddSubcommand(app, "show", "the values of the six characters, with their labels",
+        AddSubcommand(app_, "show", "the values of the six characters, with their labels",
                       "partyedit show party.dbs MIRELDA --json");
     AddSaveGame(show, args.saveGame);
     AddName(show, args.name);
     show->add_flag("--json", args.json, "print one JSON document");
 
     CLI::App* set = AddSubcommand(
-        app, "set", "change values and write the patched copy",
+        app_, "set", "change values and write the patched copy",
         "partyedit set party.dbs MIRELDA 1.Strength=18 tobran.SnakeSpeed=40 6.lore.9=7");
     AddSaveGame(set, args.set.path);
     AddName(set, args.set.name);
@@ -95,38 +110,133 @@ TDispatch Dispatch(int argc, const char* const* argv) {
         ->type_name("FILE");
     set->add_flag("--dry-run", args.set.dryRun, "print the changes, write nothing");
 
-    CLI::App* diff = AddSubcommand(app, "diff", "the values that differ between two saved games",
+    CLI::App* diff = AddSubcommand(app_, "diff", "the values that differ between two saved games",
                                    "partyedit diff party.dbs new.dbs MIRELDA");
     AddSaveGame(diff, args.oldGame, "OLD");
     AddSaveGame(diff, args.saveGame, "NEW");
     AddName(diff, args.name);
     diff->add_flag("--json", args.json, "print one JSON document");
-    app.require_subcommand(0, 1);
 
+    CLI::App* help =
+        AddSubcommand(app_, "help", "this help, or the help of one COMMAND", "partyedit help set");
+    help->add_option("COMMAND", args.helpTopic, "a subcommand")->type_name("");
+    app_.require_subcommand(0, 1);
+}
+
+std::vector<std::string> TCommandLine::Commands() const {
+    std::vector<std::string> names;
+    for (const CLI::App* sub : app_.get_subcommands({})) names.push_back(sub->get_name());
+    return names;
+}
+
+const CLI::App* TCommandLine::Command(const std::string& name) const {
+    for (const CLI::App* sub : app_.get_subcommands({})) {
+        if (sub->get_name() == name) return sub;
+    }
+    return nullptr;
+}
+
+CLI::App* TCommandLine::Given() const {
+    const std::vector<CLI::App*> given = app_.get_subcommands();
+    return given.empty() ? nullptr : given.front();
+}
+
+[[noreturn]] void FailUsage(const std::string& message) { throw TCliError(kExitUsage, message); }
+
+// Where a usage error of LINE points the user to: the help of the subcommand
+// given, or all of it.
+std::string HelpHint(const TCommandLine& line) {
+    const CLI::App* given = line.Given();
+    if (given == nullptr || given->get_name() == "help") return "Try 'partyedit --help'.";
+    return "Try 'partyedit " + given->get_name() + " --help'.";
+}
+
+// WORD, given where a subcommand could stand, is none: a usage error when it
+// is close to one.
+void RefuseMistypedCommand(const TCommandLine& line, const std::string& word) {
+    if (const std::optional<std::string> meant = ClosestWord(word, line.Commands())) {
+        FailUsage("'" + word + "' is not a command; did you mean '" + *meant + "'?");
+    }
+}
+
+int TCommandLine::Run(TArguments& args) const {
+    const CLI::App* given = Given();
+    const std::string command = given->get_name();
+    if (command == "parties") return RunParties(args.saveGame);
+    if (command == "show") return RunShow(args.saveGame, args.name, args.json);
+    if (command == "set") return RunSet(args.set);
+    if (command == "diff") return RunDiff(args.oldGame, args.saveGame, args.name, args.json);
+    // help
+    if (args.helpTopic.empty()) {
+        // help() would describe the help subcommand, now that it is given.
+        std::cout << app_.get_formatter()->make_help(&app_, "partyedit",
+                                                     CLI::AppFormatMode::Normal);
+        return kExitOk;
+    }
+    const CLI::App* topic = Command(args.helpTopic);
+    if (topic == nullptr) {
+        RefuseMistypedCommand(*this, args.helpTopic);
+        FailUsage("'" + args.helpTopic + "' is not a command");
+    }
+    std::cout << topic->help("partyedit");
+    return kExitOk;
+}
+
+// A saved game for the editor that does not exist and is named much like a
+// subcommand was most likely meant to be one.
+void RefuseMissingGameNamedLikeACommand(const TCommandLine& line, const std::string& path) {
+    struct stat info {};
+    if (path.find_first_of("./") != std::string::npos) return;
+    if (::stat(path.c_str(), &info) == 0 || errno != ENOENT) return;
+    RefuseMistypedCommand(line, path);
+}
+
+// The one line for a parse error of LINE.
+void FailParse(const TCommandLine& line, const std::string& editorGame, const CLI::ParseError& e) {
+    const CLI::App* given = line.Given();
+    if (given == nullptr && line.SaveGameGiven() && dynamic_cast<const CLI::ExtrasError*>(&e)) {
+        RefuseMistypedCommand(line, editorGame);
+    }
+    FailUsage(e.what());
+}
+
+}  // namespace
+
+TDispatch Dispatch(int argc, const char* const* argv) {
+    TStandardOutput output;
+    TArguments args;
+    TCommandLine line(args);
     TDispatch result;
     try {
-        app.parse(argc, argv);
-        if (app.get_subcommands().empty()) {
-            // Also an empty name given: it names no file.
-            if (editorGame->count() > 0) CheckSavedGame(args.saveGame);
+        try {
+            line.App().parse(argc, argv);
+        } catch (const CLI::Success&) {
+            throw;
+        } catch (const CLI::ParseError& e) {
+            FailParse(line, args.saveGame, e);
+        }
+        if (line.Given() == nullptr) {
+            if (line.SaveGameGiven()) {
+                RefuseMissingGameNamedLikeACommand(line, args.saveGame);
+                // Also an empty name given: it names no file.
+                CheckSavedGame(args.saveGame);
+            }
             result.startEditor = true;
             result.saveGame = args.saveGame;
             return result;
         }
-        result.exitCode = Run(parties, show, set, diff, args);
+        result.exitCode = line.Run(args);
     } catch (const CLI::Success& e) {
         // --help and --version: printed on stdout.
-        result.exitCode = app.exit(e, std::cout, std::cerr);
-    } catch (const CLI::ParseError& e) {
-        std::cerr << "partyedit: " << utf8::escape(e.what()) << '\n' << UsageText();
-        result.exitCode = kExitUsage;
+        result.exitCode = line.App().exit(e, std::cout, std::cerr);
     } catch (const TCliError& e) {
         std::cerr << "partyedit: " << utf8::escape(e.what()) << '\n';
+        if (e.code() == kExitUsage) std::cerr << HelpHint(line) << '\n';
         result.exitCode = e.code();
     } catch (const std::bad_alloc&) {
         rt::OutOfMemory();
     }
-    std::cout.flush();
+    result.exitCode = output.Close(result.exitCode);
     return result;
 }
 

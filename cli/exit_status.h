@@ -42,12 +42,14 @@ inline constexpr std::array<TExitStatus, 7> ExitStatusTable{{
      "5 access denied, 100 read error, 101 write error, 150 write-protected, 162 hardware "
      "failure, 203 out of memory)"},
     {kExitUsage, kExitUsage,
-     "usage: an unknown option or subcommand, an argument missing or too many"},
+     "usage: an unknown option or subcommand, an argument missing or too many (one line, then "
+     "where the help is)"},
     {kExitBadChange, kExitBadChange,
      "set: a CHANGE names no character or field, or its value is out of range"},
     {kExitNoInput, kExitNoInput, "a saved game is missing, unreadable or not a regular file"},
     {kExitWrite, kExitWrite,
-     "set: the output could not be written (an earlier file of that name is kept)"},
+     "set: the output could not be written (an earlier file of that name is kept); any command: "
+     "standard output could not be written (\"partyedit: write error: REASON\")"},
 }};
 
 }  // namespace cli

@@ -44,7 +44,7 @@ std::string UsageText() {
            "       partyedit show SAVEGAME NAME [--json]\n"
            "       partyedit set SAVEGAME NAME CHANGE... [-o FILE] [--dry-run]\n"
            "       partyedit diff OLD NEW NAME [--json]\n"
-           "       partyedit --help | --version\n";
+           "       partyedit help [COMMAND] | --help | --version\n";
 }
 
 std::string HelpFooter() {
@@ -83,6 +83,8 @@ Examples:
       and writes new.dbs
   partyedit diff party.dbs new.dbs MIRELDA
       the values that differ; exit 1 when some do
+  partyedit help set
+      the help of one subcommand, as partyedit set --help prints it
 
 Exit status:
 )";

@@ -4,6 +4,7 @@
 //   make_savegame OUT [--size BYTES] [--offset PARTYBASE]
 //                     [--names N1,N2,N3,N4,N5,N6] [--seed S] [--filler no-capitals|every-byte]
 //   make_savegame --extent
+//   make_savegame --help
 //
 // The file is random filler (by default never an upper-case letter, so the
 // first name cannot turn up before the party; with every-byte, any byte
@@ -105,6 +106,21 @@ std::vector<std::string> ParseNames(std::string_view text) {
     return names;
 }
 
+constexpr std::string_view kUsage =
+    "usage: make_savegame OUT [--size BYTES] [--offset PARTYBASE] "
+    "[--names N1,N2,N3,N4,N5,N6] [--seed S]\n"
+    "                     [--filler no-capitals|every-byte]\n"
+    "       make_savegame --extent\n"
+    "       make_savegame --help\n";
+
+bool AsksForHelp(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") return true;
+    }
+    return false;
+}
+
 TOptions ParseOptions(int argc, char** argv) {
     TOptions options;
     for (int i = 1; i < argc; ++i) {
@@ -176,6 +192,12 @@ void WriteFile(const std::string& path, const std::vector<unsigned char>& bytes)
 
 int main(int argc, char** argv) {
     try {
+        if (AsksForHelp(argc, argv)) {
+            std::cout << "make_savegame: writes a synthetic saved game with a party of six and "
+                         "prints the first name.\n"
+                      << kUsage;
+            return 0;
+        }
         if (argc == 2 && std::string_view(argv[1]) == "--extent") {
             std::cout << kPartyExtent << '\n';
             return 0;
@@ -185,11 +207,7 @@ int main(int argc, char** argv) {
         std::cout << options.names.front() << '\n';
         return 0;
     } catch (const std::exception& e) {
-        std::cerr << "make_savegame: " << e.what() << '\n'
-                  << "usage: make_savegame OUT [--size BYTES] [--offset PARTYBASE] "
-                     "[--names N1,N2,N3,N4,N5,N6] [--seed S]\n"
-                     "                     [--filler no-capitals|every-byte]\n"
-                     "       make_savegame --extent\n";
+        std::cerr << "make_savegame: " << e.what() << '\n' << kUsage;
         return 1;
     }
 }

@@ -12,14 +12,6 @@
 namespace cli_test {
 namespace {
 
-const std::string kUsage =
-    "Usage: partyedit [SAVEGAME]\n"
-    "       partyedit parties SAVEGAME\n"
-    "       partyedit show SAVEGAME NAME [--json]\n"
-    "       partyedit set SAVEGAME NAME CHANGE... [-o FILE] [--dry-run]\n"
-    "       partyedit diff OLD NEW NAME [--json]\n"
-    "       partyedit --help | --version\n";
-
 const std::string kNames = "MIRELDA TOBRAN KESSANDRA ORVIK LUNETTE BRAMWELL";
 
 struct TCase {
@@ -27,7 +19,6 @@ struct TCase {
     std::vector<std::string> args;
     int status;
     std::string out;
-    // The whole of stderr; for usage errors only its first line, the usage follows.
     std::string err;
     // Files written, as party.dbs with these bytes replaced.
     std::map<std::string, TPatch> written = {};
@@ -35,8 +26,11 @@ struct TCase {
     bool earlierCopy = false;
 };
 
-// A usage error: its message, then the usage lines.
-bool IsUsage(const TCase& c) { return c.status == 64 && c.err.find('\n') == std::string::npos; }
+// A usage error: one line, then where the help of COMMAND (or all of it) is.
+std::string Usage(const std::string& message, const std::string& command = "") {
+    return "partyedit: " + message + "\nTry 'partyedit " + (command.empty() ? "" : command + " ") +
+           "--help'.\n";
+}
 
 std::string BadChange(const std::string& argument, const std::string& problem) {
     return "partyedit: " + argument + ": " + problem + "\n";
@@ -317,35 +311,65 @@ const std::vector<TCase> kCases = {
      "",
      "partyedit: ./show: No such file or directory\n"},
 
-    // Usage errors: the message, then the usage.
+    // Usage errors: one line and a hint.
     {"UnknownOption",
      {"--bogus"},
      64,
      "",
-     "partyedit: The following argument was not expected: --bogus"},
+     Usage("The following argument was not expected: --bogus")},
     {"UnknownSubcommandOption",
      {"show", "party.dbs", "MIRELDA", "--yaml"},
      64,
      "",
-     "partyedit: The following argument was not expected: --yaml"},
+     Usage("The following argument was not expected: --yaml", "show")},
     {"UnknownOptionOfControlCharacters",
      {"--\x1b]0;X\x07"},
      64,
      "",
-     "partyedit: The following argument was not expected: --\\x1b]0;X\\x07"},
+     Usage("The following argument was not expected: --\\x1b]0;X\\x07")},
     {"TwoSavedGames",
      {"a.dbs", "b.dbs"},
      64,
      "",
-     "partyedit: The following argument was not expected: b.dbs"},
-    {"SubcommandWithoutItsArguments", {"show"}, 64, "", "partyedit: SAVEGAME is required"},
-    {"ShowWithoutName", {"show", "party.dbs"}, 64, "", "partyedit: NAME is required"},
-    {"SetWithoutChanges", {"set", "party.dbs", "MIRELDA"}, 64, "", "partyedit: CHANGE is required"},
+     Usage("The following argument was not expected: b.dbs")},
+    {"MistypedCommand",
+     {"shwo", "party.dbs", "mirelda"},
+     64,
+     "",
+     Usage("'shwo' is not a command; did you mean 'show'?")},
+    {"MistypedCommandAlone",
+     {"paties"},
+     64,
+     "",
+     Usage("'paties' is not a command; did you mean 'parties'?")},
+    {"MistypedCommandOfTwoEdits",
+     {"sot", "party.dbs", "MIRELDA", "1.Strength=1"},
+     64,
+     "",
+     Usage("'sot' is not a command; did you mean 'set'?")},
+    {"WordFarFromEveryCommand",
+     {"frobnicate", "party.dbs"},
+     64,
+     "",
+     Usage("The following argument was not expected: party.dbs")},
+    {"SubcommandWithoutItsArguments", {"show"}, 64, "", Usage("SAVEGAME is required", "show")},
+    {"ShowWithoutName", {"show", "party.dbs"}, 64, "", Usage("NAME is required", "show")},
+    {"SetWithoutChanges",
+     {"set", "party.dbs", "MIRELDA"},
+     64,
+     "",
+     Usage("CHANGE is required", "set")},
+    {"HelpOfAMistypedCommand",
+     {"help", "shwo"},
+     64,
+     "",
+     Usage("'shwo' is not a command; did you mean 'show'?")},
+    {"HelpOfNoCommand", {"help", "bogus"}, 64, "", Usage("'bogus' is not a command")},
     {"SetOutputNamesNoFile",
      {"set", "party.dbs", "MIRELDA", "1.Strength=1", "-o", "sub/"},
      64,
      "",
-     "partyedit: -o sub/: names no file\n"},
+     Usage("-o sub/: names no file", "set")},
 };
 
 // Case names in test names and messages, not the bytes of the case.
@@ -370,11 +394,7 @@ TEST_P(Invocation, PrintsExitsAndWritesAsExpected) {
 
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out, c.out);
-    if (IsUsage(c)) {
-        EXPECT_EQ(run.err, c.err + "\n" + kUsage);
-    } else {
-        EXPECT_EQ(run.err, c.err);
-    }
+    EXPECT_EQ(run.err, c.err);
     // Every file as expected, and nothing else left behind (no temporary file).
     const std::map<std::string, TBytes> contents = games.Contents();
     for (const auto& [file, bytes] : expected) {

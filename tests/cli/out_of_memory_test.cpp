@@ -35,14 +35,7 @@ TEST(OutOfMemory, EveryLimitGivesTheWorkOrTheReportOfError203) {
         GTEST_SKIP() << "AddressSanitizer needs an unlimited address space";
     }
     TSavedGames games;
-    const std::vector<std::vector<std::string>> commands = {
-        {"parties", "party.dbs"},
-        {"show", "party.dbs", "MIRELDA"},
-        {"show", "party.dbs", "MIRELDA", "--json"},
-        {"set", "party.dbs", "MIRELDA", "1.Strength=18", "--dry-run"},
-        {"diff", "party.dbs", "changed.dbs", "MIRELDA"},
-    };
-    for (const std::vector<std::string>& args : commands) {
+    for (const std::vector<std::string>& args : kPrintingSubcommands) {
         SCOPED_TRACE(args[0] + (args.size() > 3 ? " " + args.back() : ""));
         std::vector<std::string> argv = {PARTYEDIT_BINARY};
         argv.insert(argv.end(), args.begin(), args.end());

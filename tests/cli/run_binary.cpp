@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 namespace cli_test {
 
@@ -37,7 +38,8 @@ void Drain(int outFd, int errFd, std::string& out, std::string& err) {
 
 }  // namespace
 
-TRunResult RunIn(const std::filesystem::path& dir, const std::vector<std::string>& argv) {
+TRunResult RunIn(const std::filesystem::path& dir, const std::vector<std::string>& argv,
+                 TStdout stdoutTo) {
     TRunResult result;
     int out[2];
     int err[2];
@@ -47,11 +49,19 @@ TRunResult RunIn(const std::filesystem::path& dir, const std::vector<std::string
         ::close(out[1]);
         return result;
     }
+    // Nobody reads that pipe: the first write gets SIGPIPE.
+    if (stdoutTo == TStdout::ClosedPipe) ::close(out[0]);
     const pid_t pid = ::fork();
     if (pid == 0) {
         const int null = ::open("/dev/null", O_RDONLY);
         ::dup2(null, STDIN_FILENO);
-        ::dup2(out[1], STDOUT_FILENO);
+        // As a shell starts a pipeline, whatever the test runner ignores.
+        if (stdoutTo == TStdout::ClosedPipe) ::signal(SIGPIPE, SIG_DFL);
+        if (stdoutTo == TStdout::FullDisk) {
+            ::dup2(::open("/dev/full", O_WRONLY), STDOUT_FILENO);
+        } else {
+            ::dup2(out[1], STDOUT_FILENO);
+        }
         ::dup2(err[1], STDERR_FILENO);
         if (::chdir(dir.c_str()) != 0) ::_exit(126);
         std::vector<char*> args;
@@ -62,6 +72,7 @@ TRunResult RunIn(const std::filesystem::path& dir, const std::vector<std::string
     }
     ::close(out[1]);
     ::close(err[1]);
+    if (stdoutTo == TStdout::ClosedPipe) out[0] = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (pid > 0) Drain(out[0], err[0], result.out, result.err);
     ::close(out[0]);
     ::close(err[0]);
@@ -71,6 +82,7 @@ TRunResult RunIn(const std::filesystem::path& dir, const std::vector<std::string
         if (errno != EINTR) return result;
     }
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     return result;
 }
 

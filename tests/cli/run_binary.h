@@ -9,12 +9,21 @@ namespace cli_test {
 
 struct TRunResult {
     int status = -1;  // the exit code; -1 when it did not run or was killed
+    int signal = 0;   // the signal that killed it
     std::string out;
     std::string err;
 };
 
+// Where the program's standard output goes.
+enum class TStdout {
+    Collected,   // a pipe read into TRunResult::out
+    FullDisk,    // /dev/full: every write fails with ENOSPC
+    ClosedPipe,  // a pipe whose reading end is closed before the program starts
+};
+
 // Runs ARGV (argv[0] a path) in DIR with stdin from /dev/null and the
 // environment of the test.
-TRunResult RunIn(const std::filesystem::path& dir, const std::vector<std::string>& argv);
+TRunResult RunIn(const std::filesystem::path& dir, const std::vector<std::string>& argv,
+                 TStdout out = TStdout::Collected);
 
 }  // namespace cli_test

@@ -55,6 +55,16 @@ class TSavedGames {
     std::map<std::string, TBytes> initial_;
 };
 
+// A run of each subcommand that prints on standard output, on these saved games.
+inline const std::vector<std::vector<std::string>> kPrintingSubcommands = {
+    {"parties", "party.dbs"},
+    {"show", "party.dbs", "MIRELDA"},
+    {"show", "party.dbs", "MIRELDA", "--json"},
+    {"set", "party.dbs", "MIRELDA", "1.Strength=18", "--dry-run"},
+    {"diff", "party.dbs", "changed.dbs", "MIRELDA"},
+    {"diff", "party.dbs", "changed.dbs", "MIRELDA", "--json"},
+};
+
 TBytes ReadFileBytes(const std::filesystem::path& path);
 TBytes Bytes(const std::string& text);
 
