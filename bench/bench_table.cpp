@@ -331,7 +331,7 @@ std::vector<TRow> TerminalRows(const TBytes& ours, const TBytes& dialog) {
         row("Bytes for the first digit (replaces the text)", ours.firstDigit, dialog.firstDigit,
             "dialog --form, first digit", "-", "-"),
         row("Bytes for Tab to the next field", ours.nextField, dialog.nextField,
-            "dialog --form, Down", "-", "-"),
+            "dialog --form, Down", "<= 110 B", Verdict(ours.nextField <= 110)),
         row("Bytes for a screen change (F5)", ours.screenChange, dialog.screenChange,
             "dialog, the next form", "-", "-"),
         row("Bytes of the first frame", ours.frame, dialog.frame, "dialog --form", "-", "-"),

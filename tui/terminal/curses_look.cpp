@@ -31,7 +31,10 @@ void TCursesLook::setUp() {
             if (mono & monoReverse) attrs |= A_REVERSE;
             if (mono & monoDim) attrs |= A_DIM;
             if (mono & monoUnderline) attrs |= A_UNDERLINE;
-            looks_[role] = {static_cast<unsigned>(attrs), 0};
+            // Of these a blank shows only reverse (a block of the foreground)
+            // and underline; bold and dim do not show on it.
+            looks_[role] = {static_cast<unsigned>(attrs), 0,
+                            ((attrs & A_REVERSE) ? 1 : 0) | ((attrs & A_UNDERLINE) ? 2 : 0)};
         }
         return;
     }
@@ -53,7 +56,8 @@ void TCursesLook::setUp() {
             if (other.fg == want.fg && other.bg == want.bg) pair = looks_[before].pair;
         }
         if (pair == 0 && next < maxPairs && init_pair(next, want.fg, want.bg) == OK) pair = next++;
-        looks_[role] = {0, pair};
+        // Pair 0 is the terminal's own colours, none of the palette's.
+        looks_[role] = {0, pair, pair == 0 ? -1 : want.bg};
     }
 }
 
@@ -72,6 +76,14 @@ void TCursesLook::draw(int x, int y, const TCell& cell) const {
     const chtype glyph = glyphOf(c);
     mvwaddch(stdscr, y, x,
              glyph | static_cast<chtype>(look.attrs) | static_cast<chtype>(COLOR_PAIR(look.pair)));
+}
+
+bool TCursesLook::alike(const TCell& a, const TCell& b) const {
+    if (a.ch != b.ch) return false;
+    const Look& la = looks_[static_cast<std::size_t>(a.color)];
+    const Look& lb = looks_[static_cast<std::size_t>(b.color)];
+    if (la.attrs == lb.attrs && la.pair == lb.pair) return true;
+    return a.ch == U' ' && la.blank == lb.blank;
 }
 
 }  // namespace tui

@@ -17,6 +17,9 @@ class TCursesLook {
     void setUp();
 
     void draw(int x, int y, const TCell& cell) const;
+    // Whether the terminal shows the two cells alike: the same character in
+    // the same look, or blanks that show the same (a blank has no foreground).
+    bool alike(const TCell& a, const TCell& b) const;
 
     bool monochrome() const { return mono_; }
     bool utf8() const { return utf8_; }
@@ -26,6 +29,9 @@ class TCursesLook {
     struct Look {
         unsigned attrs = 0;  // curses attr_t
         short pair = 0;
+        // What a blank in this look shows: its background (the foreground
+        // where reversed) and whether it is underlined.
+        int blank = 0;
     };
 
     Look looks_[static_cast<std::size_t>(TColor::Count)] = {};

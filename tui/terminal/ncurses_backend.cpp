@@ -198,9 +198,13 @@ void TNcursesBackend::flush(const TScreenBuffer& screen, TPoint cursor, bool cur
     if (full) werase(stdscr);
     const int w = buf.x < term.x ? buf.x : term.x;
     const int h = buf.y < term.y ? buf.y : term.y;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (full || !(screen.at(x, y) == shown_.at(x, y))) look_.draw(x, y, screen.at(x, y));
+    for (int y = 0; y < h; ++y) {
+        if (full) {
+            for (int x = 0; x < w; ++x) look_.draw(x, y, screen.at(x, y));
+        } else {
+            drawChangesInRow(screen, y, w);
+        }
+    }
     shown_ = screen;
 
     const bool show =
@@ -219,6 +223,24 @@ void TNcursesBackend::flush(const TScreenBuffer& screen, TPoint cursor, bool cur
     leaveok(stdscr, show || !canHideCursor_ ? FALSE : TRUE);
     wnoutrefresh(stdscr);
     doupdate();
+}
+
+// A stretch of changed cells is drawn from its first to its last cell that
+// looks different: blanks at its ends whose change of colours no blank
+// shows (a label's foreground) stay as the terminal has them, and those
+// inside are drawn in passing, cheaper than a jump over them.
+void TNcursesBackend::drawChangesInRow(const TScreenBuffer& screen, int y, int width) {
+    const auto changed = [&](int x) { return !(screen.at(x, y) == shown_.at(x, y)); };
+    for (int x = 0; x < width; ++x) {
+        if (!changed(x)) continue;
+        int first = -1, last = -1;
+        for (; x < width && changed(x); ++x) {
+            if (look_.alike(screen.at(x, y), shown_.at(x, y))) continue;
+            if (first < 0) first = x;
+            last = x;
+        }
+        for (int i = first; first >= 0 && i <= last; ++i) look_.draw(i, y, screen.at(i, y));
+    }
 }
 
 // ---- Input ----

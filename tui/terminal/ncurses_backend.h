@@ -54,6 +54,8 @@ class TNcursesBackend : public TBackend {
     TNcursesBackend() = default;
     void setUp();
     void leaveCurses();
+    // Draws the cells of row y that the terminal shows differently from SCREEN.
+    void drawChangesInRow(const TScreenBuffer& screen, int y, int width);
     void resumeModes();
     void enterModes();
     void leaveModes();

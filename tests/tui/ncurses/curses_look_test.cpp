@@ -169,5 +169,63 @@ TEST(CursesLook, WithoutUtf8EveryFrameworkGlyphHasAStandIn) {
     }
 }
 
+// A focus move between two rows of a form, label and field each: the label
+// only changes its text's colour, the field its background too. The second
+// frame sends the cells that look different and nothing of the label's
+// blanks, whose colour change no blank shows.
+void DrawAFocusMove(const char* term, bool monochrome) {
+    setenv("TERM", term, 1);
+    setenv("LC_ALL", "C.UTF-8", 1);
+    if (monochrome)
+        setenv("NO_COLOR", "1", 1);
+    else
+        unsetenv("NO_COLOR");
+    std::string error;
+    auto backend = TNcursesBackend::start(error);
+    if (!backend) _exit(2);
+    TScreenBuffer screen(backend->size());
+    const auto row = [&](int y, const std::u32string& label, TColor labelColor,
+                         const std::u32string& field, TColor fieldColor) {
+        for (int x = 0; x < 20; ++x)
+            screen.at(x, y) = {x < static_cast<int>(label.size()) ? label[x] : U' ', labelColor};
+        for (int x = 0; x < 10; ++x)
+            screen.at(21 + x, y) = {x < static_cast<int>(field.size()) ? field[x] : U' ',
+                                    fieldColor};
+    };
+    row(3, U" 1. Item:", TColor::LabelSelected, U" 121", TColor::InputFocused);
+    row(4, U" 2. Item:", TColor::LabelNormal, U" 53", TColor::InputNormal);
+    backend->flush(screen, {25, 3}, true);
+    Mark();
+    row(3, U" 1. Item:", TColor::LabelNormal, U" 121", TColor::InputNormal);
+    row(4, U" 2. Item:", TColor::LabelSelected, U" 53", TColor::InputFocused);
+    backend->flush(screen, {24, 4}, true);
+    Mark();
+    backend->shutdown();
+}
+
+TEST(CursesLook, AFocusMoveSendsOnlyTheCellsThatLookDifferent) {
+    const struct {
+        const char* term;
+        bool monochrome;
+    } kTerms[] = {{"xterm-256color", false}, {"xterm", false}, {"xterm-256color", true}};
+    for (const auto& t : kTerms) {
+        const std::string out = RunOnPty([&] { DrawAFocusMove(t.term, t.monochrome); });
+        const std::size_t first = out.find(kMark);
+        ASSERT_NE(first, std::string::npos) << t.term;
+        const std::size_t start = first + std::char_traits<char>::length(kMark);
+        const std::string move = out.substr(start, out.find(kMark, start) - start);
+        const std::string what = std::string(t.term) + (t.monochrome ? ", monochrome" : "");
+        // The labels' texts without their blanks at either end, the fields
+        // whole (cursor moves such as carriage returns left out).
+        std::string printed = Printed(move);
+        std::erase_if(printed, [](char c) { return c == '\r' || c == '\b' || c == '\n'; });
+        EXPECT_EQ(printed, "1. Item: 121      2. Item: 53       ")
+            << what << ": " << testing::PrintToString(move);
+        // Not erased either.
+        EXPECT_EQ(move.find('X'), std::string::npos)
+            << what << ": " << testing::PrintToString(move);
+    }
+}
+
 }  // namespace
 }  // namespace tui
