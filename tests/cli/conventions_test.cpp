@@ -6,16 +6,20 @@
 #include <string>
 #include <vector>
 
-#include "tests/cli/run_binary.h"
 #include "tests/cli/saved_games.h"
+#include "tests/support/run_program.h"
 
 namespace cli_test {
+
+using test::RunProgram;
+using test::TRunResult;
+using test::TStdout;
 namespace {
 
 TRunResult Partyedit(const TSavedGames& games, std::vector<std::string> args,
                      TStdout out = TStdout::Collected) {
     args.insert(args.begin(), PARTYEDIT_BINARY);
-    return RunIn(games.Dir(), args, out);
+    return RunProgram(args, games.Dir(), out);
 }
 
 // Every command that prints on standard output.
@@ -81,7 +85,7 @@ TEST(Help, OfOneCommandIsThatCommandsHelpOnly) {
 TEST(MakeSavegame, HelpPrintsTheUsageAndSucceeds) {
     TSavedGames games;
     for (const char* flag : {"--help", "-h"}) {
-        const TRunResult run = RunIn(games.Dir(), {MAKE_SAVEGAME, flag});
+        const TRunResult run = RunProgram({MAKE_SAVEGAME, flag}, games.Dir());
         EXPECT_EQ(run.status, 0) << flag;
         EXPECT_EQ(run.err, "") << flag;
         EXPECT_NE(run.out.find("usage: make_savegame OUT [--size BYTES]"), std::string::npos)

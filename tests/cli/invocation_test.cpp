@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/cli/run_binary.h"
 #include "tests/cli/saved_games.h"
+#include "tests/support/run_program.h"
 
 namespace cli_test {
+
+using test::RunProgram;
+using test::TRunResult;
 namespace {
 
 const std::string kNames = "MIRELDA TOBRAN KESSANDRA ORVIK LUNETTE BRAMWELL";
@@ -390,7 +393,7 @@ TEST_P(Invocation, PrintsExitsAndWritesAsExpected) {
 
     std::vector<std::string> argv = {PARTYEDIT_BINARY};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
-    const TRunResult run = RunIn(games.Dir(), argv);
+    const TRunResult run = RunProgram(argv, games.Dir());
 
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out, c.out);

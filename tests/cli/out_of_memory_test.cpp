@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/cli/run_binary.h"
 #include "tests/cli/saved_games.h"
+#include "tests/support/run_program.h"
 #include "tests/support/sanitizer.h"
 
 namespace cli_test {
+
+using test::RunProgram;
+using test::TRunResult;
 namespace {
 
 constexpr int kStepKiB = 32;
@@ -22,7 +25,7 @@ TRunResult UnderLimit(const TSavedGames& games, int limit, const std::vector<std
                                      "ulimit -v " + std::to_string(limit) + " && exec \"$@\"", "sh",
                                      PARTYEDIT_BINARY};
     argv.insert(argv.end(), args.begin(), args.end());
-    return RunIn(games.Dir(), argv);
+    return RunProgram(argv, games.Dir());
 }
 
 bool LoaderFailed(const TRunResult& run) {
@@ -39,7 +42,7 @@ TEST(OutOfMemory, EveryLimitGivesTheWorkOrTheReportOfError203) {
         SCOPED_TRACE(args[0] + (args.size() > 3 ? " " + args.back() : ""));
         std::vector<std::string> argv = {PARTYEDIT_BINARY};
         argv.insert(argv.end(), args.begin(), args.end());
-        const TRunResult unlimited = RunIn(games.Dir(), argv);
+        const TRunResult unlimited = RunProgram(argv, games.Dir());
         ASSERT_NE(unlimited.status, -1);
 
         // Below the loader's own needs the program never starts; above them

@@ -10,10 +10,13 @@
 
 #include "cli/exit_status.h"
 #include "partyedit/version.h"
-#include "tests/cli/run_binary.h"
 #include "tests/cli/saved_games.h"
+#include "tests/support/run_program.h"
 
 namespace cli_test {
+
+using test::RunProgram;
+using test::TRunResult;
 namespace {
 
 // Keys in the order printed: the order of the screens is part of the output.
@@ -21,7 +24,7 @@ using json = nlohmann::ordered_json;
 
 TRunResult Partyedit(const TSavedGames& games, std::vector<std::string> args) {
     args.insert(args.begin(), PARTYEDIT_BINARY);
-    return RunIn(games.Dir(), args);
+    return RunProgram(args, games.Dir());
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -180,7 +183,7 @@ TEST(Subcommands, RunWhereTheEditorCouldNot) {
         SCOPED_TRACE(term);
         const auto run = [&](std::vector<std::string> args) {
             args.insert(args.begin(), {"/usr/bin/env", "-u", "TERM", term, PARTYEDIT_BINARY});
-            return RunIn(games.Dir(), args);
+            return RunProgram(args, games.Dir());
         };
         EXPECT_EQ(run({"parties", "party.dbs"}).out,
                   "1000 MIRELDA TOBRAN KESSANDRA ORVIK LUNETTE BRAMWELL\n");

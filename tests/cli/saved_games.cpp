@@ -6,9 +6,12 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "tests/cli/run_binary.h"
+#include "tests/support/run_program.h"
 
 namespace cli_test {
+
+using test::RunProgram;
+using test::TRunResult;
 
 namespace {
 
@@ -16,7 +19,7 @@ namespace {
 TBytes Generate(const std::filesystem::path& dir, const std::vector<std::string>& options) {
     std::vector<std::string> argv = {MAKE_SAVEGAME, (dir / "generated").string()};
     argv.insert(argv.end(), options.begin(), options.end());
-    if (RunIn(dir, argv).status != 0) throw std::runtime_error("make_savegame failed");
+    if (RunProgram(argv, dir).status != 0) throw std::runtime_error("make_savegame failed");
     TBytes bytes = ReadFileBytes(dir / "generated");
     std::filesystem::remove(dir / "generated");
     return bytes;

@@ -7,10 +7,13 @@
 #include <cstring>
 #include <string>
 
-#include "tests/cli/run_binary.h"
 #include "tests/cli/saved_games.h"
+#include "tests/support/run_program.h"
 
 namespace cli_test {
+
+using test::RunProgram;
+using test::TRunResult;
 namespace {
 
 // A tmpfs of one page under DIR/disk, unmounted when the object goes.
@@ -47,8 +50,9 @@ TEST(SetOnAFullDisk, ReportsTheOutputAndKeepsTheEarlierCopy) {
     games.Write("disk/new.dbs", earlier);
 
     // The 6000-byte copy does not fit beside the earlier one.
-    const TRunResult run = RunIn(games.Dir(), {PARTYEDIT_BINARY, "set", "party.dbs", "MIRELDA",
-                                               "1.Strength=18", "-o", "disk/new.dbs"});
+    const TRunResult run = RunProgram(
+        {PARTYEDIT_BINARY, "set", "party.dbs", "MIRELDA", "1.Strength=18", "-o", "disk/new.dbs"},
+        games.Dir());
     EXPECT_EQ(run.status, 74);
     EXPECT_EQ(run.out, "MIRELDA Strength: 5 -> 18 (offset 1368)\n");
     EXPECT_EQ(run.err, "partyedit: Disk is full writing disk/new.dbs\n");

@@ -47,12 +47,11 @@ std::vector<unsigned char> TEditorTest::MakeSaveGame(const std::string& file, st
                                                      unsigned seed) {
     partyBase_ = partyBase;
     const std::filesystem::path path = tmux_.Dir() / file;
-    std::string out;
-    const int status = RunProgram({MAKE_SAVEGAME, path.string(), "--size", "6000", "--offset",
-                                   std::to_string(partyBase), "--seed", std::to_string(seed)},
-                                  &out);
-    EXPECT_EQ(status, 0) << "make_savegame failed";
-    EXPECT_EQ(out, "MIRELDA\n");
+    const test::TRunResult run =
+        RunProgram({MAKE_SAVEGAME, path.string(), "--size", "6000", "--offset",
+                    std::to_string(partyBase), "--seed", std::to_string(seed)});
+    EXPECT_EQ(run.status, 0) << "make_savegame failed: " << run.err;
+    EXPECT_EQ(run.out, "MIRELDA\n");
     const std::vector<unsigned char> bytes = ReadBytes(path);
     EXPECT_EQ(bytes.size(), 6000u);
     return bytes;

@@ -96,8 +96,7 @@ void TTmuxSession::KillServer() {
 }
 
 bool TTmuxSession::Available(std::string& why) {
-    std::string version;
-    if (RunProgram({"tmux", "-V"}, &version) != 0) {
+    if (RunProgram({"tmux", "-V"}).status != 0) {
         why = "tmux is not installed (or `tmux -V` fails); the end-to-end tests need it";
         return false;
     }
@@ -134,8 +133,9 @@ std::vector<std::string> TTmuxSession::Tmux(std::initializer_list<std::string_vi
                             "/bin/sh",
                             "-c",
                             command});
-    if (RunProgram(argv) != 0)
-        return ::testing::AssertionFailure() << "could not start: " << Join(argv);
+    if (const test::TRunResult run = RunProgram(argv); run.status != 0)
+        return ::testing::AssertionFailure() << "could not start: " << Join(argv) << "\n"
+                                             << run.err;
     started_ = true;
     socketPath_ = Format("#{socket_path}");
     return ::testing::AssertionSuccess();
@@ -149,30 +149,30 @@ void TTmuxSession::Resize(int width, int height) {
 void TTmuxSession::Keys(std::initializer_list<std::string_view> keys) {
     std::vector<std::string> argv = Tmux({"send-keys", "-t", "e2e:"});
     for (const std::string_view k : keys) argv.emplace_back(k);
-    if (RunProgram(argv) != 0) ADD_FAILURE() << "failed: " << Join(argv);
+    if (const test::TRunResult run = RunProgram(argv); run.status != 0)
+        ADD_FAILURE() << "failed: " << Join(argv) << "\n" << run.err;
 }
 
 void TTmuxSession::Type(std::string_view text) {
     const auto argv = Tmux({"send-keys", "-t", "e2e:", "-l", text});
-    if (RunProgram(argv) != 0) ADD_FAILURE() << "failed: " << Join(argv);
+    if (const test::TRunResult run = RunProgram(argv); run.status != 0)
+        ADD_FAILURE() << "failed: " << Join(argv) << "\n" << run.err;
 }
 
 TScreen TTmuxSession::Capture() const {
-    std::string out;
-    if (RunProgram(Tmux({"capture-pane", "-p", "-t", "e2e:"}), &out) != 0) return TScreen();
-    return TScreen(out);
+    const test::TRunResult run = RunProgram(Tmux({"capture-pane", "-p", "-t", "e2e:"}));
+    if (run.status != 0) return TScreen();
+    return TScreen(run.out);
 }
 
 TScreen TTmuxSession::CaptureWithHistory() const {
-    std::string out;
-    if (RunProgram(Tmux({"capture-pane", "-p", "-S", "-", "-t", "e2e:"}), &out) != 0)
-        return TScreen();
-    return TScreen(out);
+    const test::TRunResult run = RunProgram(Tmux({"capture-pane", "-p", "-S", "-", "-t", "e2e:"}));
+    if (run.status != 0) return TScreen();
+    return TScreen(run.out);
 }
 
 std::string TTmuxSession::Format(std::string_view format) const {
-    std::string out;
-    RunProgram(Tmux({"display-message", "-p", "-t", "e2e:", format}), &out);
+    std::string out = RunProgram(Tmux({"display-message", "-p", "-t", "e2e:", format})).out;
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
     return out;
 }

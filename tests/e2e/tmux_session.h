@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tests/support/pty.h"
+#include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
 namespace e2e {

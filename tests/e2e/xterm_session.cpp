@@ -82,7 +82,7 @@ TXtermSession::~TXtermSession() {
 
 bool TXtermSession::Available(std::string& why) {
     for (const char* program : {"Xvfb", "xterm", "xdotool"}) {
-        if (RunProgram({"sh", "-c", std::string("command -v ") + program}) != 0) {
+        if (RunProgram({"sh", "-c", std::string("command -v ") + program}).status != 0) {
             why = std::string(program) +
                   " is not installed; the xterm end-to-end tests need the Debian packages "
                   "xvfb, xterm and xdotool";
@@ -100,8 +100,8 @@ bool TXtermSession::Available(std::string& why) {
     // file was removed): only a server of our unusual size is ours.
     for (int attempt = 0; attempt < 3 && display_.empty(); ++attempt) {
         if (auto r = StartServer(); !r) return r;
-        std::string size;
-        RunProgram({"env", "DISPLAY=" + display_, "xdotool", "getdisplaygeometry"}, &size);
+        const std::string size =
+            RunProgram({"env", "DISPLAY=" + display_, "xdotool", "getdisplaygeometry"}).out;
         if (size.rfind(kServerSize, 0) != 0) {
             Stop(server_);
             display_.clear();
@@ -119,15 +119,13 @@ bool TXtermSession::Available(std::string& why) {
                "XAPPLRESDIR=/nonexistent", "LANG=" + locale, "LC_ALL=" + locale, "ESCDELAY=25"},
               dir_);
     if (xterm_ < 0) return ::testing::AssertionFailure() << "xterm did not start";
-    std::string out;
     // An X server and an xterm start slowly on a loaded machine: wait longer.
     const auto deadline = std::chrono::steady_clock::now() + 3 * kWaitTimeout;
     while (window_.empty() && std::chrono::steady_clock::now() < deadline) {
-        if (RunProgram({"env", "DISPLAY=" + display_, "xdotool", "search", "--onlyvisible",
-                        "--class", "xterm"},
-                       &out) == 0 &&
-            !out.empty())
-            window_ = out.substr(0, out.find('\n'));
+        const test::TRunResult run = RunProgram({"env", "DISPLAY=" + display_, "xdotool", "search",
+                                                 "--onlyvisible", "--class", "xterm"});
+        if (run.status == 0 && !run.out.empty())
+            window_ = run.out.substr(0, run.out.find('\n'));
         else
             std::this_thread::sleep_for(kPollInterval);
     }
@@ -142,9 +140,9 @@ bool TXtermSession::Available(std::string& why) {
 }
 
 ::testing::AssertionResult TXtermSession::WindowGeometry() {
-    std::string out;
-    RunProgram({"env", "DISPLAY=" + display_, "xdotool", "getwindowgeometry", "--shell", window_},
-               &out);
+    const std::string out = RunProgram({"env", "DISPLAY=" + display_, "xdotool",
+                                        "getwindowgeometry", "--shell", window_})
+                                .out;
     int width = 0;
     int height = 0;
     for (std::size_t at = 0; at < out.size();) {
@@ -166,7 +164,8 @@ bool TXtermSession::Available(std::string& why) {
 void TXtermSession::Xdotool(std::initializer_list<std::string_view> args) const {
     std::vector<std::string> argv = {"env", "DISPLAY=" + display_, "xdotool"};
     for (const std::string_view a : args) argv.emplace_back(a);
-    if (RunProgram(argv) != 0) ADD_FAILURE() << "xdotool failed";
+    if (const test::TRunResult run = RunProgram(argv); run.status != 0)
+        ADD_FAILURE() << "xdotool failed: " << run.err;
 }
 
 void TXtermSession::Key(std::string_view keys) { Xdotool({"key", "--clearmodifiers", keys}); }

@@ -11,6 +11,7 @@
 
 #include "tests/e2e/editor_session.h"
 #include "tests/e2e/xterm_session.h"
+#include "tests/support/temp_dir.h"
 
 namespace e2e {
 namespace {
@@ -20,25 +21,22 @@ class TXtermTest : public ::testing::TestWithParam<const char*> {
     void SetUp() override {
         std::string why;
         if (!TXtermSession::Available(why)) GTEST_SKIP() << why;
-        char pattern[] = "/tmp/partyedit-xterm.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        temp_ = std::make_unique<testing_support::TTempDir>("partyedit-xterm");
+        dir_ = temp_->Path();
         xterm_ = std::make_unique<TXtermSession>(dir_);
     }
     void TearDown() override {
         xterm_.reset();
-        std::error_code ignored;
-        if (!dir_.empty()) std::filesystem::remove_all(dir_, ignored);
+        temp_.reset();
     }
 
     // The generated saved game, party at kBase, first character MIRELDA.
     std::vector<unsigned char> MakeSaveGame() {
-        std::string out;
-        EXPECT_EQ(RunProgram({MAKE_SAVEGAME, (dir_ / "party.dbs").string(), "--size", "6000",
-                              "--offset", std::to_string(kBase), "--seed", "31"},
-                             &out),
-                  0);
-        EXPECT_EQ(out, "MIRELDA\n");
+        const test::TRunResult run =
+            RunProgram({MAKE_SAVEGAME, (dir_ / "party.dbs").string(), "--size", "6000", "--offset",
+                        std::to_string(kBase), "--seed", "31"});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "MIRELDA\n");
         return ReadBytes(dir_ / "party.dbs");
     }
 
@@ -85,6 +83,7 @@ class TXtermTest : public ::testing::TestWithParam<const char*> {
     }
 
     static constexpr std::size_t kBase = 1200;
+    std::unique_ptr<testing_support::TTempDir> temp_;
     std::filesystem::path dir_;
     std::unique_ptr<TXtermSession> xterm_;
     std::size_t seen_ = 0;

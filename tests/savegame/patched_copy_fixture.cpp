@@ -63,31 +63,19 @@ std::vector<std::string> TempLeftovers(const std::string& dir) {
     return names;
 }
 
-void PatchedCopyTest::OpenSaveFile(const std::string& path) {
-    session.SaveFileName = path;
-    session.SaveFile.Assign(path);
-    session.SaveFile.Reset();
-    session.LoadedParty.Clear();
-}
-
 void PatchedCopyTest::SetUp() {
-    home_ = fs::current_path().string();
-    std::string pattern = (fs::temp_directory_path() / "patched_copy.XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr) << std::strerror(errno);
-    dir_ = pattern;
-    fs::current_path(dir_);
+    home_ = fs::current_path();
+    fs::current_path(dir.Path());
 }
 
 void PatchedCopyTest::TearDown() {
     if (session.SaveFile.IsOpen()) session.SaveFile.Close();
     fs::current_path(home_);
     if (!mounted_.empty()) ::umount2(mounted_.c_str(), MNT_DETACH);
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
 }
 
 bool PatchedCopyTest::MountSmallDisk(const std::string& name, std::string& why) {
-    const std::string path = dir_ + "/" + name;
+    const std::string path = dir.PathOf(name);
     fs::create_directory(path);
     if (::mount("tmpfs", path.c_str(), "tmpfs", 0, "size=64k") != 0) {
         why = "cannot mount a tmpfs (" + std::string(std::strerror(errno)) +

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@
 #include "runtime/file_ops.h"
 #include "savegame/change_list.h"
 #include "savegame/patched_copy.h"
-#include "savegame/session.h"
+#include "tests/savegame/save_file_fixture.h"
 
 namespace savegame_test {
 
@@ -29,25 +30,19 @@ TBytes ReadFileBytes(const std::string& path);
 TBytes PatchByteByByte(TBytes bytes, const std::vector<savegame::TChange>& changes);
 // Names in DIR that look like a temporary copy (".new.dbs.*").
 std::vector<std::string> TempLeftovers(const std::string& dir);
-// Each test runs in a fresh directory of its own, which is gone afterwards.
-class PatchedCopyTest : public ::testing::Test {
+// Each test runs in its fresh directory (the saved-game fixture's), which is
+// gone afterwards.
+class PatchedCopyTest : public testing_support::SaveGameTest {
   protected:
     void SetUp() override;
     void TearDown() override;
-
-    // Opens PATH as the editor opens the saved game before loading: the
-    // session's SaveFile, named by SaveFileName, with nothing of a party noted yet.
-    void OpenSaveFile(const std::string& path);
 
     // Mounts a 64 KiB tmpfs on the subdirectory NAME of the test directory.
     // Returns false with the reason when that is not permitted.
     bool MountSmallDisk(const std::string& name, std::string& why);
 
-    std::string dir_;  // the test's working directory
-    savegame::TSession session;
-
   private:
-    std::string home_;
+    std::filesystem::path home_;
     std::string mounted_;
 };
 

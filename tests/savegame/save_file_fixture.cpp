@@ -13,10 +13,15 @@ std::vector<std::uint8_t> BytesWith(
     return bytes;
 }
 
-void SaveGameTest::OpenSave(const std::vector<std::uint8_t>& bytes) {
-    session.SaveFileName = dir.WriteFile("game.sav", bytes);
-    session.SaveFile.Assign(session.SaveFileName);
+void SaveGameTest::OpenSaveFile(const std::string& path) {
+    session.SaveFileName = path;
+    session.SaveFile.Assign(path);
     session.SaveFile.Reset();
+    session.LoadedParty.Clear();
+}
+
+void SaveGameTest::OpenSave(const std::vector<std::uint8_t>& bytes) {
+    OpenSaveFile(dir.WriteFile("game.sav", bytes));
 }
 
 }  // namespace testing_support

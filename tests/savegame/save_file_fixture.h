@@ -19,8 +19,10 @@ std::vector<std::uint8_t> BytesWith(std::size_t size,
 // Gives every test a fresh session and a temporary folder for its files.
 class SaveGameTest : public ::testing::Test {
   protected:
-    // Writes the bytes as the saved game and opens the session's SaveFile on
-    // them for reading.
+    // Opens PATH as the editor opens the saved game before loading: the
+    // session's SaveFile, named by SaveFileName, with nothing of a party noted yet.
+    void OpenSaveFile(const std::string& path);
+    // Writes the bytes as the saved game in the folder and opens it so.
     void OpenSave(const std::vector<std::uint8_t>& bytes);
 
     TTempDir dir;

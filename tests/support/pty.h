@@ -46,9 +46,4 @@ class TPty {
     pid_t pid_ = -1;
 };
 
-// Runs a program (argv[0] looked up in PATH) with standard input from
-// /dev/null and collects its standard output. Returns the exit status, or -1
-// when it could not run or was killed.
-int RunProgram(const std::vector<std::string>& argv, std::string* out = nullptr);
-
 }  // namespace test

@@ -1,4 +1,4 @@
-#include "tests/cli/run_binary.h"
+#include "tests/support/run_program.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <csignal>
 
-namespace cli_test {
+namespace test {
 
 namespace {
 
@@ -38,8 +38,8 @@ void Drain(int outFd, int errFd, std::string& out, std::string& err) {
 
 }  // namespace
 
-TRunResult RunIn(const std::filesystem::path& dir, const std::vector<std::string>& argv,
-                 TStdout stdoutTo) {
+TRunResult RunProgram(const std::vector<std::string>& argv, const std::filesystem::path& dir,
+                      TStdout stdoutTo) {
     TRunResult result;
     int out[2];
     int err[2];
@@ -53,7 +53,7 @@ TRunResult RunIn(const std::filesystem::path& dir, const std::vector<std::string
     if (stdoutTo == TStdout::ClosedPipe) ::close(out[0]);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        const int null = ::open("/dev/null", O_RDONLY);
+        const int null = ::open("/dev/null", O_RDWR);
         ::dup2(null, STDIN_FILENO);
         // As a shell starts a pipeline, whatever the test runner ignores.
         if (stdoutTo == TStdout::ClosedPipe) ::signal(SIGPIPE, SIG_DFL);
@@ -63,11 +63,11 @@ TRunResult RunIn(const std::filesystem::path& dir, const std::vector<std::string
             ::dup2(out[1], STDOUT_FILENO);
         }
         ::dup2(err[1], STDERR_FILENO);
-        if (::chdir(dir.c_str()) != 0) ::_exit(126);
+        if (!dir.empty() && ::chdir(dir.c_str()) != 0) ::_exit(126);
         std::vector<char*> args;
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
-        ::execv(args[0], args.data());
+        ::execvp(args[0], args.data());
         ::_exit(127);
     }
     ::close(out[1]);
@@ -86,4 +86,4 @@ TRunResult RunIn(const std::filesystem::path& dir, const std::vector<std::string
     return result;
 }
 
-}  // namespace cli_test
+}  // namespace test

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace cli_test {
+namespace test {
 
 struct TRunResult {
     int status = -1;  // the exit code; -1 when it did not run or was killed
@@ -21,9 +21,9 @@ enum class TStdout {
     ClosedPipe,  // a pipe whose reading end is closed before the program starts
 };
 
-// Runs ARGV (argv[0] a path) in DIR with stdin from /dev/null and the
-// environment of the test.
-TRunResult RunIn(const std::filesystem::path& dir, const std::vector<std::string>& argv,
-                 TStdout out = TStdout::Collected);
+// Runs ARGV (argv[0] a path, or a name looked up in PATH) with standard input
+// from /dev/null and the environment of the test, in DIR when one is given.
+TRunResult RunProgram(const std::vector<std::string>& argv, const std::filesystem::path& dir = {},
+                      TStdout out = TStdout::Collected);
 
-}  // namespace cli_test
+}  // namespace test
