@@ -14,6 +14,7 @@ namespace cli_test {
 using test::RunProgram;
 using test::TRunResult;
 using test::TStdout;
+
 namespace {
 
 TRunResult Partyedit(const TSavedGames& games, std::vector<std::string> args,

@@ -13,6 +13,7 @@ namespace cli_test {
 
 using test::RunProgram;
 using test::TRunResult;
+
 namespace {
 
 const std::string kNames = "MIRELDA TOBRAN KESSANDRA ORVIK LUNETTE BRAMWELL";

@@ -14,6 +14,7 @@ namespace cli_test {
 
 using test::RunProgram;
 using test::TRunResult;
+
 namespace {
 
 constexpr int kStepKiB = 32;

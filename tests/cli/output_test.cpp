@@ -17,6 +17,7 @@ namespace cli_test {
 
 using test::RunProgram;
 using test::TRunResult;
+
 namespace {
 
 // Keys in the order printed: the order of the screens is part of the output.

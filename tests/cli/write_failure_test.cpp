@@ -14,6 +14,7 @@ namespace cli_test {
 
 using test::RunProgram;
 using test::TRunResult;
+
 namespace {
 
 // A tmpfs of one page under DIR/disk, unmounted when the object goes.
