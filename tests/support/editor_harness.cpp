@@ -5,20 +5,12 @@
 #include "savegame/party_loader.h"
 #include "savegame/party_table.h"
 #include "screens/char_screen.h"
-#include "tests/support/screen_text.h"
 #include "tests/support/script.h"
-#include "tui/controls/desktop.h"
 #include "tui/core/keys.h"
-#include "tui/core/text.h"
 
 namespace test {
 
 using namespace tui;
-
-namespace {
-// Where a message box stands on an 80 by 25 screen.
-constexpr int kBoxLeft = 20, kBoxTop = 8, kBoxWidth = 40;
-}  // namespace
 
 EditorHarness::EditorHarness() {
     backend.pushKey(kbEnter);  // the start notice
@@ -80,37 +72,6 @@ void EditorHarness::retype(const std::string& text, Where where) {
     key(kbEnd, where);
     for (int i = 0; i < 8; ++i) key(kbBack, where);
     type(text, where);
-}
-
-void EditorHarness::answerBox(std::vector<std::string>* seen, Where where) {
-    check(
-        [this, seen] {
-            if (seen) seen->push_back(boxText());
-        },
-        where);
-    key(kbEnter, where);
-}
-
-bool EditorHarness::boxShown() const {
-    const TView* top = editor->deskTop ? editor->deskTop->current : nullptr;
-    return top && (top->state & sfModal) && top->size == TPoint{kBoxWidth, 9};
-}
-
-std::string EditorHarness::boxTitle() const {
-    if (!boxShown()) return {};
-    return Trim(Cells(row(kBoxTop), kBoxLeft + 5, kBoxWidth - 6));
-}
-
-std::string EditorHarness::boxText() const {
-    std::string out;
-    if (!boxShown()) return out;
-    for (int y = kBoxTop + 2; y < kBoxTop + 6; ++y) {
-        const std::string line = Trim(Cells(row(y), kBoxLeft + 1, kBoxWidth - 2));
-        if (line.empty()) continue;
-        if (!out.empty()) out += ' ';
-        out += line;
-    }
-    return out;
 }
 
 }  // namespace test

@@ -5,8 +5,8 @@
 
 #include "tests/support/screen_text.h"
 #include "tests/support/script.h"
+#include "tests/support/scripted_terminal.h"
 #include "tui/controls/program.h"
-#include "tui/terminal/headless_backend.h"
 
 namespace test {
 
@@ -15,8 +15,7 @@ using namespace tui;
 // A program on an in-memory terminal, with its views built. A test that
 // runs a modal dialog on it directly must use up its script too: the steps
 // still left when the program goes fail the test.
-struct HeadlessApp {
-    THeadlessBackend backend{TPoint{80, 25}};
+struct HeadlessApp : ScriptedTerminal {
     TApplication app{backend};
     HeadlessApp() { app.initViews(); }
     ~HeadlessApp() { ExpectScriptUsedUp(backend); }
@@ -27,7 +26,7 @@ struct HeadlessApp {
         RunScript(
             backend, [this] { app.run(); }, where);
     }
-    // Draws and returns row y of the screen.
+    // Draws and returns row y of the screen (also when no loop runs to draw it).
     std::string row(int y) {
         app.redraw();
         return backend.row(y);

@@ -28,11 +28,17 @@ class MessageBoxTest : public ::testing::TestWithParam<BoxCase> {};
 TEST_P(MessageBoxTest, CentredFortyByNineTitledByKindEndedByKey) {
     const BoxCase c = GetParam();
     test::HeadlessApp h;
-    std::string shown;
-    h.backend.then([&] { shown = h.backend.text(); });
+    std::string shown, title, text;
+    h.check([&] {
+        shown = h.backend.text();
+        title = h.boxTitle();
+        text = h.boxText();
+    });
     h.backend.push(c.key);
     const std::uint16_t result = MessageBox("Making Change", c.options);
     EXPECT_EQ(result, c.expected);
+    EXPECT_EQ(title, c.title);
+    EXPECT_EQ(text, "Making Change");
     // Desktop rows 1..23 (23 rows), box 9 rows: top at 1 + 7 = 8; 80 columns: left at 20.
     std::istringstream lines(shown);
     std::vector<std::string> rows;
