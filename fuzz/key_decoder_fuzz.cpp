@@ -23,8 +23,8 @@ void Require(bool condition) {
     if (!condition) __builtin_trap();
 }
 
-// Longer than any sequence the decoder waits for.
-constexpr std::size_t kLongest = 64;
+// The most the decoder may wait for.
+constexpr std::size_t kLongest = TKeyDecoder::kLongest;
 
 // Decodes what starts at `rest` as the backend would; returns the bytes used.
 std::size_t Step(std::string_view rest) {

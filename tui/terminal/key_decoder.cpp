@@ -13,6 +13,7 @@ constexpr char kEsc = '\x1b';
 constexpr std::uint16_t kNone = kbNoKey;
 // Longer than any key sequence; anything longer is noise.
 constexpr std::size_t kMaxLength = 32;
+static_assert(kMaxLength < TKeyDecoder::kLongest);
 
 enum Modifier { modNone = 0, modShift = 1, modCtrl = 2, modAlt = 3 };
 
@@ -121,14 +122,22 @@ std::uint16_t tildeKey(int n, int modifier) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The parts of a CSI or SS3 sequence (ECMA-48): parameter bytes 0x30..0x3F,
+// intermediate bytes 0x20..0x2F, one final byte 0x40..0x7E.
+bool isParameter(char c) { return c >= 0x30 && c <= 0x3F; }
+bool isIntermediate(char c) { return c >= 0x20 && c <= 0x2F; }
+bool isFinal(char c) { return c >= 0x40 && c <= 0x7E; }
+
 // Parameters, intermediates and the final byte of a CSI or SS3 sequence whose
-// body starts at `start`.
+// body starts at `start`. A sequence out of order (a parameter byte after an
+// intermediate, a private marker or ':' among the numbers) still runs to its
+// final byte and is dropped whole; any other byte breaks it off before it.
 Result parseSequence(std::string_view bytes, std::size_t start, bool ss3, bool atEnd) {
     int params[2] = {0, 0};
     int count = 0;
     bool privateMarker = false;
     std::size_t i = start;
-    for (; i < bytes.size(); ++i) {
+    for (; i < bytes.size() && isParameter(bytes[i]); ++i) {
         const char c = bytes[i];
         if (isDigit(c)) {
             if (count == 0) count = 1;
@@ -136,21 +145,22 @@ Result parseSequence(std::string_view bytes, std::size_t start, bool ss3, bool a
                 params[count - 1] = params[count - 1] * 10 + (c - '0');
         } else if (c == ';') {
             count = (count == 0 ? 1 : count) + 1;
-        } else if (c >= 0x3C && c <= 0x3F) {  // < = > ?
+        } else {  // ':' or one of < = > ?
             privateMarker = true;
-        } else {
-            break;
         }
     }
     // rxvt ends Shift variants with '$' (an intermediate byte in ECMA-48).
     if (i < bytes.size() && bytes[i] == '$' && !ss3)
         return keyOf(privateMarker ? kNone : tildeKey(params[0], modShift), i + 1);
-    while (i < bytes.size() && bytes[i] >= 0x20 && bytes[i] <= 0x2F) ++i;
+    bool malformed = false;
+    for (; i < bytes.size() && (isIntermediate(bytes[i]) || isParameter(bytes[i])); ++i)
+        if (isParameter(bytes[i])) malformed = true;
     if (i >= bytes.size()) return incomplete(bytes, atEnd);
     const char final = bytes[i];
     const std::size_t length = i + 1;
-    if (final < 0x40 || final > 0x7E) return {Status::Unknown, kbNoKey, i};  // broken off
-    if (privateMarker) return {Status::Unknown, kbNoKey, length};  // mouse reports and the like
+    if (!isFinal(final)) return {Status::Unknown, kbNoKey, i};  // broken off
+    // Mouse reports, terminal replies and the like.
+    if (privateMarker || malformed) return {Status::Unknown, kbNoKey, length};
     const int modifier = modifierOf(count >= 2 ? params[1] : (ss3 ? params[0] : 0));
     switch (final) {
         case '~':
@@ -161,6 +171,29 @@ Result parseSequence(std::string_view bytes, std::size_t start, bool ss3, bool a
         default:
             return keyOf(letterKey(final, modifier, ss3), length);
     }
+}
+
+// ESC and the second byte of a control string: DCS (P), SOS (X), OSC (]),
+// PM (^), APC (_). Its body runs to the string terminator ESC \, or, for OSC,
+// to BEL as well.
+bool startsString(char second) {
+    return second == 'P' || second == 'X' || second == ']' || second == '^' || second == '_';
+}
+
+// The control string that starts at bytes[0], dropped whole up to its
+// terminator. An ESC inside that does not begin the terminator ends the
+// string before it; the ESC starts what comes next.
+Result skipString(std::string_view bytes, bool atEnd) {
+    const bool belEnds = bytes[1] == ']';
+    for (std::size_t i = 2; i < bytes.size(); ++i) {
+        if (belEnds && bytes[i] == '\a') return {Status::Unknown, kbNoKey, i + 1};
+        if (bytes[i] != kEsc) continue;
+        if (i + 1 == bytes.size()) break;
+        return {Status::Unknown, kbNoKey, bytes[i + 1] == '\\' ? i + 2 : i};
+    }
+    if (atEnd || bytes.size() >= TKeyDecoder::kLongest)
+        return {Status::Unknown, kbNoKey, bytes.size()};
+    return {Status::Incomplete, kbNoKey, 0};
 }
 
 }  // namespace
@@ -189,6 +222,12 @@ TKeyDecoder::Result TKeyDecoder::decode(std::string_view bytes, bool atEnd) {
         // ESC O alone is Alt-O; otherwise SS3.
         if (bytes.size() == 2) return atEnd ? keyOf(kbAltO, 2) : incomplete(bytes, atEnd);
         return parseSequence(bytes, 2, true, atEnd);
+    }
+    if (startsString(second) && (bytes.size() > 2 || !atEnd)) {
+        // ESC P and ESC X alone are Alt-Shift-P and Alt-Shift-X; with more
+        // bytes behind them in the same burst, the start of a string.
+        if (bytes.size() == 2) return {Status::Incomplete, kbNoKey, 0};
+        return skipString(bytes, atEnd);
     }
     return keyOf(getAltCode(static_cast<unsigned char>(second)), 2);
 }

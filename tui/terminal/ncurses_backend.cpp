@@ -389,7 +389,10 @@ void TNcursesBackend::translate(const Input& in) {
 }
 
 void TNcursesBackend::readEscape() {
+    // The decoder sees bytes; `taken` keeps what each one was read as, so
+    // that whatever follows the key goes back as it came.
     std::string bytes(1, '\x1b');
+    std::vector<Input> taken;
     const int delay = get_escdelay();
     TKeyDecoder::Result result;
     for (;;) {
@@ -399,8 +402,12 @@ void TNcursesBackend::readEscape() {
         // a byte that fits no key of its own has come; either way, what came
         // with it is ready, and a lone ESC has waited long enough.
         const Input in = read(bytes.size() == 1 ? 0 : delay);
-        if (in.status == OK && in.value < 0x80) {
-            bytes.push_back(static_cast<char>(in.value));
+        if (in.status == OK && (in.value < 0x80 || bytes.size() >= 2)) {
+            // Past ESC and its second byte, a character that is no byte (the
+            // title in an OSC string, say) ends no sequence: the decoder gets
+            // a byte above ASCII in its place.
+            bytes.push_back(static_cast<char>(in.value < 0x80 ? in.value : 0x80));
+            taken.push_back(in);
             continue;
         }
         if (in.status == KEY_CODE_YES && bytes.size() == 1) {
@@ -416,9 +423,8 @@ void TNcursesBackend::readEscape() {
         result = TKeyDecoder::decode(bytes, true);
         break;
     }
-    // Bytes after the key belong to what comes next.
-    for (std::size_t i = bytes.size(); i > result.length; --i)
-        unread_.push_front({OK, static_cast<unsigned char>(bytes[i - 1])});
+    // What came after the key belongs to what comes next.
+    for (std::size_t i = bytes.size(); i > result.length; --i) unread_.push_front(taken[i - 2]);
     if (result.status == TKeyDecoder::Status::Key) pushKey(result.keyCode);
 }
 

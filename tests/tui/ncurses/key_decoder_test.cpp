@@ -36,7 +36,6 @@ TEST_P(KeyDecoderKeys, DecodesWholeSequenceAndWaitsOnPrefixes) {
 const KeyCase kKeys[] = {
     // Alt-letters, either case.
     {"\x1bx", kbAltX},
-    {"\x1bX", kbAltX},
     {"\x1b"
      "d",
      kbAltD},
@@ -134,8 +133,13 @@ const EndCase kEdges[] = {
     {"\x1b", {Status::Incomplete, kbNoKey, 0}},
     // ESC ESC: the first one is the key, the second starts over.
     {"\x1b\x1b[A", {Status::Key, kbEsc, 1}},
-    // ESC O with nothing after it was Alt-O.
+    // ESC O with nothing after it was Alt-O; so were ESC P and ESC X
+    // (Alt-Shift-P, Alt-Shift-X), which with more behind them start strings.
     {"\x1bO|", {Status::Key, kbAltO, 2}},
+    {"\x1bX|", {Status::Key, kbAltX, 2}},
+    {"\x1bP|", {Status::Key, kbAltP, 2}},
+    {"\x1bX", {Status::Incomplete, kbNoKey, 0}},
+    {"\x1bP", {Status::Incomplete, kbNoKey, 0}},
     // Sequences cut off by the escape delay are dropped whole.
     {"\x1b[|", {Status::Unknown, kbNoKey, 2}},
     {"\x1b[1;|", {Status::Unknown, kbNoKey, 4}},
@@ -149,6 +153,27 @@ const EndCase kEdges[] = {
     {"\x1b[<0;3;2M", {Status::Unknown, kbNoKey, 9}},  // an SGR mouse report
     {"\x1b[M !!x", {Status::Unknown, kbNoKey, 6}},    // an X10 mouse report
     {"\x1b[M !", {Status::Incomplete, kbNoKey, 0}},
+    // CSI sequences out of order run to their final byte and are dropped whole.
+    {"\x1b[<0;-5;-5M1", {Status::Unknown, kbNoKey, 11}},  // a mouse report gone wrong
+    {"\x1b[1-2~3", {Status::Unknown, kbNoKey, 6}},        // a digit after an intermediate
+    {"\x1b[1;2:3A4", {Status::Unknown, kbNoKey, 8}},      // sub-parameters
+    {"\x1b[12 ;3", {Status::Incomplete, kbNoKey, 0}},
+    {"\x1bO1 2P5", {Status::Unknown, kbNoKey, 6}},
+    // Control strings, whole up to their terminator ST (ESC \\), OSC also to BEL.
+    {"\x1b]11;rgb:0000/0000/0000\x1b\\7", {Status::Unknown, kbNoKey, 25}},  // OSC
+    {"\x1b]11;rgb:ffff/ffff/ffff\a7", {Status::Unknown, kbNoKey, 24}},
+    {"\x1bP1$r0m\x1b\\7", {Status::Unknown, kbNoKey, 9}},      // DCS
+    {"\x1bP1+r\a42\x1b\\7", {Status::Unknown, kbNoKey, 10}},   // BEL ends no DCS
+    {"\x1b_Gi=31;OK\x1b\\7", {Status::Unknown, kbNoKey, 12}},  // APC
+    {"\x1b^12\x1b\\7", {Status::Unknown, kbNoKey, 6}},         // PM
+    {"\x1bX12\x1b\\7", {Status::Unknown, kbNoKey, 6}},         // SOS
+    {"\x1bX1", {Status::Incomplete, kbNoKey, 0}},
+    {"\x1b]11;rgb:00\x1b", {Status::Incomplete, kbNoKey, 0}},
+    // A string cut off by the escape delay is dropped; one broken off by an
+    // ESC ends before it.
+    {"\x1b]11;rgb:00|", {Status::Unknown, kbNoKey, 11}},
+    {"\x1bP1$r\x1b|", {Status::Unknown, kbNoKey, 6}},
+    {"\x1b]11;rgb:00\x1b[A", {Status::Unknown, kbNoKey, 11}},
     // ESC before anything but a letter is no Alt key we have.
     {"\x1b"
      "1",
@@ -199,6 +224,12 @@ TEST(KeyDecoder, EndlessSequenceIsDroppedRatherThanWaitedFor) {
     const TKeyDecoder::Result r = TKeyDecoder::decode(noise, false);
     EXPECT_EQ(r.status, Status::Unknown);
     EXPECT_GT(r.length, 2u);
+    // A control string is waited for up to the longest the decoder takes.
+    const std::string title = "\x1b]2;" + std::string(TKeyDecoder::kLongest, '1');
+    for (std::size_t n : {std::size_t{500}, TKeyDecoder::kLongest - 1})
+        EXPECT_EQ(TKeyDecoder::decode(title.substr(0, n), false).status, Status::Incomplete) << n;
+    EXPECT_EQ(TKeyDecoder::decode(title, false),
+              (TKeyDecoder::Result{Status::Unknown, kbNoKey, title.size()}));
 }
 
 }  // namespace

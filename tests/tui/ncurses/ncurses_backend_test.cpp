@@ -616,6 +616,28 @@ TEST(NcursesBackendPty, NonUtf8LocaleReadsEveryByte) {
     ExpectReportsThenQuit(child, keys);
 }
 
+// Terminal replies and broken sequences are dropped whole, in either locale:
+// each is followed by a key that must arrive alone.
+TEST(NcursesBackendPty, TerminalRepliesTypeNothing) {
+    for (const char* locale : {"C.UTF-8", "C"}) {
+        SCOPED_TRACE(locale);
+        PtyChild child({30, 10}, [&](int report) { sessionAs(report, {.locale = locale}); });
+        ASSERT_TRUE(child.started());
+        ASSERT_EQ(child.report(), "ready 30x10");
+        const std::pair<const char*, const char*> keys[] = {
+            {"\x1b]11;rgb:0000/0000/0000\x1b\\7", "char 0037 0037"},  // OSC, ST
+            {"\x1b]2;t\xc3\xaftle 9\a7", "char 0037 0037"},           // OSC, BEL
+            {"\x1bP1$r0m\x1b\\7", "char 0037 0037"},                  // DCS
+            {"\x1b_Gi=31;OK\x1b\\7", "char 0037 0037"},               // APC
+            {"\x1b^12\x1b\\7", "char 0037 0037"},                     // PM
+            {"\x1bX12\x1b\\7", "char 0037 0037"},                     // SOS
+            {"\x1b[<0;-5;-5M7", "char 0037 0037"},                    // a broken mouse report
+            {"\x1bX", "key 2d00"},                                    // Alt-Shift-X alone
+        };
+        ExpectReportsThenQuit(child, keys);
+    }
+}
+
 // Keys the terminal describes among terminfo's extended capabilities, like the
 // linux console's Shift-Tab (ESC [ Z as "kcbt2"), are read as what they send.
 TEST(NcursesBackendPty, LinuxConsoleShiftTabIsShiftTab) {
