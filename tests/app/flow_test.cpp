@@ -142,11 +142,13 @@ TEST_F(Flow, LowerCaseNameFindsThePartyAndAnEditIsWrittenToTheCopy) {
     EXPECT_EQ(readAll("party.dbs"), input_);
 }
 
-// A terminal that sends Alt as the eighth bit types 'ä' for Alt-D and 'ø' for
-// Alt-X: the file name line takes them as letters, the name line, the number
-// fields and buttons take them as the Alt keys.
+// In a locale without such letters (the C locale), a terminal that sends Alt
+// as the eighth bit types 'ä' for Alt-D and 'ø' for Alt-X: the file name line
+// takes them as letters, the name line, the number fields and buttons take
+// them as the Alt keys.
 TEST_F(Flow, EighthBitAltLettersAreKeysWhereTheFocusTakesNoSuchCharacter) {
     EditorHarness h;
+    h.backend.setEighthBitAlt(true);
     std::vector<std::string> boxes;
     h.type("party.dbs\u00e4");
     h.check(
@@ -157,6 +159,32 @@ TEST_F(Flow, EighthBitAltLettersAreKeysWhereTheFocusTakesNoSuchCharacter) {
     h.check([&] { EXPECT_NE(h.row(2).find(" ALDRIC "), std::string::npos) << h.screen(); });
     h.retype("77");
     h.type("\u00f8");  // Alt-X
+    for (int i = 0; i < 3; ++i) h.answerBox(&boxes);
+    run(h);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Making Change", "Checking for Changes",
+                                               "Changes will appear in NEW.DBS"}));
+    expectCopyWith(kBase + 184, 77);
+}
+
+// In UTF-8 'ä', 'î' and 'ø' are letters, never Alt keys: the name line and
+// the number fields refuse them, and nothing else happens.
+TEST_F(Flow, LatinLettersInUtf8AreCharactersNeverAltKeys) {
+    EditorHarness h;
+    std::vector<std::string> boxes;
+    openSave(h);
+    h.type("aldric\u00e4");  // no Alt-D
+    h.check([&] {
+        EXPECT_NE(h.screen().find("Enter First Character's Name"), std::string::npos) << h.screen();
+    });
+    h.key(kbAltD);
+    h.retype("77");
+    h.type("\u00f8\u00ee");  // no Alt-X, no Alt-N
+    h.check([&] {
+        EXPECT_TRUE(h.editor->ScreenOpen());
+        EXPECT_NE(h.row(2).find(" ALDRIC "), std::string::npos) << h.screen();
+        EXPECT_NE(h.screen().find("77 "), std::string::npos) << h.screen();
+    });
+    h.key(kbAltX);
     for (int i = 0; i < 3; ++i) h.answerBox(&boxes);
     run(h);
     EXPECT_EQ(boxes, (std::vector<std::string>{"Making Change", "Checking for Changes",

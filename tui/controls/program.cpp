@@ -112,8 +112,10 @@ bool TProgram::dropWhileTooSmall(TEvent& event) {
 
 void TProgram::readEighthBitAlt(TEvent& event) {
     // A terminal that sends Alt as the eighth bit of the letter types
-    // 'ä' for Alt-D: where the focus takes no such character, it is the key.
+    // 'ä' for Alt-D: where the focus takes no such character, it is the key,
+    // unless the terminal's characters include 'ä'.
     if (event.what != evKeyDown || event.keyDown.keyCode != TEvent::kNonAsciiKey) return;
+    if (!backend_.eighthBitAlt()) return;
     const std::uint16_t alt = altCodeOfEighthBit(event.keyDown.charCode);
     TView* focused = focusedLeaf();
     if (alt != kbNoKey && !(focused && focused->takesCharacter(event.keyDown.charCode)))

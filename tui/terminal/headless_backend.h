@@ -31,6 +31,10 @@ class THeadlessBackend : public TBackend {
     TPoint size() const override { return size_; }
     void flush(const TScreenBuffer& screen, TPoint cursor, bool cursorVisible) override;
     void nextEvent(TEvent& event) override;
+    bool eighthBitAlt() const override { return eighthBitAlt_; }
+    // Plays a terminal in a locale without U+00C0..U+00FF (the C locale),
+    // where such a character may be an Alt letter; by default it is UTF-8.
+    void setEighthBitAlt(bool on) { eighthBitAlt_ = on; }
 
     // Script building.
     void push(const TEvent& event, Where where = Where::current());
@@ -65,6 +69,7 @@ class THeadlessBackend : public TBackend {
     TScreenBuffer screen_;
     TPoint cursor_;
     bool cursorVisible_ = false;
+    bool eighthBitAlt_ = false;
     long changedCells_ = 0;
     int flushes_ = 0;
     struct Step {

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 #include "tui/core/commands.h"
@@ -47,6 +48,14 @@ TNcursesBackend* gRunning = nullptr;
 
 constexpr mmask_t kMouseMask = ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION;
 constexpr auto kDoubleClickTime = std::chrono::milliseconds(400);
+
+// Whether the locale's character set has a character for any byte of
+// 0xC0..0xFF (Latin-1, KOI8-R, ...): then such a byte is that character.
+bool localeHasUpperLatin1() {
+    for (int b = 0xC0; b <= 0xFF; ++b)
+        if (btowc(b) != WEOF) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -122,6 +131,7 @@ void TNcursesBackend::setUp() {
     }
 
     look_.setUp();
+    eighthBitAlt_ = !look_.utf8() && !localeHasUpperLatin1();
 
     mouseinterval(0);
     mouse_ = mousemask(kMouseMask, nullptr) != 0;

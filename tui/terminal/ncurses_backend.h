@@ -42,6 +42,7 @@ class TNcursesBackend : public TBackend {
     TPoint size() const override;
     void flush(const TScreenBuffer& screen, TPoint cursor, bool cursorVisible) override;
     void nextEvent(TEvent& event) override;
+    bool eighthBitAlt() const override { return eighthBitAlt_; }
 
   private:
     // One item of input as wget_wch gives it: a status (OK, KEY_CODE_YES or
@@ -77,6 +78,7 @@ class TNcursesBackend : public TBackend {
     bool mouse_ = false;
     bool hungUp_ = false;
     bool canHideCursor_ = true;
+    bool eighthBitAlt_ = false;
     TCursesLook look_;
     int cursorState_ = -1;
     TScreenBuffer shown_;

@@ -638,6 +638,21 @@ TEST(NcursesBackendPty, TerminalRepliesTypeNothing) {
     }
 }
 
+// Only a locale without characters for the bytes 0xC0..0xFF lets them stand
+// for Alt letters; in UTF-8 they are letters.
+TEST(NcursesBackendPty, EighthBitAltOnlyWhereTheLocaleHasNoSuchLetters) {
+    for (const auto& [locale, expected] : {std::pair{"C", "alt8 yes"}, {"C.UTF-8", "alt8 no"}}) {
+        PtyChild child({30, 10}, [&](int report) {
+            setenv("LC_ALL", locale, 1);
+            termios before{};
+            if (auto backend = startXterm(report, before))
+                say(report, backend->eighthBitAlt() ? "alt8 yes" : "alt8 no");
+        });
+        ASSERT_TRUE(child.started());
+        EXPECT_EQ(child.report(), expected) << locale;
+    }
+}
+
 // Keys the terminal describes among terminfo's extended capabilities, like the
 // linux console's Shift-Tab (ESC [ Z as "kcbt2"), are read as what they send.
 TEST(NcursesBackendPty, LinuxConsoleShiftTabIsShiftTab) {
