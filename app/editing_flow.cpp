@@ -1,7 +1,10 @@
 // The editing flow: choose a saved game, find the party, edit, report.
+#include <filesystem>
 #include <memory>
 
+#include "app/changes_window.h"
 #include "app/editor_app.h"
+#include "app/help.h"
 #include "app/navigation.h"
 #include "app/notice.h"
 #include "app/progress_meter.h"
@@ -11,6 +14,7 @@
 #include "savegame/party_table.h"
 #include "savegame/patched_copy.h"
 #include "screens/char_screen.h"
+#include "text/utf8.h"
 #include "tui/controls/button.h"
 #include "tui/controls/desktop.h"
 #include "tui/controls/dialog.h"
@@ -29,28 +33,54 @@ constexpr const char* kSavedGamePattern = "*.dbs";
 }  // namespace
 
 void TEditorApp::run() {
+    setEndLine(kInterruptedLine);
+    std::string line = kNoChangesLine;
+    try {
+        if (quitAtStart_) throw TQuitWithoutWriting{};
+        if (editSavedGame()) {
+            const std::size_t changed = differingValues().size();
+            line = "partyedit: wrote " +
+                   utf8::escape(std::filesystem::absolute(kCopyName).string()) + " (" +
+                   std::to_string(changed) + (changed == 1 ? " value" : " values") + " changed)";
+        }
+    } catch (const TQuitWithoutWriting&) {
+        ExitStatus = kInterruptedStatus;
+        line = kInterruptedLine;
+    }
+    // Outside the event loop nothing else destroys a screen asked to go.
+    afterEvent();
+    setEndLine(std::move(line));
+}
+
+void TEditorApp::setEndLine(std::string line) {
+    endLine_ = std::move(line);
+    if (EndLineChanged) EndLineChanged(endLine_);
+}
+
+bool TEditorApp::editSavedGame() {
     FileOpened = false;
     // Critical disk errors of the saved game and of the copy ask Retry or Cancel.
     rt::SetSystemErrorHandler(SystemErrorRetry);
     Session.Changes.Init();
-    if (!chooseSaveGame()) return;
+    if (!chooseSaveGame()) return false;
     FileOpened = true;
     if (!findParty()) {
         // The name prompt was cancelled: nothing to edit, nothing to report.
         Session.Changes.Done();
-        return;
+        return false;
     }
     CurChar = 1;
     CurScreen = 1;
     disableCommands(TCommandSet{screens::cmPrevChar, screens::cmPrevScr});
     screens::OpenCharScreen(*this, Session, CurChar, CurScreen);
+    enableCommand(cmChanges);
     TApplication::run();
+    disableCommand(cmChanges);
     closeOpenScreen();
-    reportAndWrite();
+    const bool written = reportAndWrite();
     Session.SaveFile.Close();
     Session.Changes.Done();
-    // Outside the event loop nothing else destroys the committed screen.
-    afterEvent();
+    return written;
 }
 
 bool TEditorApp::chooseSaveGame() {
@@ -62,6 +92,7 @@ bool TEditorApp::chooseSaveGame() {
     TDataRecord record{Session.SaveFileName};
     auto dialog = std::make_unique<TFileDialog>(kSavedGamePattern, "Saved Game", "~F~ile name",
                                                 fdOpenButton, 1);
+    dialog->helpCtx = hcFileDialog;
     if (executeDialog(std::move(dialog), &record) == cmCancel) return false;
     Session.SaveFileName = record.empty() ? std::string() : record.front();
     return true;
@@ -100,6 +131,7 @@ bool TEditorApp::LocateWithProgress() {
 
 bool TEditorApp::AskFirstName() {
     auto dialog = std::make_unique<TDialog>(TRect(10, 2, 70, 10), "Enter First Character's Name");
+    dialog->helpCtx = hcNameDialog;
     auto nameLine = std::make_unique<TInputLine>(TRect(10, 2, 50, 3), kNameCapacity);
     nameLine->setAsciiOnly(true);  // names in the saved game are ASCII
     dialog->insert(std::move(nameLine));
@@ -118,19 +150,22 @@ void TEditorApp::closeOpenScreen() {
     if (ScreenOpen()) commitAndRemoveScreen();
 }
 
-void TEditorApp::reportAndWrite() {
+bool TEditorApp::reportAndWrite() {
     ShowNotice("Checking for Changes");
     if (Session.Changes.AtEnd()) {
         ShowNotice("No Were Changes Made");
-        return;
+        return false;
     }
     ShowNotice("Changes will appear in NEW.DBS");
     TCopyHooks hooks;
     hooks.notice = ShowNotice;
     TProgressMeter meter("Writing NEW.DBS");
     hooks.progress = meter.reporter();
+    writing_ = true;
     WritePatchedCopy(Session, hooks);
+    writing_ = false;
     meter.finish();
+    return true;
 }
 
 }  // namespace app

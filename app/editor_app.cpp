@@ -1,5 +1,6 @@
 #include "app/editor_app.h"
 
+#include "app/changes_window.h"
 #include "app/navigation.h"
 #include "app/notice.h"
 #include "savegame/recording.h"
@@ -22,8 +23,15 @@ const char* const StartNotice =
 TEditorApp::TEditorApp(TBackend& backend) : TApplication(backend) {
     // The character screen with its shadow, the menu bar and the status line.
     setMinimumSize({80, 24});
+    // There are changes to show only once a party is loaded.
+    disableCommand(cmChanges);
     initViews();
-    ShowNotice(StartNotice);
+    try {
+        ShowNotice(StartNotice);
+    } catch (const TQuitWithoutWriting&) {
+        // Ctrl-C on the start notice: the run ends before it begins.
+        quitAtStart_ = true;
+    }
 }
 
 TEditorApp::~TEditorApp() {
@@ -39,6 +47,8 @@ std::unique_ptr<TStatusLine> TEditorApp::initStatusLine(const TRect& r) {
             NewStatusKey("~F4~ PrvChar", kbF4, screens::cmPrevChar),
             NewStatusKey("~F5~ NxtScrn", kbF5, screens::cmNextScr),
             NewStatusKey("~F6~ PrvScrn", kbF6, screens::cmPrevScr),
+            NewStatusKey("~F1~ Help", kbF1, cmHelp),
+            NewStatusKey("~F2~ Changes", kbF2, cmChanges),
         } +
         StdStatusKeys();
     return std::make_unique<TStatusLine>(
@@ -47,6 +57,11 @@ std::unique_ptr<TStatusLine> TEditorApp::initStatusLine(const TRect& r) {
 
 void TEditorApp::handleEvent(TEvent& event) {
     TApplication::handleEvent(event);
+    if (event.what == evCommand && event.message.command == cmChanges) {
+        clearEvent(event);
+        showChanges();
+        return;
+    }
     if (event.what != evCommand || !IsNavigationCommand(event.message.command)) return;
     const std::uint16_t command = event.message.command;
     clearEvent(event);

@@ -1,9 +1,13 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "savegame/session.h"
+#include "savegame/value_changes.h"
 #include "screens/screen_host.h"
 #include "tui/controls/program.h"
 
@@ -18,9 +22,24 @@ class TEditorApp : public tui::TApplication, public screens::TScreenHost {
     ~TEditorApp() override;
 
     std::unique_ptr<tui::TStatusLine> initStatusLine(const tui::TRect& r) override;
+    // F1 (help) and Ctrl-C (quit without writing) act in every box and dialog.
+    void getEvent(tui::TEvent& event) override;
     void handleEvent(tui::TEvent& event) override;
     void run() override;
     bool CloseCharScreen() override;
+
+    // The one line the run leaves for the user on the restored terminal.
+    static constexpr const char* kInterruptedLine =
+        "partyedit: interrupted; new.dbs was not written";
+    static constexpr const char* kNoChangesLine = "partyedit: no changes; nothing written";
+    static constexpr int kInterruptedStatus = 130;
+    // The line for the way the run ends: kInterruptedLine while it runs (what a
+    // signal that ends it means), then what it did.
+    const std::string& EndLine() const { return endLine_; }
+    // Hears each new end line (to leave it for a signal's handler).
+    std::function<void(const std::string&)> EndLineChanged;
+    // 0, or kInterruptedStatus after Ctrl-C.
+    int ExitStatus = 0;
 
     // A saved game was chosen in this run.
     bool FileOpened = false;
@@ -33,6 +52,13 @@ class TEditorApp : public tui::TApplication, public screens::TScreenHost {
     std::string GivenSaveGame;
 
   private:
+    // Thrown from getEvent by Ctrl-C when the user chose to quit: it unwinds
+    // every event loop up to run().
+    struct TQuitWithoutWriting {};
+
+    // The flow from the file dialog to the report; true when NEW.DBS was written.
+    bool editSavedGame();
+    void setEndLine(std::string line);
     bool chooseSaveGame();
     // Asks for the first character's name until the party is found in the
     // saved game, then loads it; false when the name prompt is cancelled.
@@ -43,7 +69,25 @@ class TEditorApp : public tui::TApplication, public screens::TScreenHost {
     void closeOpenScreen();
     // Records the open screen's changes and asks for the window to go.
     void commitAndRemoveScreen();
-    void reportAndWrite();
+    // True when the copy was written.
+    bool reportAndWrite();
+
+    // The open screen's field texts, when a screen is open.
+    std::optional<savegame::TOpenScreen> openScreen() const;
+    std::vector<savegame::TValueChange> differingValues() const;
+    void showHelp();
+    void showChanges();
+    // Sets a value back to the loaded one, also in the open screen's field.
+    void revert(const savegame::TValueChange& change);
+    // Ctrl-C: quits (throws TQuitWithoutWriting) at once when no value
+    // differs from the saved game, after a Yes otherwise.
+    void askToQuit();
+
+    std::string endLine_ = kInterruptedLine;
+    // The copy is being written: Ctrl-C waits for it.
+    bool writing_ = false;
+    bool askingToQuit_ = false;
+    bool quitAtStart_ = false;
 };
 
 // The start notice's text: three centred lines.

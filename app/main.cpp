@@ -6,6 +6,7 @@
 #include "cli/exit_status.h"
 #include "runtime/run_error.h"
 #include "text/utf8.h"
+#include "tui/terminal/fatal_signals.h"
 #include "tui/terminal/ncurses_backend.h"
 
 namespace {
@@ -32,11 +33,19 @@ int main(int argc, char** argv) {
         return cli::kExitNoTerminal;
     }
     rt::SetRestoreHook([] { tui::TNcursesBackend::emergencyRestore(); });
+    // A signal that ends the editor leaves the line of what became of the work.
+    tui::setFatalSignalNote(app::TEditorApp::kInterruptedLine);
+    std::string endLine;
+    int status = 0;
     {
         app::TEditorApp editor(*backend);
         editor.GivenSaveGame = dispatch.saveGame;
+        editor.EndLineChanged = [](const std::string& line) { tui::setFatalSignalNote(line); };
         editor.run();
+        endLine = editor.EndLine();
+        status = editor.ExitStatus;
     }
     backend->shutdown();
-    return cli::kExitOk;
+    std::fprintf(stderr, "%s\n", endLine.c_str());
+    return status;
 }

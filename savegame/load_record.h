@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "runtime/byte_file.h"
@@ -16,6 +17,9 @@ class TLoadRecord {
     // Starts a run at OFFSET; the bytes added next belong to it.
     void Begin(std::int64_t offset);
     void Add(std::uint8_t byte);
+
+    // The byte read at OFFSET, or none when nothing was read there.
+    std::optional<std::uint8_t> ByteAt(std::int64_t offset) const;
 
     // True when FILE, the saved game the runs were read from, has the size
     // it had when it was opened and every run reads the same from the disk now.

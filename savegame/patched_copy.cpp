@@ -18,7 +18,7 @@ namespace savegame {
 
 namespace {
 
-constexpr const char* kTarget = "new.dbs";
+constexpr const char* kTarget = kCopyName;
 // Small enough for the processor's cache, large enough for few system calls.
 constexpr std::size_t kBlockSize = std::size_t{128} << 10;
 constexpr int kTempAttempts = 100;

@@ -61,6 +61,9 @@ TCopyOutcome CopyWithPatches(const rt::TByteFile& source, const std::vector<TCha
 std::string DescribeCopyProblem(const TCopyOutcome& outcome, const std::string& source,
                                 const std::string& target);
 
+// The name of the copy, made in the current directory.
+inline constexpr const char* kCopyName = "new.dbs";
+
 // The box shown when the saved game is no longer what was loaded.
 inline constexpr const char* kSaveFileChangedNotice =
     "The saved game changed on disk since it was loaded; new.dbs was not written";

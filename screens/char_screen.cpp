@@ -9,6 +9,7 @@
 #include "tui/controls/label.h"
 #include "tui/controls/program.h"
 #include "tui/controls/range_validator.h"
+#include "tui/core/keys.h"
 
 namespace screens {
 
@@ -48,6 +49,61 @@ TCharScreen::~TCharScreen() {
 
 void TCharScreen::close() { host_.CloseCharScreen(); }
 
+TInputLine* TCharScreen::addField(const std::string& label, long maximum) {
+    const int row = kFirstFieldRow + fieldCount();
+    auto field = std::make_unique<TInputLine>(TRect(28, row, 40, row + 1),
+                                              static_cast<int>(savegame::MaxValueTextLength));
+    field->setValidator(std::make_unique<TRangeValidator>(0, maximum));
+    TInputLine* placed = insertView(std::move(field));
+    insert(std::make_unique<TLabel>(TRect(2, row, 27, row + 1), label, placed));
+    fields_.push_back(placed);
+    return placed;
+}
+
+TInputLine* TCharScreen::field(int k) const {
+    return k >= 1 && k <= fieldCount() ? fields_[static_cast<std::size_t>(k - 1)] : nullptr;
+}
+
+int TCharScreen::focusedField() const {
+    for (int k = 1; k <= fieldCount(); ++k)
+        if (current == field(k)) return k;
+    return 0;
+}
+
+void TCharScreen::stepField(int step) {
+    const int k = focusedField();
+    if (k == 0 || fieldCount() == 0) return;
+    // Leaving is never refused (fields are checked when the screen is left),
+    // but ask as Tab does.
+    if (!current->valid(cmReleasedFocus)) return;
+    field((k - 1 + step + fieldCount()) % fieldCount() + 1)->select();
+}
+
+void TCharScreen::handleEvent(TEvent& event) {
+    TDialog::handleEvent(event);
+    if (event.what == evKeyDown &&
+        (event.keyDown.keyCode == kbUp || event.keyDown.keyCode == kbDown)) {
+        stepField(event.keyDown.keyCode == kbUp ? -1 : 1);
+        clearEvent(event);
+    } else if (event.what == evMouseWheel) {
+        // Over the rows of the fields and their labels.
+        const TPoint at = makeLocal(event.mouse.where);
+        if (at.y >= kFirstFieldRow && at.y < kFirstFieldRow + fieldCount()) {
+            stepField(event.mouse.wheel < 0 ? -1 : 1);
+            clearEvent(event);
+        }
+    }
+}
+
+std::string TCharScreen::frameNote() const {
+    // Every field of a screen has the same range.
+    const auto* range = fields_.empty()
+                            ? nullptr
+                            : dynamic_cast<const TRangeValidator*>(fields_.front()->validator());
+    if (!range) return {};
+    return std::to_string(range->min()) + " to " + std::to_string(range->max());
+}
+
 void OpenCharScreen(TScreenHost& host, const savegame::TSession& session, std::int16_t CharNo,
                     std::int16_t ScreenNo) {
     auto screen = std::make_unique<TCharScreen>(host, session.PartyText[CharNo].Name);
@@ -61,23 +117,13 @@ void OpenCharScreen(TScreenHost& host, const savegame::TSession& session, std::i
 
     const int count = savegame::FieldCount(ScreenNo);
     const long maximum = savegame::FieldMaximum(ScreenNo);
-    TInputLine* firstField = nullptr;
-    for (int k = 1; k <= count; ++k) {
-        const int row = kFirstFieldRow + k - 1;
-        auto field = std::make_unique<TInputLine>(TRect(28, row, 40, row + 1),
-                                                  static_cast<int>(savegame::MaxValueTextLength));
-        field->setValidator(std::make_unique<TRangeValidator>(0, maximum));
-        TInputLine* placed = screen->insertView(std::move(field));
-        if (k == 1) firstField = placed;
-        screen->insert(std::make_unique<TLabel>(TRect(2, row, 27, row + 1),
-                                                savegame::FieldLabel(ScreenNo, k), placed));
-    }
+    for (int k = 1; k <= count; ++k) screen->addField(savegame::FieldLabel(ScreenNo, k), maximum);
 
     const auto group = savegame::GroupOf(session.PartyText[CharNo], ScreenNo);
     const TDataRecord record(group.begin(), group.end());
     std::size_t index = 0;
     screen->setData(record, index);
-    if (firstField) firstField->select();
+    if (TInputLine* first = screen->field(1)) first->select();
 
     // A window the program refuses is destroyed at once, and no screen is open.
     host.CharScreen =

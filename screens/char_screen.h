@@ -2,10 +2,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "savegame/session.h"
 #include "screens/screen_host.h"
 #include "tui/controls/dialog.h"
+
+namespace tui {
+class TInputLine;
+}
 
 namespace screens {
 
@@ -28,12 +33,29 @@ class TCharScreen : public tui::TDialog {
 
     // The close icon and Alt-F3: the host's CloseCharScreen.
     void close() override;
+    // Up and Down, and the wheel over the fields, move among the value
+    // fields (as Shift-Tab and Tab do, but never onto a button).
+    void handleEvent(tui::TEvent& event) override;
+    // The range of the fields ("0 to 20"), in the bottom frame line.
+    std::string frameNote() const override;
+
+    // Adds the next value field, with its range validator and its label.
+    tui::TInputLine* addField(const std::string& label, long maximum);
+    // The value field k (1..count) and how many there are.
+    tui::TInputLine* field(int k) const;
+    int fieldCount() const { return static_cast<int>(fields_.size()); }
+    // The number of the field that holds the focus, or 0 when a button has it.
+    int focusedField() const;
 
     std::int16_t CharNo = 0;
     std::int16_t ScreenNo = 0;
 
   private:
+    // Moves the focus to the field `step` places on, round the fields.
+    void stepField(int step);
+
     TScreenHost& host_;
+    std::vector<tui::TInputLine*> fields_;
 };
 
 // Builds the screen of a character (1..6) and screen (1..6) from the

@@ -72,7 +72,7 @@ const std::vector<std::string> kNameDialog = test::ScreenRows(R"(
 ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
 ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
 ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
- F3 NxtChar  F4 PrvChar  F5 NxtScrn  F6 PrvScrn)");
+ F3 NxtChar  F4 PrvChar  F5 NxtScrn  F6 PrvScrn  F1 Help  F2 Changes)");
 
 // The whole editing flow in a folder of its own holding party.dbs.
 class Flow : public ::testing::Test {

@@ -68,7 +68,7 @@ TEST_F(TChangedOnDiskTest, SavedGameReplacedByMvIsCopiedAsLoaded) {
     int status = -1;
     ASSERT_TRUE(WaitForExit(status));
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(Stderr(), "");
+    EXPECT_EQ(Stderr(), WroteLine(1));
     std::vector<unsigned char> expected = input;
     expected[offset_] = static_cast<unsigned char>(value_);
     EXPECT_EQ(ReadBytes(Path("new.dbs")), expected);

@@ -36,14 +36,15 @@ class TEditTest : public TEditorTest {
         tmux_.Type(std::to_string(value));
         return WaitForField(k, std::to_string(value));
     }
-    // Answers the notices after Alt-X up to the end; the editor must exit 0.
-    void FinishWithChanges() {
+    // Answers the notices after Alt-X up to the end; the editor must exit 0
+    // and say that it wrote new.dbs with VALUES changed.
+    void FinishWithChanges(std::size_t values) {
         ASSERT_TRUE(Answer("Checking for Changes"));
         ASSERT_TRUE(Answer("Changes will appear in NEW.DBS"));
         int status = -1;
         ASSERT_TRUE(WaitForExit(status));
         EXPECT_EQ(status, 0);
-        EXPECT_EQ(Stderr(), "");
+        EXPECT_EQ(Stderr(), WroteLine(values));
     }
 };
 
@@ -62,7 +63,7 @@ TEST_F(TEditTest, AltF3CommitsTheEditClosesTheWindowAndAltXWritesIt) {
     EXPECT_FALSE(Exists("new.dbs")) << "written before Alt-X";
 
     tmux_.Keys({"M-x"});
-    FinishWithChanges();
+    FinishWithChanges(1);
     const std::vector<unsigned char> output = ReadBytes(tmux_.Dir() / "new.dbs");
     ASSERT_EQ(output.size(), input.size());
     EXPECT_EQ(Differences(input, output), std::vector<std::size_t>{offset});
@@ -83,7 +84,7 @@ TEST_F(TEditTest, EditLeftOpenAtAltXIsCommittedBeforeTheReport) {
     ASSERT_TRUE(tmux_.WaitForText("Making Change"));
     EXPECT_FALSE(tmux_.Capture().Contains("Checking for Changes"));
     tmux_.Keys({"Enter"});
-    FinishWithChanges();
+    FinishWithChanges(1);
     const std::vector<unsigned char> output = ReadBytes(tmux_.Dir() / "new.dbs");
     ASSERT_EQ(output.size(), input.size());
     EXPECT_EQ(Differences(input, output), std::vector<std::size_t>{offset});
@@ -136,7 +137,7 @@ TEST_F(TEditTest, WalkThroughScreensAndCharactersWritesEveryEdit) {
     tmux_.Keys({"M-x"});
     ASSERT_TRUE(tmux_.WaitForText("Making Change"));
     tmux_.Keys({"Enter"});
-    FinishWithChanges();
+    FinishWithChanges(4);
     const std::vector<unsigned char> output = ReadBytes(tmux_.Dir() / "new.dbs");
     ASSERT_EQ(output.size(), input.size());
     EXPECT_EQ(Differences(input, output), (std::vector<std::size_t>{item1, attr1, item2, attr2}));

@@ -157,9 +157,14 @@ void TEditorTest::ExpectEndedWithoutWriting() {
     int status = -1;
     ASSERT_TRUE(WaitForExit(status));
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(Stderr(), "");
+    EXPECT_EQ(Stderr(), kNoChangesLine);
     EXPECT_FALSE(Exists("new.dbs"));
     ExpectTerminalRestored();
+}
+
+std::string TEditorTest::WroteLine(std::size_t values) const {
+    return "partyedit: wrote " + (std::filesystem::canonical(tmux_.Dir()) / "new.dbs").string() +
+           " (" + std::to_string(values) + (values == 1 ? " value" : " values") + " changed)\n";
 }
 
 void TEditorTest::ExpectTerminalRestored() const {

@@ -28,7 +28,11 @@ inline constexpr int kFirstFieldRow = 5;
 inline constexpr int kFieldColumn = 34;
 inline constexpr int kStatusRow = 24;
 
-inline constexpr std::string_view kStatusLine = " F3 NxtChar  F4 PrvChar  F5 NxtScrn  F6 PrvScrn";
+inline constexpr std::string_view kStatusLine =
+    " F3 NxtChar  F4 PrvChar  F5 NxtScrn  F6 PrvScrn  F1 Help  F2 Changes";
+
+// The line the editor leaves on stderr when it ends without writing.
+inline constexpr std::string_view kNoChangesLine = "partyedit: no changes; nothing written\n";
 
 class TEditorTest : public ::testing::Test {
   protected:
@@ -69,11 +73,13 @@ class TEditorTest : public ::testing::Test {
     // with status 0, nothing on stderr, no new.dbs, and leave the terminal as
     // it found it.
     void QuitWithoutChanges();
-    // The editor ends with status 0, a quiet stderr, no new.dbs and the terminal
-    // as it was.
+    // The editor ends with status 0, the no-changes line on stderr, no new.dbs
+    // and the terminal as it was.
     void ExpectEndedWithoutWriting();
     pid_t EditorPid() const;
     std::string Stderr() const { return ReadText(tmux_.Dir() / "err.txt"); }
+    // The line the editor leaves on stderr after writing new.dbs with VALUES changed.
+    std::string WroteLine(std::size_t values) const;
     bool Exists(const std::string& file) const {
         return std::filesystem::exists(tmux_.Dir() / file);
     }

@@ -68,7 +68,8 @@ TEST_F(TEditorTest, UnknownXtermLikeTermRunsAsXterm256WithOneLineOnStderr) {
     ASSERT_TRUE(WaitForExit(status));
     EXPECT_EQ(status, 0);
     EXPECT_EQ(Stderr(),
-              "partyedit: unknown terminal type \"xterm-partyedit-test\"; using xterm-256color\n");
+              "partyedit: unknown terminal type \"xterm-partyedit-test\"; using xterm-256color\n" +
+                  std::string(kNoChangesLine));
 }
 
 TEST_F(TEditorTest, TerminalThatCannotAddressTheCursorIsRefusedBeforeDrawing) {

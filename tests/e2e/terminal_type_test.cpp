@@ -12,7 +12,7 @@ namespace {
 
 class TTerminalTypeTest : public TEditorTest, public ::testing::WithParamInterface<const char*> {};
 
-TEST_P(TTerminalTypeTest, CleanSessionEndsWithStatusZeroAndNothingOnStderr) {
+TEST_P(TTerminalTypeTest, CleanSessionEndsWithStatusZeroAndOnlyTheEndLineOnStderr) {
     MakeSaveGame("party.dbs", 1000, 1);
     ASSERT_TRUE(StartEditor(EStderr::File, "TERM=" + std::string(GetParam())));
     ASSERT_TRUE(Answer("Press Alt-X When Done"));
@@ -21,7 +21,7 @@ TEST_P(TTerminalTypeTest, CleanSessionEndsWithStatusZeroAndNothingOnStderr) {
     int status = -1;
     ASSERT_TRUE(WaitForExit(status));
     EXPECT_EQ(status, 0) << Stderr();
-    EXPECT_EQ(Stderr(), "");
+    EXPECT_EQ(Stderr(), kNoChangesLine);
     EXPECT_FALSE(Exists("new.dbs"));
 }
 

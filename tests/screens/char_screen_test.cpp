@@ -112,8 +112,7 @@ TEST(CharScreen, OneCloseWithTwoInvalidFieldsShowsOneBoxAndFocusesTheLastOfThem)
     EditorHarness h;
     h.openFirstScreen();
     std::vector<std::string> boxes;
-    h.key(kbDown);  // nothing: fields move with Tab
-    h.key(kbTab);
+    h.key(kbDown);    // Down moves among the fields as Tab does
     h.retype("300");  // field 2
     h.key(kbTab), h.key(kbTab), h.key(kbTab);
     h.retype("");  // field 5 emptied

@@ -39,10 +39,10 @@ const std::vector<std::string> kFirstScreen = test::ScreenRows(R"(
 ░░░░░║                                                                    ║░░░░░
 ░░░░░║                                                                    ║░░░░░
 ░░░░░║                                                                    ║░░░░░
-░░░░░╚════════════════════════════════════════════════════════════════════╝░░░░░
+░░░░░╚═════════════════════════════════════════════════════════ 0 to 255 ═╝░░░░░
 ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
 ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
- F3 NxtChar  F4 PrvChar  F5 NxtScrn  F6 PrvScrn)");
+ F3 NxtChar  F4 PrvChar  F5 NxtScrn  F6 PrvScrn  F1 Help  F2 Changes)");
 
 // Screen 5 of character 2: six fields; the buttons stay where they are.
 const std::vector<std::string> kFifthScreen = test::ScreenRows(R"(
@@ -67,10 +67,10 @@ const std::vector<std::string> kFifthScreen = test::ScreenRows(R"(
 ░░░░░║                                                                    ║░░░░░
 ░░░░░║                                                                    ║░░░░░
 ░░░░░║                                                                    ║░░░░░
-░░░░░╚════════════════════════════════════════════════════════════════════╝░░░░░
+░░░░░╚═════════════════════════════════════════════════════════ 0 to 100 ═╝░░░░░
 ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
 ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
- F3 NxtChar  F4 PrvChar  F5 NxtScrn  F6 PrvScrn)");
+ F3 NxtChar  F4 PrvChar  F5 NxtScrn  F6 PrvScrn  F1 Help  F2 Changes)");
 
 // The notice shown while a changed screen is left, over the screen still whole.
 const std::vector<std::string> kMakingChange = test::ScreenRows(R"(
@@ -95,10 +95,10 @@ const std::vector<std::string> kMakingChange = test::ScreenRows(R"(
 ░░░░░║                                                                    ║░░░░░
 ░░░░░║                                                                    ║░░░░░
 ░░░░░║                                                                    ║░░░░░
-░░░░░╚════════════════════════════════════════════════════════════════════╝░░░░░
+░░░░░╚═════════════════════════════════════════════════════════ 0 to 255 ═╝░░░░░
 ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
 ░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░
- F3 NxtChar  F4 PrvChar  F5 NxtScrn  F6 PrvScrn)");
+ F3 NxtChar  F4 PrvChar  F5 NxtScrn  F6 PrvScrn  F1 Help  F2 Changes)");
 
 std::vector<std::string> shown(const EditorHarness& h) { return test::Lines(h.screen()); }
 
@@ -131,8 +131,9 @@ TEST(GoldenScreen, MakingChangeNoticeOverTheScreen) {
 TEST(GoldenScreen, StatusLineAloneAtFullWidthAndCutShort) {
     EditorHarness h;  // the editor's status line, drawn on its own
     auto line = h.editor->initStatusLine(TRect(0, 0, 80, 25));
-    EXPECT_TRUE(test::SameScreen(test::Render(*line, {80, 1}),
-                                 {" F3 NxtChar  F4 PrvChar  F5 NxtScrn  F6 PrvScrn"}));
+    EXPECT_TRUE(
+        test::SameScreen(test::Render(*line, {80, 1}),
+                         {" F3 NxtChar  F4 PrvChar  F5 NxtScrn  F6 PrvScrn  F1 Help  F2 Changes"}));
     EXPECT_TRUE(test::SameScreen(test::Render(*line, {30, 1}), {" F3 NxtChar  F4 PrvChar  F5 Nx"}));
 }
 

@@ -1,0 +1,83 @@
+// The editor's own keys around the specified ones: F1 help, F2 the changes,
+// Ctrl-C to quit without writing.
+#include "app/changes_window.h"
+#include "app/editor_app.h"
+#include "app/help.h"
+#include "savegame/layout.h"
+#include "savegame/party_table.h"
+#include "screens/char_screen.h"
+#include "tui/controls/input_line.h"
+#include "tui/controls/message_box.h"
+#include "tui/core/keys.h"
+
+namespace app {
+
+using namespace tui;
+
+void TEditorApp::getEvent(TEvent& event) {
+    TApplication::getEvent(event);
+    if (event.what == evCommand && event.message.command == cmHelp) {
+        clearEvent(event);
+        showHelp();
+    } else if (event.what == evKeyDown && event.keyDown.keyCode == kbCtrlC) {
+        clearEvent(event);
+        askToQuit();
+    }
+}
+
+std::optional<savegame::TOpenScreen> TEditorApp::openScreen() const {
+    if (!ScreenOpen()) return std::nullopt;
+    savegame::TOpenScreen open{CharScreen->CharNo, CharScreen->ScreenNo, {}};
+    CharScreen->getData(open.Texts);
+    return open;
+}
+
+std::vector<savegame::TValueChange> TEditorApp::differingValues() const {
+    const std::optional<savegame::TOpenScreen> open = openScreen();
+    return savegame::DifferingValues(Session, open ? &*open : nullptr);
+}
+
+void TEditorApp::showHelp() {
+    const std::uint16_t context = currentHelpCtx();
+    TFocusedField field;
+    if (context == screens::hcCharScreen && ScreenOpen()) {
+        field.range = CharScreen->frameNote();
+        if (const int k = CharScreen->focusedField()) {
+            field.label = savegame::FieldLabel(CharScreen->ScreenNo, k);
+            while (!field.label.empty() && field.label.back() == ' ') field.label.pop_back();
+        }
+    }
+    const std::vector<std::string> lines = HelpLines(context, field);
+    if (!lines.empty()) executeDialog(MakeHelpWindow(lines), nullptr);
+}
+
+void TEditorApp::showChanges() {
+    executeDialog(std::make_unique<TChangesWindow>(
+                      Session, [this] { return differingValues(); },
+                      [this](const savegame::TValueChange& change) { revert(change); }),
+                  nullptr);
+}
+
+void TEditorApp::revert(const savegame::TValueChange& change) {
+    savegame::RevertValue(Session, change);
+    if (ScreenOpen() && CharScreen->CharNo == change.CharNo &&
+        CharScreen->ScreenNo == change.ScreenNo) {
+        if (TInputLine* field = CharScreen->field(change.Field))
+            field->setText(savegame::ByteToText(change.Loaded));
+    }
+}
+
+void TEditorApp::askToQuit() {
+    // Once the copy is being written it is finished (or given up) first.
+    if (writing_ || askingToQuit_) return;
+    if (!differingValues().empty()) {
+        askingToQuit_ = true;
+        const std::uint16_t answer =
+            MessageBox("Quit without writing NEW.DBS?", mfConfirmation | mfYesButton | mfNoButton);
+        askingToQuit_ = false;
+        if (answer != cmYes) return;
+    }
+    throw TQuitWithoutWriting{};
+}
+
+}  // namespace app

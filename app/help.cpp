@@ -1,0 +1,119 @@
+#include "app/help.h"
+
+#include "screens/char_screen.h"
+#include "tui/controls/button.h"
+#include "tui/controls/dialog.h"
+#include "tui/controls/static_text.h"
+
+namespace app {
+
+namespace {
+
+constexpr int kWidth = 64;
+// The key column of a line.
+constexpr std::size_t kKeyWidth = 17;
+
+std::string keyLine(std::string key, const std::string& does) {
+    key.resize(std::max(key.size() + 1, kKeyWidth), ' ');
+    return key + does;
+}
+
+std::vector<std::string> charScreenHelp(const TFocusedField& field) {
+    std::vector<std::string> lines = {
+        keyLine("F3 / F4", "next / previous character, same screen"),
+        keyLine("F5 / F6", "next / previous screen, same character"),
+        keyLine("Tab, Shift-Tab", "next / previous field or button"),
+        keyLine("Up / Down", "previous / next value field"),
+        keyLine("Enter", "presses \"Prev Char\", the marked button"),
+        keyLine("Alt-N Alt-P Alt-V", "the buttons Next Char, Prev Char, Prev Scr"),
+        keyLine("F2", "the changes so far; Del there reverts one"),
+        keyLine("Alt-F3", "closes the screen; its edits are recorded"),
+        keyLine("Ctrl-F5", "moves the window: arrows, then Enter"),
+        keyLine("Alt-X", "ends the editing: the report, then NEW.DBS"),
+        keyLine("Ctrl-C", "quits without writing NEW.DBS (asks first)"),
+        "",
+    };
+    if (field.label.empty())
+        lines.push_back("A button has the focus; the fields take " + field.range + ".");
+    else
+        lines.push_back("Field \"" + field.label + "\" takes " + field.range + ".");
+    lines.push_back("A value is recorded when its screen is left.");
+    return lines;
+}
+
+std::vector<std::string> fileDialogHelp() {
+    return {
+        "Choose the saved game to edit.",
+        "",
+        keyLine("Tab, Shift-Tab", "name line, file list, buttons"),
+        keyLine("Up / Down", "moves in the file list"),
+        keyLine("Enter", "opens the file named (a directory is entered)"),
+        keyLine("Esc", "ends the program; nothing is written"),
+        keyLine("Ctrl-F5", "moves the dialog: arrows, then Enter"),
+        "",
+        "Field \"File name\" takes the name of a saved game, or a",
+        "wildcard such as *.dbs that filters the list.",
+    };
+}
+
+std::vector<std::string> nameDialogHelp() {
+    return {
+        "Type the name of the party's first character.",
+        "",
+        keyLine("Alt-D", "confirms the name (the Done button)"),
+        keyLine("Enter", "does nothing in the name line; use Alt-D"),
+        keyLine("Tab", "to the Done button and back"),
+        keyLine("Esc", "ends the program; nothing is written"),
+        keyLine("Ctrl-F5", "moves the dialog: arrows, then Enter"),
+        "",
+        "Field \"Name\" takes at most 21 characters; case does not",
+        "matter.",
+    };
+}
+
+std::vector<std::string> changesHelp() {
+    return {
+        "Every value that differs from the saved game, in the order",
+        "NEW.DBS gets them; the open screen's edits are recorded",
+        "when it is left.",
+        "",
+        keyLine("Up / Down", "moves in the list"),
+        keyLine("Del, Alt-R", "sets the value back to the one loaded"),
+        keyLine("Alt-A", "sets every value back (asks first)"),
+        keyLine("Esc, F2", "closes the list"),
+    };
+}
+
+}  // namespace
+
+std::vector<std::string> HelpLines(std::uint16_t helpCtx, const TFocusedField& field) {
+    switch (helpCtx) {
+        case screens::hcCharScreen:
+            return charScreenHelp(field);
+        case hcFileDialog:
+            return fileDialogHelp();
+        case hcNameDialog:
+            return nameDialogHelp();
+        case hcChanges:
+            return changesHelp();
+        default:
+            return {};
+    }
+}
+
+std::unique_ptr<tui::TDialog> MakeHelpWindow(const std::vector<std::string>& lines) {
+    using namespace tui;
+    const int rows = static_cast<int>(lines.size());
+    auto window = std::make_unique<TDialog>(TRect(0, 0, kWidth, rows + 6), "Help");
+    window->options |= ofCentered;
+    window->helpCtx = hcHelp;
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    window->insert(std::make_unique<TStaticText>(TRect(2, 1, kWidth - 2, rows + 2), text));
+    const int x = (kWidth - 10) / 2;
+    window->insert(
+        std::make_unique<TButton>(TRect(x, rows + 3, x + 10, rows + 5), "O~K~", cmOK, bfDefault));
+    return window;
+}
+
+}  // namespace app
