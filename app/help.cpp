@@ -25,7 +25,7 @@ std::vector<std::string> charScreenHelp(const TFocusedField& field) {
         keyLine("Tab, Shift-Tab", "next / previous field or button"),
         keyLine("Up / Down", "previous / next value field"),
         keyLine("Enter", "presses \"Prev Char\", the marked button"),
-        keyLine("Alt-N Alt-P Alt-V", "the buttons Next Char, Prev Char, Prev Scr"),
+        keyLine("Alt-N / P / V", "the buttons Next Char, Prev Char, Prev Scr"),
         keyLine("F2", "the changes so far; Del there reverts one"),
         keyLine("Alt-F3", "closes the screen; its edits are recorded"),
         keyLine("Ctrl-F5", "moves the window: arrows, then Enter"),
@@ -47,7 +47,7 @@ std::vector<std::string> fileDialogHelp() {
         "",
         keyLine("Tab, Shift-Tab", "name line, file list, buttons"),
         keyLine("Up / Down", "moves in the file list"),
-        keyLine("Enter", "opens the file named (a directory is entered)"),
+        keyLine("Enter", "opens the file named, or enters a directory"),
         keyLine("Esc", "ends the program; nothing is written"),
         keyLine("Ctrl-F5", "moves the dialog: arrows, then Enter"),
         "",
@@ -104,15 +104,15 @@ std::vector<std::string> HelpLines(std::uint16_t helpCtx, const TFocusedField& f
 std::unique_ptr<tui::TDialog> MakeHelpWindow(const std::vector<std::string>& lines) {
     using namespace tui;
     const int rows = static_cast<int>(lines.size());
-    auto window = std::make_unique<TDialog>(TRect(0, 0, kWidth, rows + 6), "Help");
+    auto window = std::make_unique<TDialog>(TRect(0, 0, kWidth, rows + 5), "Help");
     window->options |= ofCentered;
     window->helpCtx = hcHelp;
     std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    window->insert(std::make_unique<TStaticText>(TRect(2, 1, kWidth - 2, rows + 2), text));
+    for (std::size_t i = 0; i < lines.size(); ++i) text += (i > 0 ? "\n" : "") + lines[i];
+    window->insert(std::make_unique<TStaticText>(TRect(2, 1, kWidth - 2, rows + 1), text));
     const int x = (kWidth - 10) / 2;
     window->insert(
-        std::make_unique<TButton>(TRect(x, rows + 3, x + 10, rows + 5), "O~K~", cmOK, bfDefault));
+        std::make_unique<TButton>(TRect(x, rows + 2, x + 10, rows + 4), "O~K~", cmOK, bfDefault));
     return window;
 }
 

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/changes_window.h"
 #include "savegame/change_list.h"
 #include "savegame/party_table.h"
 #include "screens/char_screen.h"
@@ -11,6 +12,7 @@
 #include "tests/support/render.h"
 #include "tests/support/screen_text.h"
 #include "tests/support/temp_dir.h"
+#include "tui/controls/input_line.h"
 #include "tui/core/keys.h"
 
 using namespace tui;
@@ -99,6 +101,11 @@ class Flow : public ::testing::Test {
         h.key(kbAltD);
     }
     bool written() const { return std::filesystem::exists("new.dbs"); }
+    // The end line after writing new.dbs here with VALUES changed.
+    std::string wroteLine(int values) const {
+        return "partyedit: wrote " + (std::filesystem::current_path() / "new.dbs").string() + " (" +
+               std::to_string(values) + (values == 1 ? " value" : " values") + " changed)";
+    }
     // new.dbs is the saved game with the one byte at offset replaced.
     void expectCopyWith(std::size_t offset, std::uint8_t value) const {
         std::vector<std::uint8_t> expected = input_;
@@ -119,6 +126,8 @@ TEST_F(Flow, CancelledFileDialogEndsTheRunWithNothingShownOrWritten) {
     EXPECT_FALSE(h.editor->FileOpened);
     EXPECT_EQ(h.backend.pending(), 0u);
     EXPECT_FALSE(written());
+    EXPECT_EQ(h.editor->EndLine(), app::TEditorApp::kNoChangesLine);
+    EXPECT_EQ(h.editor->ExitStatus, 0);
 }
 
 TEST_F(Flow, LowerCaseNameFindsThePartyAndAnEditIsWrittenToTheCopy) {
@@ -140,6 +149,8 @@ TEST_F(Flow, LowerCaseNameFindsThePartyAndAnEditIsWrittenToTheCopy) {
                                                "Changes will appear in NEW.DBS"}));
     expectCopyWith(kBase + 184, 77);
     EXPECT_EQ(readAll("party.dbs"), input_);
+    EXPECT_EQ(h.editor->EndLine(), wroteLine(1));
+    EXPECT_EQ(h.editor->ExitStatus, 0);
 }
 
 // In a locale without such letters (the C locale), a terminal that sends Alt
@@ -203,6 +214,7 @@ TEST_F(Flow, AltXWithoutEditsReportsNoChangesAndWritesNothing) {
     run(h);
     EXPECT_EQ(boxes, (std::vector<std::string>{"Checking for Changes", "No Were Changes Made"}));
     EXPECT_FALSE(written());
+    EXPECT_EQ(h.editor->EndLine(), app::TEditorApp::kNoChangesLine);
 }
 
 // A view inside the screen that counts the times it is asked whether the
@@ -311,6 +323,101 @@ TEST_F(Flow, NameLineTakesTwentyOneCharactersAndEnterDoesNotConfirm) {
     });
     h.key(kbEsc);
     run(h);
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl-C with nothing changed ends the run at once, wherever it is pressed.
+TEST_F(Flow, CtrlCWithoutChangesEndsAtOnceAsAnInterruption) {
+    for (const bool inFileDialog : {true, false}) {
+        SCOPED_TRACE(inFileDialog ? "in the file dialog" : "on the character screen");
+        EditorHarness h;
+        if (!inFileDialog) {
+            openSave(h);
+            giveName(h, "ALDRIC");
+            h.retype("0");  // item 1 as loaded: typed, but no value differs
+        }
+        h.key(kbCtrlC);
+        run(h);
+        EXPECT_EQ(h.editor->ExitStatus, 130);
+        EXPECT_EQ(h.editor->EndLine(), app::TEditorApp::kInterruptedLine);
+        EXPECT_FALSE(written());
+    }
+}
+
+// With a value changed (here only typed, not yet recorded) Ctrl-C asks; No
+// goes on editing, Yes ends without writing.
+TEST_F(Flow, CtrlCWithChangesAsksAndOnlyYesQuitsWithoutWriting) {
+    EditorHarness h;
+    std::vector<std::string> boxes;
+    openSave(h);
+    giveName(h, "ALDRIC");
+    h.retype("77");
+    h.key(kbCtrlC);
+    h.check([&] { boxes.push_back(h.boxTitle() + ": " + h.boxText()); });
+    h.key(kbAltN);
+    h.check([&] {
+        EXPECT_FALSE(h.boxShown());
+        EXPECT_EQ(h.editor->CharScreen->field(1)->text(), "77");
+    });
+    h.key(kbCtrlC);
+    h.answerBox(&boxes);  // Enter: Yes
+    run(h);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Confirm: Quit without writing NEW.DBS?",
+                                               "Quit without writing NEW.DBS?"}));
+    EXPECT_EQ(h.editor->ExitStatus, 130);
+    EXPECT_EQ(h.editor->EndLine(), app::TEditorApp::kInterruptedLine);
+    EXPECT_FALSE(written());
+}
+
+// A recorded value set back in the changes window: the copy holds the saved
+// game's byte there and only the other edit.
+TEST_F(Flow, ARevertedValueIsTheSavedGamesByteInTheCopy) {
+    EditorHarness h;
+    std::vector<std::string> boxes;
+    openSave(h);
+    giveName(h, "ALDRIC");
+    h.retype("77");  // item 1
+    h.key(kbF5);
+    h.answerBox(&boxes);
+    h.retype("5");  // Strength
+    h.key(kbF2);
+    h.key(kbDel);  // the first line: item 1
+    h.key(kbEsc);
+    h.key(kbAltX);
+    for (int i = 0; i < 3; ++i) h.answerBox(&boxes);
+    run(h);
+    EXPECT_EQ(boxes,
+              (std::vector<std::string>{"Making Change", "Making Change", "Checking for Changes",
+                                        "Changes will appear in NEW.DBS"}));
+    expectCopyWith(kBase + 368, 5);
+    EXPECT_EQ(h.editor->EndLine(), wroteLine(1));
+}
+
+// The file and the name dialogs have help of their own, and no changes to show.
+TEST_F(Flow, F1HelpsInTheFileAndNameDialogsWhereF2IsDisabled) {
+    EditorHarness h;
+    const auto expectDialogHelp = [&](const char* text) {
+        h.key(kbF1);
+        h.check([&h, text] {
+            EXPECT_NE(h.screen().find(text), std::string::npos) << h.screen();
+            EXPECT_FALSE(TView::commandEnabled(app::cmChanges));
+        });
+        h.key(kbEsc);
+        h.key(kbF2);
+        h.check([&h, text] {
+            EXPECT_EQ(h.screen().find(text), std::string::npos);
+            EXPECT_EQ(h.screen().find("Changes \u2550"), std::string::npos);
+        });
+    };
+    expectDialogHelp("wildcard such as *.dbs");
+    openSave(h);
+    expectDialogHelp("Alt-D");
+    h.key(kbEsc);  // the name dialog: the run ends
+    run(h);
+    EXPECT_FALSE(written());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "tests/support/case_name.h"
 #include "tests/support/editor_harness.h"
 #include "tests/support/screen_text.h"
+#include "tui/controls/input_line.h"
 #include "tui/core/keys.h"
 #include "tui/core/text.h"
 
@@ -270,6 +271,58 @@ TEST(CharScreen, TeardownWithAnEditedScreenOpenRecordsAndShowsNothing) {
     ASSERT_TRUE(seen);
     EXPECT_FALSE(recorded);
     EXPECT_EQ(committed, EditorHarness::sampleText(1, 1, 1));
+}
+
+}  // namespace
+
+namespace {
+
+int focusedField(const EditorHarness& h) { return h.editor->CharScreen->focusedField(); }
+
+// Up and Down, and the wheel over the fields, go round the fields of screen 5
+// (six of them) and never onto a button; the wheel elsewhere does nothing.
+TEST(CharScreen, UpDownAndTheWheelMoveRoundTheFieldsOnly) {
+    EditorHarness h;
+    screens::OpenCharScreen(*h.editor, h.editor->Session, 2, 5);
+    const TPoint overField3{kLeft + 30, fieldRow(3)};
+    const TPoint overLabel5{kLeft + 4, fieldRow(5)};
+    const TPoint overButtons{kLeft + 4, kTop + 14};
+    struct Step {
+        TEvent event;
+        int focused;
+    };
+    const Step steps[] = {
+        {TEvent::key(kbUp), 6},
+        {TEvent::key(kbDown), 1},
+        {TEvent::key(kbDown), 2},
+        {TEvent::wheel(overField3, mwDown), 3},
+        {TEvent::wheel(overLabel5, mwUp), 2},
+        {TEvent::wheel(overButtons, mwDown), 2},
+    };
+    for (const Step& s : steps) {
+        h.backend.push(s.event);
+        h.check([&h, focused = s.focused] { EXPECT_EQ(focusedField(h), focused); });
+    }
+    h.key(kbDown);
+    h.type("9");  // the field reached has its text selected
+    h.check([&] {
+        EXPECT_EQ(h.editor->CharScreen->field(3)->text(), "9");
+        EXPECT_EQ(h.editor->CharScreen->frameNote(), "0 to 100");
+    });
+    h.runLoop();
+}
+
+// 300 on screen 1 is refused when the screen is left; the field then has
+// its text selected again, so the digit typed next replaces it.
+TEST(CharScreen, AFieldRefusedByTheRangeBoxHasItsTextSelectedAgain) {
+    EditorHarness h;
+    h.openFirstScreen();
+    h.retype("300");
+    h.key(kbF3);
+    h.answerBox();  // Value not in the range 0 to 255
+    h.type("1");
+    h.check([&] { EXPECT_EQ(h.editor->CharScreen->field(1)->text(), "1"); });
+    h.runLoop();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/support/editor_harness.h"
 
+#include "app/changes_window.h"
 #include "app/navigation.h"
 #include "savegame/layout.h"
 #include "savegame/party_loader.h"
@@ -35,12 +36,16 @@ void EditorHarness::loadSampleParty() {
                                         "DELPHA", "EMRYS",   "FENELLA"};
     savegame::TSession& session = editor->Session;
     savegame::SetCharOffsets(session, 1000);
+    session.LoadedParty.Clear();
     for (int c = 1; c <= savegame::PartySize; ++c) {
         session.PartyText[c].Name = names[c - 1];
         for (int s = 1; s <= savegame::ScreenCount; ++s) {
             auto group = savegame::GroupOf(session.PartyText[c], s);
-            for (int k = 1; k <= static_cast<int>(group.size()); ++k)
+            for (int k = 1; k <= static_cast<int>(group.size()); ++k) {
                 group[static_cast<std::size_t>(k - 1)] = sampleText(c, s, k);
+                session.LoadedParty.Begin(session.CharOffset[c] + savegame::FieldOffset(s, k));
+                session.LoadedParty.Add(static_cast<std::uint8_t>(std::stoi(sampleText(c, s, k))));
+            }
         }
     }
 }
@@ -50,6 +55,7 @@ void EditorHarness::openFirstScreen() {
     editor->CurScreen = 1;
     TView::disableCommands(TCommandSet{screens::cmPrevChar, screens::cmPrevScr});
     screens::OpenCharScreen(*editor, editor->Session, 1, 1);
+    TView::enableCommand(app::cmChanges);
 }
 
 void EditorHarness::runLoop(Where where) {
