@@ -32,9 +32,13 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # The editor needs a terminal: say so before anything is installed or built.
+# Then only what the demo runs is built (the editor and the sample maker), not
+# the tests.
+DEMO_TARGETS = partyedit make_savegame
 demo:
 	@tools/demo.sh --check-terminal
-	@$(MAKE) --no-print-directory build
+	@$(MAKE) --no-print-directory configure
+	cmake --build $(BUILD) -j $(JOBS) --target $(DEMO_TARGETS)
 	tools/demo.sh $(BUILD)
 
 install: build

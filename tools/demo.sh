@@ -38,9 +38,13 @@ first=$("$generator" "$root/demo/party.dbs")
 
 cat <<TEXT
 A sample saved game is ready: demo/party.dbs.
-  - In the file dialog pick party.dbs.
+  - Enter closes the first box; in the file dialog pick party.dbs.
   - As the first character's name type: $first
-  - Edit the party; Alt-X to finish.
+    and confirm it with Alt-D (or the Done button); Enter there does nothing.
+  - On a character screen Enter presses the marked button (Prev Char);
+    Tab moves between the fields, F3 to F6 go to the other characters and screens.
+  - F1 shows the keys of the screen in front, F2 the changes made so far.
+  - Alt-X to finish.
 The result is demo/new.dbs (demo/party.dbs itself is left as it was).
 TEXT
 # The editor takes the whole screen: give the user time to read the above.
