@@ -31,13 +31,8 @@ std::string NameOf(const BadFile& f) { return f.what; }
 
 class BadSavedGame : public ::testing::TestWithParam<BadFile> {
   protected:
-    void SetUp() override {
-        original_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_.PathOf(""));
-    }
-    void TearDown() override { std::filesystem::current_path(original_); }
     testing_support::TTempDir dir_;
-    std::filesystem::path original_;
+    testing_support::TWorkingDir inDir_{dir_.Path()};
 };
 
 TEST_P(BadSavedGame, SaysNoPartyIsFoundAndWritesNothing) {

@@ -6,6 +6,7 @@
 
 #include "app/changes_window.h"
 #include "savegame/change_list.h"
+#include "savegame/layout.h"
 #include "savegame/party_table.h"
 #include "screens/char_screen.h"
 #include "tests/support/editor_harness.h"
@@ -22,24 +23,16 @@ namespace {
 
 constexpr std::size_t kBase = 1000;
 
-// A saved game of 8 KiB: filler without letters, the party at kBase.
+// A saved game of 8 KiB: filler without letters, the party at kBase with
+// items (c - 1) * 10 + (k - 1) and every other value its distance from
+// Strength, modulo 20.
 std::vector<std::uint8_t> sampleGame() {
-    std::vector<std::uint8_t> bytes(8192);
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        bytes[i] = static_cast<std::uint8_t>((i * 37) % 64);
-    const char* names[] = {"ALDRIC", "BRONWEN", "CASIMIR", "DELPHA", "EMRYS", "FENELLA"};
-    for (std::size_t c = 0; c < 6; ++c) {
-        const std::size_t block = kBase + 584 * c;
-        std::string name = names[c];
-        for (std::size_t i = 0; i < name.size(); ++i)
-            bytes[block + i] = static_cast<std::uint8_t>(name[i]);
-        bytes[block + name.size()] = 0;
-        for (std::size_t k = 0; k < 10; ++k)
-            bytes[block + 184 + 12 * k] = static_cast<std::uint8_t>(c * 10 + k);
-        for (std::size_t k = 0; k < 41; ++k)
-            bytes[block + 368 + k] = static_cast<std::uint8_t>(k % 20);
-    }
-    return bytes;
+    return EditorHarness::sampleGame(
+        8192, kBase, [](std::size_t i) { return static_cast<std::uint8_t>((i * 37) % 64); },
+        [](int c, int s, int k) {
+            if (s == 1) return static_cast<std::uint8_t>((c - 1) * 10 + (k - 1));
+            return static_cast<std::uint8_t>((savegame::FieldOffset(s, k) - 368) % 20);
+        });
 }
 
 std::vector<std::uint8_t> readAll(const std::string& path) {
@@ -79,13 +72,7 @@ const std::vector<std::string> kNameDialog = test::ScreenRows(R"(
 // The whole editing flow in a folder of its own holding party.dbs.
 class Flow : public ::testing::Test {
   protected:
-    void SetUp() override {
-        original_ = std::filesystem::current_path();
-        input_ = sampleGame();
-        dir_.WriteFile("party.dbs", input_);
-        std::filesystem::current_path(dir_.PathOf(""));
-    }
-    void TearDown() override { std::filesystem::current_path(original_); }
+    void SetUp() override { dir_.WriteFile("party.dbs", input_); }
 
     // Runs the flow to its end, collecting the text of every box answered with answerBox.
     void run(EditorHarness& h) {
@@ -114,8 +101,8 @@ class Flow : public ::testing::Test {
     }
 
     testing_support::TTempDir dir_;
-    std::filesystem::path original_;
-    std::vector<std::uint8_t> input_;
+    testing_support::TWorkingDir inDir_{dir_.Path()};
+    std::vector<std::uint8_t> input_ = sampleGame();
 };
 
 TEST_F(Flow, CancelledFileDialogEndsTheRunWithNothingShownOrWritten) {

@@ -36,14 +36,11 @@ class TFirstReadFails : public rt::PosixFileOps {
 class ReadRetryTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        original_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_.PathOf(""));
         std::vector<std::uint8_t> bytes(5000, 0);
         bytes[1000] = 'A';
         bytes[1001] = 'B';
         dir_.WriteFile("game.dbs", bytes);
     }
-    void TearDown() override { std::filesystem::current_path(original_); }
     // Chooses game.dbs and types the first name; the search reads the file.
     void ChooseAndSearch(EditorHarness& h) {
         h.editor->Session.SaveFile.SetFileOps(ops_);
@@ -58,7 +55,7 @@ class ReadRetryTest : public ::testing::Test {
     }
 
     testing_support::TTempDir dir_;
-    std::filesystem::path original_;
+    testing_support::TWorkingDir inDir_{dir_.Path()};
     TFirstReadFails ops_;
 };
 

@@ -33,21 +33,13 @@ constexpr unsigned long kDefaultEvents = 100000;
 constexpr std::size_t kBase = 2000;
 
 std::vector<std::uint8_t> game(std::mt19937& rng) {
-    std::vector<std::uint8_t> bytes(kBase + 3329 + 500);
-    for (auto& b : bytes) b = static_cast<std::uint8_t>(rng() % 64);
-    const char* names[] = {"ALDRIC", "BRONWEN", "CASIMIR", "DELPHA", "EMRYS", "FENELLA"};
-    for (int c = 1; c <= 6; ++c) {
-        const std::size_t block = kBase + 584 * static_cast<std::size_t>(c - 1);
-        const std::string n = names[c - 1];
-        std::copy(n.begin(), n.end(), bytes.begin() + static_cast<long>(block));
-        bytes[block + n.size()] = 0;
-        for (int s = 1; s <= 6; ++s)
-            for (int k = 1; k <= savegame::FieldCount(s); ++k)
-                bytes[block + static_cast<std::size_t>(savegame::FieldOffset(s, k))] =
-                    static_cast<std::uint8_t>(rng() %
-                                              static_cast<unsigned>(savegame::FieldMaximum(s) + 1));
-    }
-    return bytes;
+    return EditorHarness::sampleGame(
+        kBase + 3329 + 500, kBase,
+        [&](std::size_t) { return static_cast<std::uint8_t>(rng() % 64); },
+        [&](int, int s, int) {
+            return static_cast<std::uint8_t>(rng() %
+                                             static_cast<unsigned>(savegame::FieldMaximum(s) + 1));
+        });
 }
 
 // The value of the environment variable NAME (a decimal number), or FALLBACK when unset.
@@ -125,10 +117,9 @@ TEST(Soak, RandomEventsKeepEveryInvariantAndTheCopyExact) {
     const unsigned long events = FromEnvironment("SOAK_EVENTS", kDefaultEvents);
     std::mt19937 rng(static_cast<std::mt19937::result_type>(seed));
     testing_support::TTempDir dir;
-    const auto original = std::filesystem::current_path();
     const std::vector<std::uint8_t> input = game(rng);
     dir.WriteFile("party.dbs", input);
-    std::filesystem::current_path(dir.PathOf(""));
+    const testing_support::TWorkingDir inDir(dir.Path());
 
     EditorHarness h;
     h.type("party.dbs");
@@ -161,7 +152,6 @@ TEST(Soak, RandomEventsKeepEveryInvariantAndTheCopyExact) {
     h.check(finish);
     // The finishing steps run until the flow is over; the last of them is left.
     const bool ended = h.runFlow(EditorHarness::Leftover::allowed);
-    std::filesystem::current_path(original);
     ASSERT_TRUE(ended) << "the run did not end (seed " << seed << "):\n" << h.screen();
 
     std::vector<std::uint8_t> expected = input;

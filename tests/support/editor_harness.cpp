@@ -31,14 +31,37 @@ std::string EditorHarness::sampleText(int charNo, int screen, int k) {
     return std::to_string((charNo * 7 + screen * 5 + k) % (max + 1));
 }
 
-void EditorHarness::loadSampleParty() {
+std::string EditorHarness::sampleName(int charNo) {
     static const char* const names[] = {"ALDRIC", "BRONWEN", "CASIMIR",
                                         "DELPHA", "EMRYS",   "FENELLA"};
+    return names[charNo - 1];
+}
+
+std::vector<std::uint8_t> EditorHarness::sampleGame(
+    std::size_t size, std::size_t base, const std::function<std::uint8_t(std::size_t)>& filler,
+    const std::function<std::uint8_t(int, int, int)>& value) {
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = filler(i);
+    for (int c = 1; c <= savegame::PartySize; ++c) {
+        const std::size_t block =
+            base + static_cast<std::size_t>(savegame::CharBlockSize * (c - 1));
+        const std::string name = sampleName(c);
+        std::copy(name.begin(), name.end(), bytes.begin() + static_cast<std::ptrdiff_t>(block));
+        bytes[block + name.size()] = 0;
+        for (int s = 1; s <= savegame::ScreenCount; ++s)
+            for (int k = 1; k <= savegame::FieldCount(s); ++k)
+                bytes[block + static_cast<std::size_t>(savegame::FieldOffset(s, k))] =
+                    value(c, s, k);
+    }
+    return bytes;
+}
+
+void EditorHarness::loadSampleParty() {
     savegame::TSession& session = editor->Session;
     savegame::SetCharOffsets(session, 1000);
     session.LoadedParty.Clear();
     for (int c = 1; c <= savegame::PartySize; ++c) {
-        session.PartyText[c].Name = names[c - 1];
+        session.PartyText[c].Name = sampleName(c);
         for (int s = 1; s <= savegame::ScreenCount; ++s) {
             auto group = savegame::GroupOf(session.PartyText[c], s);
             for (int k = 1; k <= static_cast<int>(group.size()); ++k) {

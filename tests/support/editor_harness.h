@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,6 +21,14 @@ class EditorHarness : public ScriptedTerminal {
     void loadSampleParty();
     // The text the sample party holds for a value.
     static std::string sampleText(int charNo, int screen, int k);
+    // The sample party's names, ALDRIC to FENELLA, by character 1..6.
+    static std::string sampleName(int charNo);
+    // A saved game of SIZE bytes for the whole flow: FILLER(offset) at every
+    // offset, the sample party's names (each ended by a 0) at BASE, and
+    // value k of screen s of character c set to VALUE(c, s, k).
+    static std::vector<std::uint8_t> sampleGame(
+        std::size_t size, std::size_t base, const std::function<std::uint8_t(std::size_t)>& filler,
+        const std::function<std::uint8_t(int, int, int)>& value);
 
     // Opens a screen the way the flow does for the first one.
     void openFirstScreen();

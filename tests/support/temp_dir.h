@@ -49,4 +49,23 @@ class TTempDir {
     std::filesystem::path path_;
 };
 
+// Makes DIR the working directory for as long as the object lives; the one
+// before comes back when it goes.
+class TWorkingDir {
+  public:
+    explicit TWorkingDir(const std::filesystem::path& dir)
+        : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(dir);
+    }
+    ~TWorkingDir() {
+        std::error_code ignored;
+        std::filesystem::current_path(previous_, ignored);
+    }
+    TWorkingDir(const TWorkingDir&) = delete;
+    TWorkingDir& operator=(const TWorkingDir&) = delete;
+
+  private:
+    std::filesystem::path previous_;
+};
+
 }  // namespace testing_support
