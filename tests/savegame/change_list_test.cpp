@@ -142,6 +142,25 @@ TEST_F(FilledChangeList, DoneEmptiesAndTheListStaysUsable) {
     EXPECT_TRUE(list.AtEnd());
 }
 
+TEST_F(FilledChangeList, AMoveTakesTheRecordsAndTheCursorAndLeavesTheSourceEmpty) {
+    list.Next();
+    TChangeList moved(std::move(list));
+    EXPECT_EQ(moved.Next().Offset, 500);
+    EXPECT_EQ(moved.Count(), 3u);
+    EXPECT_TRUE(list.AtEnd());
+    EXPECT_EQ(list.Count(), 0u);
+    list.Insert({42, 4});
+    EXPECT_EQ(Walk(list), (std::vector<std::pair<std::int32_t, int>>{{42, 4}}));
+
+    TChangeList assigned;
+    assigned.Insert({7, 7});
+    assigned = std::move(moved);
+    EXPECT_EQ(Walk(assigned),
+              (std::vector<std::pair<std::int32_t, int>>{{200, 2}, {500, 5}, {800, 8}}));
+    EXPECT_TRUE(moved.AtEnd());
+    EXPECT_EQ(moved.Count(), 0u);
+}
+
 TEST(ChangeList, StartsAtTheEndAndOneEntryIsWalkedOnce) {
     TChangeList list;
     list.Init();
