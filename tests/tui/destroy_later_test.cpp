@@ -83,14 +83,16 @@ TEST(DestroyLater, TheViewIsHiddenAtOnceAndDestroyedAfterTheEventEvenAcrossAModa
 }
 
 // Several views asked to go during one event all go after it, in the order
-// they were asked.
-TEST(DestroyLater, EveryViewAskedDuringOneEventGoesAfterIt) {
+// they were first asked, each once however often it was asked.
+TEST(DestroyLater, EveryViewAskedDuringOneEventGoesAfterItOnce) {
     TwoWindows h;
+    // Asked before the event reaches it, and once more by itself.
+    h.backend.then([&] { h.app.destroyLater(h.above); });
     h.backend.push(TEvent::broadcast(cmLeave));
     h.backend.then([&] { h.log.push_back("next event"); });
     h.runScript();
-    EXPECT_EQ(h.log, (std::vector<std::string>{"below hidden", "above hidden", "below destroyed",
-                                               "above destroyed", "next event"}));
+    EXPECT_EQ(h.log, (std::vector<std::string>{"below hidden", "above hidden", "above destroyed",
+                                               "below destroyed", "next event"}));
     EXPECT_TRUE(h.app.deskTop->children().empty());
     EXPECT_EQ(h.app.deskTop->current, nullptr);
 }

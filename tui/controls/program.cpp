@@ -202,7 +202,9 @@ TWindow* TProgram::insertWindow(std::unique_ptr<TWindow> window) {
 
 void TProgram::destroyLater(TView* view) {
     view->hide();
-    leaving_.push_back(view);
+    // Asked twice during one event, it still goes once.
+    if (std::find(leaving_.begin(), leaving_.end(), view) == leaving_.end())
+        leaving_.push_back(view);
 }
 
 void TProgram::afterEvent() {
