@@ -46,7 +46,8 @@ inline constexpr std::array<TExitStatus, 7> ExitStatusTable{{
      "where the help is)"},
     {kExitBadChange, kExitBadChange,
      "set: a CHANGE names no character or field, or its value is out of range"},
-    {kExitNoInput, kExitNoInput, "a saved game is missing, unreadable or not a regular file"},
+    {kExitNoInput, kExitNoInput,
+     "a saved game is missing, unreadable, not a regular file, or of 2 GiB or more"},
     {kExitWrite, kExitWrite,
      "set: the output could not be written (an earlier file of that name is kept); any command: "
      "standard output could not be written (\"partyedit: write error: REASON\")"},

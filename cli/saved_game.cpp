@@ -11,7 +11,6 @@
 #include "cli/exit_status.h"
 #include "savegame/layout.h"
 #include "savegame/party_loader.h"
-#include "savegame/party_places.h"
 #include "savegame/recording.h"
 
 namespace cli {
@@ -24,19 +23,20 @@ namespace {
     throw TCliError(kExitNoInput, path + ": " + problem);
 }
 
-// Opens PATH as the saved game FILE, at its first byte.
-void OpenSaveFile(rt::TByteFile& file, const std::string& path) {
+}  // namespace
+
+void OpenSavedGame(rt::TByteFile& file, const std::string& path) {
     CheckSavedGame(path);
     file.Assign(path);
     file.Reset();
 }
 
-}  // namespace
-
 void CheckSavedGame(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) FailInput(path, std::strerror(errno));
     if (!S_ISREG(info.st_mode)) FailInput(path, "not a regular file");
+    // Offsets in a saved game are 32-bit.
+    if (info.st_size >= rt::TByteFile::kMaxSize) FailInput(path, "too large: 2 GiB or more");
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) FailInput(path, std::strerror(errno));
     ::close(fd);
@@ -54,7 +54,7 @@ TParty ReadParty(const std::string& path, const std::string& name) {
     TParty party;
     TSession& session = party.session;
     session.SaveFileName = path;
-    OpenSaveFile(session.SaveFile, path);
+    OpenSavedGame(session.SaveFile, path);
     session.FirstName = name;
     UpcaseStr(session.FirstName);
     if (!LocateParty(session)) {
@@ -63,24 +63,6 @@ TParty ReadParty(const std::string& path, const std::string& name) {
     SetCharOffsets(session, session.PartyBase);
     LoadParty(session);
     return party;
-}
-
-std::vector<TPartyPlace> ReadPartyPlaces(const std::string& path) {
-    rt::TByteFile file;
-    OpenSaveFile(file, path);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(file.FileSize()));
-    file.BlockRead(bytes);
-    std::vector<TPartyPlace> places;
-    for (const std::int32_t base : PartyPlaces(bytes)) {
-        TPartyPlace place{base, {}};
-        for (int i = 1; i <= PartySize; ++i) {
-            file.Seek(base + CharBlockSize * (i - 1));
-            place.names.push_back(ReadName(file));
-        }
-        places.push_back(std::move(place));
-    }
-    file.Close();
-    return places;
 }
 
 }  // namespace cli

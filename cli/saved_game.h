@@ -3,7 +3,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "savegame/session.h"
 
@@ -29,13 +28,8 @@ struct TParty {
 // stays open on the file, for the copy to be made from it as it was loaded.
 TParty ReadParty(const std::string& path, const std::string& name);
 
-// A place where a party could stand, with the names read there.
-struct TPartyPlace {
-    std::int32_t base = 0;
-    std::vector<std::string> names;
-};
-
-// Every such place in the file, in ascending order.
-std::vector<TPartyPlace> ReadPartyPlaces(const std::string& path);
+// Opens PATH as FILE for reading, at its first byte; throws TCliError as
+// CheckSavedGame does.
+void OpenSavedGame(rt::TByteFile& file, const std::string& path);
 
 }  // namespace cli

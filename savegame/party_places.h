@@ -1,8 +1,14 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
+
+namespace rt {
+class TByteFile;
+}
 
 namespace savegame {
 
@@ -11,5 +17,19 @@ namespace savegame {
 // first name not the tail of a longer run of letters, and the whole party
 // (PartyExtent bytes) inside BYTES. In ascending order.
 std::vector<std::int32_t> PartyPlaces(std::span<const std::uint8_t> bytes);
+
+// The first such offset from FROM on and before TO, or TO (at most the
+// last offset with the whole party inside BYTES, plus one) when there is
+// none. Allocates nothing, so that a walk of a mapped file may be cut short
+// in it.
+std::size_t NextPartyPlace(std::span<const std::uint8_t> bytes, std::size_t from, std::size_t to);
+
+// Calls FOUND with each place of PartyPlaces in FILE (open for reading), in
+// ascending order, as soon as it is found, with the file's position free
+// for FOUND to use. The file is walked through a mapping as the search for a
+// name is, its pages dropped again behind the walk, or read a stretch at a
+// time where it cannot be mapped: the memory used does not grow with the
+// file. A file shortened meanwhile ends the program with error 100.
+void WalkPartyPlaces(rt::TByteFile& file, const std::function<void(std::int32_t)>& found);
 
 }  // namespace savegame

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "runtime/byte_file.h"
+#include "runtime/file_ops.h"
 #include "savegame/layout.h"
+#include "tests/support/temp_dir.h"
 
 namespace savegame {
 namespace {
@@ -56,6 +60,59 @@ TEST(PartyPlaces, ABlockWithoutANameIsNoParty) {
     PutParty(bytes, 100, "AB");
     bytes[100 + 3 * CharBlockSize] = 'a';  // the fourth name starts with a small letter
     EXPECT_TRUE(PartyPlaces(bytes).empty());
+}
+
+// The system's calls, except that no file may be mapped.
+class NoMappingOps : public rt::PosixFileOps {
+  public:
+    int Map(int, std::size_t, const void*&) override { return -ENODEV; }
+};
+
+// Over three stretches of the walk, with so many places that they come in
+// several batches: the walk of a file finds what PartyPlaces finds in its
+// bytes, mapped or read, while FOUND moves the file's position.
+TEST(WalkPartyPlaces, FindsWhatPartyPlacesFindsMappedOrRead) {
+    std::vector<std::uint8_t> bytes((std::size_t{3} << 20) + 777);
+    std::mt19937 random(7);
+    const std::uint8_t alphabet[] = {'A', 'a', 0};
+    for (std::uint8_t& b : bytes) b = alphabet[random() % 3];
+    // Parties at both sides of where the stretches of the walk meet, one
+    // after a letter (no party there).
+    constexpr std::size_t kMiB = std::size_t{1} << 20;
+    for (const std::size_t base : {kMiB - 2, kMiB, 2 * kMiB - 1, 2 * kMiB + 1}) {
+        bytes[base - 1] = base == kMiB ? 'A' : 0;
+        for (int i = 0; i < PartySize; ++i) {
+            bytes[base + static_cast<std::size_t>(CharBlockSize * i)] = 'A';
+        }
+    }
+    const std::vector<std::int32_t> expected = PartyPlaces(bytes);
+    ASSERT_GT(expected.size(), 2000u);  // in several batches
+
+    testing_support::TTempDir dir;
+    const std::string path = dir.WriteFile("dense.dbs", bytes);
+    NoMappingOps noMapping;
+    for (rt::TFileOps* ops : {&rt::SystemFileOps(), static_cast<rt::TFileOps*>(&noMapping)}) {
+        SCOPED_TRACE(ops == &noMapping ? "read" : "mapped");
+        rt::TByteFile file;
+        file.SetFileOps(*ops);
+        file.Assign(path);
+        file.Reset();
+        std::vector<std::int32_t> found;
+        WalkPartyPlaces(file, [&](std::int32_t base) {
+            found.push_back(base);
+            file.Seek(base);
+            EXPECT_EQ(file.Read(), 'A');
+        });
+        EXPECT_EQ(found, expected);
+    }
+}
+
+TEST(WalkPartyPlaces, AFileTooShortForAPartyHasNone) {
+    testing_support::TTempDir dir;
+    rt::TByteFile file;
+    file.Assign(dir.WriteFile("short.dbs", std::vector<std::uint8_t>(PartyExtent - 1, 'A')));
+    file.Reset();
+    WalkPartyPlaces(file, [](std::int32_t base) { ADD_FAILURE() << "a place at " << base; });
 }
 
 }  // namespace
