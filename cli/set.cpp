@@ -7,6 +7,7 @@
 #include "cli/cli_error.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
+#include "cli/write_copy.h"
 #include "savegame/party_table.h"
 #include "savegame/patched_copy.h"
 #include "text/utf8.h"
@@ -28,21 +29,18 @@ struct TPending {
     std::uint8_t value;
 };
 
-// Writes SOURCE, the saved game as it was loaded, with PATCH (in ascending
-// offsets) to TARGET by the editor's writer.
-void WriteCopy(const rt::TByteFile& source, const std::vector<TChange>& patch,
+}  // namespace
+
+void WriteCopy(const TSession& session, const std::vector<TChange>& patch,
                const std::filesystem::path& target) {
-    const TCopyOutcome outcome = CopyWithPatches(source, patch, target.parent_path().string(),
-                                                 target.filename().string(), source.FileOps());
-    if (outcome.step == TCopyStep::SourceChanged) {
-        throw TCliError(kExitWrite, source.Name() + ": changed on disk while it was read");
-    }
+    const rt::TByteFile& source = session.SaveFile;
+    const TCopyOutcome outcome =
+        CopyWithPatches(source, &session.LoadedParty, patch, target.parent_path().string(),
+                        target.filename().string(), source.FileOps());
     if (!outcome.ok) {
         throw TCliError(kExitWrite, DescribeCopyProblem(outcome, source.Name(), target.string()));
     }
 }
-
-}  // namespace
 
 int RunSet(const TSetOptions& options) {
     std::vector<TChangeArgument> changes;
@@ -82,7 +80,7 @@ int RunSet(const TSetOptions& options) {
     } else if (options.dryRun) {
         std::cout << "dry run, nothing written: " << Count(patch.size()) << '\n';
     } else {
-        WriteCopy(party.session.SaveFile, patch, target);
+        WriteCopy(party.session, patch, target);
         std::cout << "wrote " << utf8::escape(options.output) << ": " << Count(patch.size())
                   << '\n';
     }

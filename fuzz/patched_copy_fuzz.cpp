@@ -151,7 +151,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // editor's writer then copies again, as here).
     savegame::TCopyOutcome outcome;
     do {
-        outcome = savegame::CopyWithPatches(sourceFile, changes, dir.path, kTarget, posixOps);
+        outcome =
+            savegame::CopyWithPatches(sourceFile, nullptr, changes, dir.path, kTarget, posixOps);
     } while (outcome.step == savegame::TCopyStep::Interrupted);
     Require(outcome.ok);
     Require(outcome.error == 0);

@@ -1,12 +1,36 @@
 #include "runtime/file_ops.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
 
 namespace rt {
+
+namespace {
+
+// A write past the file-size limit (ulimit -f) fails with EFBIG and raises
+// SIGXFSZ as well. Where that signal is held, as while a copy is made, the
+// one the write raised is taken back: the failure is reported as such.
+template <typename Result>
+Result WithoutFileSizeSignal(Result result) {
+    if (result != -EFBIG) return result;
+    sigset_t blocked;
+    if (sigprocmask(SIG_BLOCK, nullptr, &blocked) != 0 || sigismember(&blocked, SIGXFSZ) != 1) {
+        return result;
+    }
+    sigset_t fileSize;
+    sigemptyset(&fileSize);
+    sigaddset(&fileSize, SIGXFSZ);
+    const timespec now{};
+    while (sigtimedwait(&fileSize, nullptr, &now) < 0 && errno == EINTR) {
+    }
+    return result;
+}
+
+}  // namespace
 
 int PosixFileOps::Open(const std::string& path, int flags, mode_t mode) {
     return RetryOnInterrupt([&] { return ::open(path.c_str(), flags, mode); });
@@ -17,12 +41,13 @@ ssize_t PosixFileOps::Pread(int fd, void* buf, std::size_t count, std::int64_t o
 }
 
 ssize_t PosixFileOps::Write(int fd, const void* buf, std::size_t count) {
-    return RetryOnInterrupt([&] { return ::write(fd, buf, count); });
+    return WithoutFileSizeSignal(RetryOnInterrupt([&] { return ::write(fd, buf, count); }));
 }
 
 ssize_t PosixFileOps::CopyRange(int in, std::int64_t offset, int out, std::size_t count) {
     loff_t from = offset;
-    return RetryOnInterrupt([&] { return ::copy_file_range(in, &from, out, nullptr, count, 0); });
+    return WithoutFileSizeSignal(
+        RetryOnInterrupt([&] { return ::copy_file_range(in, &from, out, nullptr, count, 0); }));
 }
 
 int PosixFileOps::StartWriteback(int fd, std::int64_t offset, std::int64_t count) {
@@ -32,6 +57,19 @@ int PosixFileOps::StartWriteback(int fd, std::int64_t offset, std::int64_t count
 
 int PosixFileOps::Fstat(int fd, struct stat& info) {
     return RetryOnInterrupt([&] { return ::fstat(fd, &info); });
+}
+
+int PosixFileOps::Stat(const std::string& path, struct stat& info) {
+    return RetryOnInterrupt([&] { return ::stat(path.c_str(), &info); });
+}
+
+int PosixFileOps::TakeModeAndOwner(int fd, const struct stat& like) {
+    // The owner first: a change of owner clears the set-user-ID bits. Where
+    // it is not permitted the new file stays the user's, without those bits.
+    const bool owned =
+        RetryOnInterrupt([&] { return ::fchown(fd, like.st_uid, like.st_gid); }) == 0;
+    const mode_t mode = like.st_mode & (owned ? 07777 : 01777);
+    return RetryOnInterrupt([&] { return ::fchmod(fd, mode); });
 }
 
 int PosixFileOps::SetBlocking(int fd) {

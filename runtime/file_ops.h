@@ -14,13 +14,20 @@
 
 namespace rt {
 
-// Runs CALL again while a signal interrupts it; a failure gives -errno.
+// How often a call interrupted by a signal is made again before EINTR counts
+// as its failure (a stream of signals must not keep the program in one call).
+inline constexpr int kMaxInterruptions = 100;
+
+// Runs CALL again while a signal interrupts it, at most kMaxInterruptions
+// times; a failure gives -errno.
 template <typename Call>
 auto RetryOnInterrupt(Call call) -> decltype(call()) {
-    for (;;) {
+    for (int interruptions = 0;; ++interruptions) {
         auto result = call();
         if (result >= 0) return result;
-        if (errno != EINTR) return static_cast<decltype(result)>(-errno);
+        if (errno != EINTR || interruptions == kMaxInterruptions) {
+            return static_cast<decltype(result)>(-errno);
+        }
     }
 }
 
@@ -33,7 +40,9 @@ class TFileOps {
     // Bytes read from OFFSET on (0 at the end), or -errno. May return fewer
     // than asked. The descriptor's own position is left alone.
     virtual ssize_t Pread(int fd, void* buf, std::size_t count, std::int64_t offset) = 0;
-    // Bytes written at the descriptor's position, or -errno. May return fewer than asked.
+    // Bytes written at the descriptor's position, or -errno. May return fewer
+    // than asked. Past the file-size limit: -EFBIG (and the limit's signal,
+    // where it is held, taken back: it ends nothing).
     virtual ssize_t Write(int fd, const void* buf, std::size_t count) = 0;
     // Copies COUNT bytes of IN from OFFSET on to OUT at its position, inside
     // the kernel (sharing the disk's blocks where the file system can).
@@ -47,6 +56,11 @@ class TFileOps {
     virtual int StartWriteback(int fd, std::int64_t offset, std::int64_t count) = 0;
     // 0, or -errno.
     virtual int Fstat(int fd, struct stat& info) = 0;
+    // Of the file PATH names (a symbolic link followed). 0, or -errno.
+    virtual int Stat(const std::string& path, struct stat& info) = 0;
+    // Gives FD the permission bits of LIKE and, where the process may, its
+    // owner and group. 0, or -errno when the permission bits could not be set.
+    virtual int TakeModeAndOwner(int fd, const struct stat& like) = 0;
     // Clears O_NONBLOCK. 0, or -errno.
     virtual int SetBlocking(int fd) = 0;
     virtual int Fsync(int fd) = 0;
@@ -70,6 +84,8 @@ class PosixFileOps : public TFileOps {
     ssize_t CopyRange(int in, std::int64_t offset, int out, std::size_t count) override;
     int StartWriteback(int fd, std::int64_t offset, std::int64_t count) override;
     int Fstat(int fd, struct stat& info) override;
+    int Stat(const std::string& path, struct stat& info) override;
+    int TakeModeAndOwner(int fd, const struct stat& like) override;
     int SetBlocking(int fd) override;
     int Fsync(int fd) override;
     int Close(int fd) override;

@@ -1,29 +1,89 @@
 #include "runtime/signal_deferral.h"
 
+#include <limits.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+
+#include "runtime/fatal_signals.h"
+
 namespace rt {
 
 namespace {
-constexpr int kHeldSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM,
-                                SIGALRM, SIGUSR1, SIGUSR2, SIGPIPE};
+
+// What the crash handler needs, ready before it can run.
+char gCrashPath[PATH_MAX];
+std::atomic<bool> gCrashPathSet{false};
+struct sigaction gReplaced[NSIG];
+bool gHandling[NSIG] = {};
+
+bool IsIgnored(int sig) {
+    struct sigaction current {};
+    return sigaction(sig, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+           current.sa_handler == SIG_IGN;
+}
+
+void OnCrash(int sig, siginfo_t* info, void*) {
+    if (gCrashPathSet.exchange(false)) ::unlink(gCrashPath);
+    // The action that was there before takes over: one sent by another
+    // process (or by raise/abort) is sent again for it, and a fault of an
+    // instruction recurs when the handler returns.
+    sigaction(sig, &gReplaced[sig], nullptr);
+    gHandling[sig] = false;
+    if (info == nullptr || info->si_code <= 0) raise(sig);
+}
+
+void HandleCrash(int sig) {
+    if (sig <= 0 || sig >= NSIG || gHandling[sig]) return;
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESTART;
+    action.sa_sigaction = OnCrash;
+    gHandling[sig] = sigaction(sig, &action, &gReplaced[sig]) == 0;
+}
+
 }  // namespace
 
 TSignalDeferral::TSignalDeferral() {
     sigemptyset(&held_);
-    for (const int sig : kHeldSignals) sigaddset(&held_, sig);
-    sigprocmask(SIG_BLOCK, &held_, &previous_);
+    sigprocmask(SIG_BLOCK, nullptr, &previous_);
+    ForEachFatalSignal([this](int sig) {
+        if (IsIgnored(sig) || sigismember(&previous_, sig) == 1) return;
+        if (IsCrashSignal(sig)) {
+            HandleCrash(sig);
+        } else {
+            sigaddset(&held_, sig);
+        }
+    });
+    sigprocmask(SIG_BLOCK, &held_, nullptr);
 }
 
-TSignalDeferral::~TSignalDeferral() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+TSignalDeferral::~TSignalDeferral() {
+    gCrashPathSet = false;
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (gHandling[sig]) sigaction(sig, &gReplaced[sig], nullptr);
+        gHandling[sig] = false;
+    }
+    sigprocmask(SIG_SETMASK, &previous_, nullptr);
+}
 
 bool TSignalDeferral::Pending() const {
     sigset_t pending;
     sigemptyset(&pending);
     sigpending(&pending);
-    for (const int sig : kHeldSignals) {
-        // One that was held already before is not ours to act on.
-        if (sigismember(&pending, sig) == 1 && sigismember(&previous_, sig) != 1) return true;
-    }
-    return false;
+    bool waiting = false;
+    ForEachFatalSignal([&](int sig) {
+        waiting = waiting || (sigismember(&held_, sig) == 1 && sigismember(&pending, sig) == 1);
+    });
+    return waiting;
+}
+
+void TSignalDeferral::RemoveOnCrash(const std::string& path) {
+    gCrashPathSet = false;
+    if (path.empty() || path.size() >= sizeof gCrashPath) return;
+    std::memcpy(gCrashPath, path.c_str(), path.size() + 1);
+    gCrashPathSet = true;
 }
 
 }  // namespace rt

@@ -2,14 +2,24 @@
 
 #include <signal.h>
 
+#include <string>
+
 namespace rt {
 
-// Holds back the signals that end the program from outside (SIGHUP, SIGINT,
-// SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGPIPE) while it lives, so
-// that work which leaves a file half made can clean up before the program
-// ends. The work asks Pending() between its steps and stops when it is true;
-// when the deferral ends, a signal that came meanwhile takes its course (the
-// installed handler or the default action). Crash signals are never held.
+// Keeps the signals that would end the program (the list in fatal_signals.h)
+// from doing so while it lives, so that work which leaves a file half made
+// can clean up first:
+// - Those that come from outside (SIGINT, SIGTERM, SIGHUP, SIGPROF, SIGXFSZ,
+//   the real-time ones, ...) are held back. The work asks Pending() between
+//   its steps and stops when it is true; when the deferral ends, a signal
+//   that came meanwhile takes its course (the installed handler or the
+//   default action).
+// - The crash signals (SIGSEGV, SIGABRT, ...) cannot wait: the kernel ends
+//   the process at once when one it raises is held. They are handled
+//   instead: the file named by RemoveOnCrash is removed, and the signal
+//   goes on to the action that was installed before.
+// A signal that is ignored when the deferral starts stays ignored, and one
+// that is already blocked stays blocked (and is not ours to act on).
 class TSignalDeferral {
   public:
     TSignalDeferral();
@@ -19,6 +29,10 @@ class TSignalDeferral {
 
     // A held-back signal is waiting.
     bool Pending() const;
+
+    // A crash from now on removes PATH first; an empty PATH: nothing. PATH
+    // is copied; a longer one than the system allows is not kept.
+    void RemoveOnCrash(const std::string& path);
 
   private:
     sigset_t held_;

@@ -14,16 +14,21 @@ std::optional<std::uint8_t> TLoadRecord::ByteAt(std::int64_t offset) const {
     return std::nullopt;
 }
 
-bool TLoadRecord::MatchesSaveFile(rt::TByteFile& file) const {
-    if (file.SizeOnDisk() != file.FileSize()) return false;
-    file.DropCache();
+int TLoadRecord::CompareWith(rt::TFileOps& ops, int fd) const {
     std::vector<std::uint8_t> now;
     for (const TRun& run : runs_) {
-        file.Seek(static_cast<std::int32_t>(run.offset));
         now.resize(run.bytes.size());
-        if (file.BlockRead(now) != now.size() || now != run.bytes) return false;
+        std::size_t got = 0;
+        while (got < now.size()) {
+            const ssize_t n = ops.Pread(fd, now.data() + got, now.size() - got,
+                                        run.offset + static_cast<std::int64_t>(got));
+            if (n < 0) return static_cast<int>(n);
+            if (n == 0) return 0;
+            got += static_cast<std::size_t>(n);
+        }
+        if (now != run.bytes) return 0;
     }
-    return true;
+    return 1;
 }
 
 }  // namespace savegame

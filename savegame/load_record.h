@@ -4,7 +4,7 @@
 #include <optional>
 #include <vector>
 
-#include "runtime/byte_file.h"
+#include "runtime/file_ops.h"
 
 namespace savegame {
 
@@ -21,9 +21,10 @@ class TLoadRecord {
     // The byte read at OFFSET, or none when nothing was read there.
     std::optional<std::uint8_t> ByteAt(std::int64_t offset) const;
 
-    // True when FILE, the saved game the runs were read from, has the size
-    // it had when it was opened and every run reads the same from the disk now.
-    bool MatchesSaveFile(rt::TByteFile& file) const;
+    // Reads every run from the open file FD through OPS (by offset) and
+    // compares: 1 when each reads the same as it did, 0 when one differs or
+    // the file ends before it, -errno when a read fails.
+    int CompareWith(rt::TFileOps& ops, int fd) const;
 
   private:
     struct TRun {

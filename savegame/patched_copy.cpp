@@ -18,10 +18,13 @@ namespace savegame {
 
 namespace {
 
-constexpr const char* kTarget = kCopyName;
 // Small enough for the processor's cache, large enough for few system calls.
 constexpr std::size_t kBlockSize = std::size_t{128} << 10;
 constexpr int kTempAttempts = 100;
+constexpr std::size_t kSuffixLength = 6;
+// How often a copy stopped by a signal the program then handled (without
+// ending) is begun again before the interruption counts as its failure.
+constexpr int kMaxInterruptedCopies = 8;
 
 TCopyOutcome Failure(TCopyStep step, int error) { return {false, error, step}; }
 
@@ -41,7 +44,7 @@ std::string RandomSuffix() {
     x ^= x >> 29;
     static constexpr char kAlphabet[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    std::string suffix(6, ' ');
+    std::string suffix(kSuffixLength, ' ');
     for (char& c : suffix) {
         c = kAlphabet[x % (sizeof kAlphabet - 1)];
         x /= sizeof kAlphabet - 1;
@@ -49,13 +52,28 @@ std::string RandomSuffix() {
     return suffix;
 }
 
+// ".TARGET.XXXXXX"; SHORT: no longer than TARGET itself (the end of its name
+// makes room for the rest), for a name at the file system's limit.
+std::string TempName(const std::string& target, bool shortName) {
+    constexpr std::size_t kAdded = 2 + kSuffixLength;
+    const std::size_t keep =
+        shortName ? std::max<std::size_t>(target.size(), kAdded + 1) - kAdded : target.size();
+    return "." + target.substr(0, keep) + "." + RandomSuffix();
+}
+
 // Creates DIR/.TARGET.XXXXXX, never reusing an existing file. The mode is that
 // of any new file: 0666 less the umask.
 int CreateTemp(rt::TFileOps& ops, const std::string& dir, const std::string& target,
                std::string& path) {
     int fd = -EEXIST;
-    for (int attempt = 0; attempt < kTempAttempts && fd == -EEXIST; ++attempt) {
-        path = JoinPath(dir, "." + target + "." + RandomSuffix());
+    bool shortName = false;
+    for (int attempt = 0; attempt < kTempAttempts && (fd == -EEXIST || fd == -ENAMETOOLONG);
+         ++attempt) {
+        if (fd == -ENAMETOOLONG) {
+            if (shortName) break;
+            shortName = true;
+        }
+        path = JoinPath(dir, TempName(target, shortName));
         fd = ops.Open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     }
     return fd;
@@ -125,12 +143,7 @@ class TTransfer {
             if (const TCopyOutcome o = CopyAsIs(block.begin); !o.ok) return o;
             if (const TCopyOutcome o = CopyThroughBuffer(block.end); !o.ok) return o;
         }
-        if (const TCopyOutcome o = CopyAsIs(size_); !o.ok) return o;
-        // A file that grew while it was copied is not the one that was loaded either.
-        struct stat info {};
-        if (const int r = ops_.Fstat(in_, info); r < 0) return Failure(TCopyStep::Read, -r);
-        if (info.st_size != size_) return Failure(TCopyStep::SourceChanged, 0);
-        return {};
+        return CopyAsIs(size_);
     }
 
   private:
@@ -210,6 +223,70 @@ class TTransfer {
     bool kernel_ = true;
 };
 
+// Whether the saved game, read through IN, still is what was copied: the
+// SIZE it had when opened (one that grew or shrank meanwhile is not the one
+// that was loaded) and the bytes LOADED recorded. Asked once the copy is
+// made, so a change at any moment before it shows.
+TCopyOutcome CheckSourceUnchanged(rt::TFileOps& ops, int in, std::int64_t size,
+                                  const TLoadRecord* loaded) {
+    struct stat info {};
+    if (const int r = ops.Fstat(in, info); r < 0) return Failure(TCopyStep::Read, -r);
+    if (info.st_size != size) return Failure(TCopyStep::SourceChanged, 0);
+    const int same = loaded != nullptr ? loaded->CompareWith(ops, in) : 1;
+    if (same < 0) return Failure(TCopyStep::Read, -same);
+    if (same == 0) return Failure(TCopyStep::SourceChanged, 0);
+    return {};
+}
+
+// Everything up to and with the rename, while the signals are held.
+TCopyOutcome ReplaceTarget(const rt::TByteFile& source, const TLoadRecord* loaded,
+                           const std::vector<TChange>& changes, const std::string& dir,
+                           const std::string& target, rt::TFileOps& ops,
+                           const rt::TProgress& progress) {
+    // A signal that would end the program waits until the temporary file is
+    // renamed or gone; the copy stops early for it and leaves the target alone.
+    rt::TSignalDeferral signals;
+    const std::string path = JoinPath(dir, target);
+    struct stat existing {};
+    const int found = ops.Stat(path, existing);
+    if (found == 0 && !S_ISREG(existing.st_mode)) {
+        return Failure(TCopyStep::TargetNotRegular, S_ISDIR(existing.st_mode) ? EISDIR : 0);
+    }
+    if (found < 0 && found != -ENOENT) return Failure(TCopyStep::CreateTemp, -found);
+
+    std::string temp;
+    const int out = CreateTemp(ops, dir, target, temp);
+    if (out < 0) return Failure(TCopyStep::CreateTemp, -out);
+    signals.RemoveOnCrash(temp);
+
+    TCopyOutcome outcome;
+    if (found == 0) {
+        if (const int r = ops.TakeModeAndOwner(out, existing); r < 0) {
+            outcome = Failure(TCopyStep::CreateTemp, -r);
+        }
+    }
+    if (outcome.ok) {
+        outcome =
+            TTransfer(ops, source.Descriptor(), source.FileSize(), out, changes, progress, signals)
+                .Run();
+    }
+    if (outcome.ok) {
+        if (const int r = ops.Fsync(out); r < 0) outcome = Failure(TCopyStep::SyncFile, -r);
+    }
+    if (outcome.ok) {
+        outcome = CheckSourceUnchanged(ops, source.Descriptor(), source.FileSize(), loaded);
+    }
+    if (outcome.ok && signals.Pending()) outcome = Failure(TCopyStep::Interrupted, EINTR);
+    if (const int r = ops.Close(out); r < 0 && outcome.ok) {
+        outcome = Failure(TCopyStep::CloseFile, -r);
+    }
+    if (outcome.ok) {
+        if (const int r = ops.Rename(temp, path); r < 0) outcome = Failure(TCopyStep::Rename, -r);
+    }
+    if (!outcome.ok) ops.Unlink(temp);
+    return outcome;
+}
+
 bool IsReadStep(TCopyStep step) { return step == TCopyStep::Read; }
 
 // The run-time error for an errno without a classic number of its own.
@@ -226,42 +303,20 @@ int FallbackCode(TCopyStep step) {
     }
 }
 
-[[noreturn]] void SaveFileChanged(const TSession& session, const TCopyHooks& hooks) {
-    if (hooks.notice) hooks.notice(kSaveFileChangedNotice);
+[[noreturn]] void SaveFileChanged(const TSession& session, const TCopyHooks& hooks,
+                                  const TCopyOutcome& outcome) {
+    if (hooks.notice) hooks.notice(DescribeCopyProblem(outcome, session.SaveFileName, kCopyName));
     rt::RunError(rt::kDiskReadError, session.SaveFileName);
 }
 
 }  // namespace
 
-TCopyOutcome CopyWithPatches(const rt::TByteFile& source, const std::vector<TChange>& changes,
-                             const std::string& dir, const std::string& target, rt::TFileOps& ops,
+TCopyOutcome CopyWithPatches(const rt::TByteFile& source, const TLoadRecord* loaded,
+                             const std::vector<TChange>& changes, const std::string& dir,
+                             const std::string& target, rt::TFileOps& ops,
                              const rt::TProgress& progress) {
-    // A signal that would end the program waits until the temporary file is
-    // renamed or gone; the copy stops early for it and leaves the target alone.
-    const rt::TSignalDeferral signals;
-    std::string temp;
-    const int out = CreateTemp(ops, dir, target, temp);
-    if (out < 0) return Failure(TCopyStep::CreateTemp, -out);
-
-    TCopyOutcome outcome =
-        TTransfer(ops, source.Descriptor(), source.FileSize(), out, changes, progress, signals)
-            .Run();
-    if (outcome.ok) {
-        if (const int r = ops.Fsync(out); r < 0) outcome = Failure(TCopyStep::SyncFile, -r);
-    }
-    if (outcome.ok && signals.Pending()) outcome = Failure(TCopyStep::Interrupted, EINTR);
-    if (const int r = ops.Close(out); r < 0 && outcome.ok) {
-        outcome = Failure(TCopyStep::CloseFile, -r);
-    }
-    if (outcome.ok) {
-        if (const int r = ops.Rename(temp, JoinPath(dir, target)); r < 0) {
-            outcome = Failure(TCopyStep::Rename, -r);
-        }
-    }
-    if (!outcome.ok) {
-        ops.Unlink(temp);
-        return outcome;
-    }
+    const TCopyOutcome outcome = ReplaceTarget(source, loaded, changes, dir, target, ops, progress);
+    if (!outcome.ok) return outcome;
     if (const int r = ops.SyncDir(dir.empty() ? "." : dir); r < 0) {
         return Failure(TCopyStep::SyncDir, -r);
     }
@@ -270,8 +325,14 @@ TCopyOutcome CopyWithPatches(const rt::TByteFile& source, const std::vector<TCha
 
 std::string DescribeCopyProblem(const TCopyOutcome& outcome, const std::string& source,
                                 const std::string& target) {
-    const std::string problem = rt::DescribeErrno(outcome.error);
-    return problem + (IsReadStep(outcome.step) ? " reading " + source : " writing " + target);
+    if (outcome.step == TCopyStep::SourceChanged) {
+        return "The saved game changed on disk since it was loaded; " + target + " was not written";
+    }
+    if (outcome.step == TCopyStep::TargetNotRegular && outcome.error == 0) {
+        return target + " is not a regular file; it was left as it is";
+    }
+    return rt::DescribeErrno(outcome.error) +
+           (IsReadStep(outcome.step) ? " reading " + source : " writing " + target);
 }
 
 void WritePatchedCopy(TSession& session, const TCopyHooks& hooks) {
@@ -280,23 +341,24 @@ void WritePatchedCopy(TSession& session, const TCopyHooks& hooks) {
     while (!session.Changes.AtEnd()) snapshot.push_back(session.Changes.Next());
 
     rt::TFileOps& ops = hooks.ops != nullptr ? *hooks.ops : session.SaveFile.FileOps();
-    if (!session.LoadedParty.MatchesSaveFile(session.SaveFile)) SaveFileChanged(session, hooks);
-    for (;;) {
-        const TCopyOutcome outcome =
-            CopyWithPatches(session.SaveFile, snapshot, ".", kTarget, ops, hooks.progress);
+    for (int interrupted = 0;;) {
+        const TCopyOutcome outcome = CopyWithPatches(session.SaveFile, &session.LoadedParty,
+                                                     snapshot, ".", kCopyName, ops, hooks.progress);
         if (outcome.ok) return;
-        if (outcome.step == TCopyStep::SourceChanged) SaveFileChanged(session, hooks);
+        if (outcome.step == TCopyStep::SourceChanged) SaveFileChanged(session, hooks, outcome);
         // The signal has been handled without ending the program: copy again.
-        if (outcome.step == TCopyStep::Interrupted) continue;
+        if (outcome.step == TCopyStep::Interrupted && ++interrupted <= kMaxInterruptedCopies) {
+            continue;
+        }
         const auto problem = [&] {
-            return DescribeCopyProblem(outcome, session.SaveFileName, kTarget);
+            return DescribeCopyProblem(outcome, session.SaveFileName, kCopyName);
         };
         const bool retry = hooks.askRetry
                                ? rt::IsCriticalDiskError(outcome.error) && hooks.askRetry(problem())
                                : rt::AskRetry(outcome.error, problem);
         if (retry) continue;
         rt::RunError(rt::ErrorCodeFromErrno(outcome.error, FallbackCode(outcome.step)),
-                     IsReadStep(outcome.step) ? session.SaveFileName : std::string(kTarget));
+                     IsReadStep(outcome.step) ? session.SaveFileName : std::string(kCopyName));
     }
 }
 

@@ -15,27 +15,31 @@
 #include "runtime/file_ops.h"
 #include "runtime/progress.h"
 #include "savegame/change_list.h"
+#include "savegame/load_record.h"
 #include "savegame/session.h"
 
 namespace savegame {
 
 // The stage of the copy that failed.
 enum class TCopyStep {
-    None,           // nothing failed
-    CreateTemp,     // creating the temporary file
-    Read,           // reading the saved game
-    SourceChanged,  // the saved game no longer has the size it had when opened
-    Write,          // writing the temporary file
-    SyncFile,       // syncing the temporary file
-    CloseFile,      // closing the temporary file
-    Rename,         // renaming the temporary file to the target
-    SyncDir,        // syncing the directory after the rename
-    Interrupted,    // a signal that ends the program came before the rename
+    None,              // nothing failed
+    TargetNotRegular,  // the target is there and is not a regular file (a device, a FIFO)
+    CreateTemp,        // creating the temporary file
+    Read,              // reading the saved game
+    SourceChanged,     // the saved game no longer has the size or the party it had when loaded
+    Write,             // writing the temporary file
+    SyncFile,          // syncing the temporary file
+    CloseFile,         // closing the temporary file
+    Rename,            // renaming the temporary file to the target
+    SyncDir,           // syncing the directory after the rename
+    Interrupted,       // a signal that ends the program came before the rename
 };
 
 struct TCopyOutcome {
     bool ok = true;
-    int error = 0;  // the errno of the failure, 0 on success and for SourceChanged
+    // The errno of the failure: 0 on success and for SourceChanged; for
+    // TargetNotRegular EISDIR (a directory) or 0 (anything else).
+    int error = 0;
     TCopyStep step = TCopyStep::None;
 };
 
@@ -43,30 +47,41 @@ struct TCopyOutcome {
 // descriptor) to DIR/TARGET, each byte at a recorded offset replaced by the
 // recorded value. CHANGES are in ascending offset order, as the change list
 // keeps them; of several entries for one offset the first counts, and entries
-// outside the source change nothing. On failure the temporary file is gone and
-// an existing DIR/TARGET is untouched (unless only the final directory sync
-// failed, when the new file is already in place). Signals that end the program
-// from outside (SIGINT, SIGTERM, SIGHUP, SIGQUIT ...) are held back while the
-// temporary file exists: one that comes stops the copy, the temporary file is
+// outside the source change nothing.
+//
+// A TARGET that is there and is not a regular file (or a symbolic link to
+// one) is refused before anything is written. The copy is written to a
+// temporary file beside the target (a name that fits wherever the target's
+// does), which takes the mode of the target it replaces (and, where the
+// process may, its owner and group) and is synced and renamed over it; a new
+// target gets the mode of any new file. Once the copy is made, and before the
+// rename, SOURCE must still have its size and, when LOADED is given, the
+// bytes LOADED recorded (SourceChanged otherwise): the copy holds nothing that
+// was not loaded.
+//
+// On failure the temporary file is gone and an existing DIR/TARGET is
+// untouched (unless only the final directory sync failed, when the new file
+// is already in place). Every signal that would end the program is held back
+// (or, for a crash, handled) while the temporary file exists
+// (rt::TSignalDeferral): one that comes stops the copy, the temporary file is
 // removed, and the signal takes its course when this returns.
 //
 // The stretches without a change are copied inside the kernel (TFileOps::
 // CopyRange) where it agrees to, the rest block by block; PROGRESS hears of
 // the bytes copied.
-TCopyOutcome CopyWithPatches(const rt::TByteFile& source, const std::vector<TChange>& changes,
-                             const std::string& dir, const std::string& target, rt::TFileOps& ops,
+TCopyOutcome CopyWithPatches(const rt::TByteFile& source, const TLoadRecord* loaded,
+                             const std::vector<TChange>& changes, const std::string& dir,
+                             const std::string& target, rt::TFileOps& ops,
                              const rt::TProgress& progress = {});
 
-// The line the Retry/Cancel prompt shows, e.g. "Disk is full writing new.dbs".
+// The line that tells of a failed copy, e.g. "Disk is full writing new.dbs"
+// (also what the Retry/Cancel prompt shows), or "The saved game changed on
+// disk since it was loaded; new.dbs was not written".
 std::string DescribeCopyProblem(const TCopyOutcome& outcome, const std::string& source,
                                 const std::string& target);
 
 // The name of the copy, made in the current directory.
 inline constexpr const char* kCopyName = "new.dbs";
-
-// The box shown when the saved game is no longer what was loaded.
-inline constexpr const char* kSaveFileChangedNotice =
-    "The saved game changed on disk since it was loaded; new.dbs was not written";
 
 struct TCopyHooks {
     // Asked after a critical disk error with the problem's description;
@@ -82,11 +97,12 @@ struct TCopyHooks {
 };
 
 // Writes "new.dbs" in the current directory from the session's SaveFile
-// (still open since the party was loaded) and its recorded Changes (walked
-// once from the cursor, which stands at the head). When the saved game no longer has the
-// size or the party bytes it had when loaded, nothing is written: the notice
-// says so and the program ends with run-time error 100. Any other failure
-// that is not retried ends the program with its run-time error.
+// (still open since the party was loaded), LoadedParty and the recorded
+// Changes (walked once from the cursor, which stands at the head). When the
+// saved game no longer has the size or the party bytes it had when loaded,
+// nothing is written: the notice says so and the program ends with run-time
+// error 100. A new.dbs that is not a regular file ends it with 5. Any other
+// failure that is not retried ends the program with its run-time error.
 void WritePatchedCopy(TSession& session, const TCopyHooks& hooks);
 
 }  // namespace savegame

@@ -222,6 +222,11 @@ const std::vector<TCase> kCases = {
      74,
      "MIRELDA Strength: 5 -> 18 (offset 1368)\n",
      "partyedit: Is a directory writing sub\n"},
+    {"SetOverAFifo",
+     {"set", "party.dbs", "MIRELDA", "1.Strength=18", "-o", "fifo.dbs"},
+     74,
+     "MIRELDA Strength: 5 -> 18 (offset 1368)\n",
+     "partyedit: fifo.dbs is not a regular file; it was left as it is\n"},
 
     // show and diff (the JSON forms are tested apart).
     {"DiffOfAFileWithItselfIsEmpty", {"diff", "party.dbs", "party.dbs", "mirelda"}, 0, "", ""},

@@ -1,12 +1,20 @@
-// set on a full disk: one line naming the output, exit 74, and the earlier
-// copy left as it was.
+// set where the output cannot be written: one line naming the output, exit
+// 74, and what was there left as it was.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 #include <string>
 
+#include "cli/cli_error.h"
+#include "cli/saved_game.h"
+#include "cli/write_copy.h"
+#include "runtime/file_ops.h"
 #include "tests/cli/saved_games.h"
 #include "tests/support/run_program.h"
 
@@ -64,6 +72,103 @@ TEST(SetOnAFullDisk, ReportsTheOutputAndKeepsTheEarlierCopy) {
         ++files;
     }
     EXPECT_EQ(files, 1u) << "a temporary file was left on the disk";
+}
+
+const std::vector<std::string> kSetStrength = {PARTYEDIT_BINARY, "set",           "party.dbs",
+                                               "MIRELDA",        "1.Strength=18", "-o"};
+
+std::vector<std::string> SetStrengthTo(const std::string& output) {
+    std::vector<std::string> argv = kSetStrength;
+    argv.push_back(output);
+    return argv;
+}
+
+TEST(SetOntoAFileThatIsNotRegular, RefusesItAndLeavesItAsItIs) {
+    const struct {
+        const char* name;
+        bool (*make)(const char* path);
+    } cases[] = {
+        {"a link to /dev/null", [](const char* path) { return ::symlink("/dev/null", path) == 0; }},
+        {"a device node (as root)",
+         [](const char* path) {
+             return ::mknod(path, S_IFCHR | 0666, ::makedev(1, 7)) == 0;  // /dev/full's
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TSavedGames games;
+        const std::filesystem::path out = games.Dir() / "out.dbs";
+        if (!c.make(out.c_str())) continue;
+        struct stat before {};
+        ASSERT_EQ(::lstat(out.c_str(), &before), 0);
+
+        const TRunResult run = RunProgram(SetStrengthTo("out.dbs"), games.Dir());
+
+        EXPECT_EQ(run.status, 74);
+        EXPECT_EQ(run.err, "partyedit: out.dbs is not a regular file; it was left as it is\n");
+        struct stat after {};
+        ASSERT_EQ(::lstat(out.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_EQ(after.st_rdev, before.st_rdev);
+    }
+}
+
+TEST(SetUnderAFileSizeLimit, ReportsTheOutputAndKeepsTheEarlierCopy) {
+    // ulimit -f (in blocks of 512 or 1024 bytes): the copy of 6000 bytes is
+    // stopped at 2 or 4 KiB, and SIGXFSZ must not end the program.
+    TSavedGames games;
+    const TBytes earlier(1500, 0x5A);
+    games.Write("new.dbs", earlier);
+    std::string command = "ulimit -f 4 && exec";
+    for (const std::string& arg : SetStrengthTo("new.dbs")) command += " '" + arg + "'";
+
+    const TRunResult run = RunProgram({"/bin/sh", "-c", command}, games.Dir());
+
+    EXPECT_EQ(run.status, 74);
+    EXPECT_EQ(run.err, "partyedit: Disk is full writing new.dbs\n");
+    EXPECT_EQ(ReadFileBytes(games.Dir() / "new.dbs"), earlier);
+    EXPECT_EQ(games.Contents().size(), games.Initial().size() + 1) << "a temporary file was left";
+}
+
+// The real calls; while the copy is synced, a value of the party is written
+// into the saved game in place.
+class TChangeWhileSyncing : public rt::PosixFileOps {
+  public:
+    explicit TChangeWhileSyncing(std::filesystem::path game) : game_(std::move(game)) {}
+    int Fsync(int fd) override {
+        std::fstream file(game_, std::ios::in | std::ios::out | std::ios::binary);
+        file.seekp(1368);
+        file.put(99);
+        return PosixFileOps::Fsync(fd);
+    }
+
+  private:
+    std::filesystem::path game_;
+};
+
+TEST(SetWhileTheSavedGameChanges, WritesNothing) {
+    TSavedGames games;
+    const std::string output = (games.Dir() / "out.dbs").string();
+    cli::TParty party = cli::ReadParty((games.Dir() / "party.dbs").string(), "MIRELDA");
+    TChangeWhileSyncing ops(games.Dir() / "party.dbs");
+    party.session.SaveFile.SetFileOps(ops);
+
+    int code = 0;
+    std::string message;
+    try {
+        cli::WriteCopy(party.session, {{1952, 18}}, output);
+    } catch (const cli::TCliError& error) {
+        code = error.code();
+        message = error.what();
+    }
+    party.session.SaveFile.Close();
+
+    EXPECT_EQ(code, 74);
+    EXPECT_EQ(message,
+              "The saved game changed on disk since it was loaded; " + output + " was not written");
+    EXPECT_FALSE(std::filesystem::exists(output));
+    EXPECT_EQ(games.Contents().size(), games.Initial().size()) << "a temporary file was left";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The copy is made only from the saved game as it was loaded: a file that was
 // cut short, emptied or changed in the party's bytes meanwhile gets a box and
 // run-time error 100, and new.dbs stays as it was.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -133,6 +134,72 @@ TEST_F(ChangedOnDiskTest, SavedGameCutShortDuringTheCopyIsNotCopied) {
                 "box: The saved game changed on disk");
     EXPECT_EQ(ReadFileBytes("new.dbs"), kPrevious);
     EXPECT_TRUE(TempLeftovers(".").empty());
+}
+
+// The real calls; at one moment of the copy, a byte of the last character
+// is written into the saved game in place (as `dd conv=notrunc` would).
+class TChangeAtOps : public rt::PosixFileOps {
+  public:
+    enum class TMoment { CreatingTheTemp, FirstWrite, LastWrite, Syncing };
+    explicit TChangeAtOps(TMoment moment) : moment_(moment) {}
+
+    int Open(const std::string& path, int flags, mode_t mode) override {
+        if ((flags & O_CREAT) != 0) ChangeAt(TMoment::CreatingTheTemp);
+        return PosixFileOps::Open(path, flags, mode);
+    }
+    ssize_t Write(int fd, const void* buf, std::size_t count) override {
+        ChangeAt(TMoment::FirstWrite);
+        return PosixFileOps::Write(fd, buf, count);
+    }
+    ssize_t CopyRange(int in, std::int64_t offset, int out, std::size_t count) override {
+        // The unchanged stretch after the party is the last one copied.
+        const ssize_t copied = PosixFileOps::CopyRange(in, offset, out, count);
+        if (offset + copied >= static_cast<std::int64_t>(kGame.size()))
+            ChangeAt(TMoment::LastWrite);
+        return copied;
+    }
+    int Fsync(int fd) override {
+        ChangeAt(TMoment::Syncing);
+        return PosixFileOps::Fsync(fd);
+    }
+
+  private:
+    void ChangeAt(TMoment moment) {
+        if (moment != moment_ || done_) return;
+        done_ = true;
+        const std::size_t at = kBase + 5 * savegame::CharBlockSize + savegame::FieldOffset(2, 3);
+        Overwrite("save.dbs", at, static_cast<unsigned char>(kGame[at] ^ 0x40));
+    }
+
+    TMoment moment_;
+    bool done_ = false;
+};
+
+TEST_F(ChangedOnDiskTest, PartyChangedAtAnyMomentOfTheCopyIsNotCopied) {
+    using TMoment = TChangeAtOps::TMoment;
+    const struct {
+        const char* name;
+        TMoment moment;
+    } cases[] = {{"as the temporary file is made", TMoment::CreatingTheTemp},
+                 {"at the first write", TMoment::FirstWrite},
+                 {"after the last stretch", TMoment::LastWrite},
+                 {"while the copy is synced", TMoment::Syncing}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes("save.dbs", kGame);
+        WriteFileBytes("new.dbs", kPrevious);
+        LoadAndRecord({{kBase + savegame::FieldOffset(2, 1), 18}});
+        TChangeAtOps ops(c.moment);
+        TCopyHooks hooks = NoticeOnStderr();
+        hooks.ops = &ops;
+
+        EXPECT_EXIT(savegame::WritePatchedCopy(session, hooks), ::testing::ExitedWithCode(100),
+                    "box: The saved game changed on disk since it was loaded; new.dbs was not "
+                    "written\nRuntime error 100 at save.dbs\\.");
+        EXPECT_EQ(ReadFileBytes("new.dbs"), kPrevious);
+        EXPECT_TRUE(TempLeftovers(".").empty());
+        session.SaveFile.Close();
+    }
 }
 
 }  // namespace

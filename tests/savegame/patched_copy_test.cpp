@@ -1,6 +1,7 @@
 #include "savegame/patched_copy.h"
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -43,7 +44,7 @@ rt::TByteFile OpenSource(const std::string& path) {
 }
 
 TCopyOutcome Copy(const std::vector<TChange>& changes, rt::TFileOps& ops) {
-    return CopyWithPatches(OpenSource("save.dbs"), changes, ".", "new.dbs", ops);
+    return CopyWithPatches(OpenSource("save.dbs"), nullptr, changes, ".", "new.dbs", ops);
 }
 
 TCopyOutcome Copy(const std::vector<TChange>& changes) {
@@ -158,11 +159,12 @@ TEST_F(PatchedCopyTest, ProgressIsHeardUpToTheWholeFileAndWritebackStartsEarly) 
         SCOPED_TRACE(kernel ? "kernel copy" : "block copy");
         KernelCopyOps ops(EXDEV, kernel ? 1 << 30 : 0);
         std::vector<std::int64_t> heard;
-        const auto outcome = CopyWithPatches(OpenSource("save.dbs"), {{5, 1}}, ".", "new.dbs", ops,
-                                             [&](std::int64_t done, std::int64_t total) {
-                                                 EXPECT_EQ(total, 40 << 20);
-                                                 heard.push_back(done);
-                                             });
+        const auto outcome =
+            CopyWithPatches(OpenSource("save.dbs"), nullptr, {{5, 1}}, ".", "new.dbs", ops,
+                            [&](std::int64_t done, std::int64_t total) {
+                                EXPECT_EQ(total, 40 << 20);
+                                heard.push_back(done);
+                            });
         ASSERT_TRUE(outcome.ok);
         EXPECT_EQ(ReadFileBytes("new.dbs"), PatchByteByByte(source, {{5, 1}}));
         EXPECT_GT(ops.writebacks, 0) << "a failed writeback hint changes nothing";
@@ -355,7 +357,7 @@ TEST_F(PatchedCopyTest, FullDiskIsReportedAndRetryWorksOnceThereIsRoom) {
 
     PosixFileOps ops;
     const TCopyOutcome outcome =
-        CopyWithPatches(OpenSource("../save.dbs"), changes, ".", "new.dbs", ops);
+        CopyWithPatches(OpenSource("../save.dbs"), nullptr, changes, ".", "new.dbs", ops);
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.error, ENOSPC);
     EXPECT_EQ(ReadFileBytes("new.dbs"), kPrevious);
@@ -396,6 +398,7 @@ TEST_F(PatchedCopyTest, NewCopyGetsTheModeOfANewFile) {
     WriteFileBytes("save.dbs", kSource);
     ::chmod("save.dbs", 0600);  // the saved game's own mode is not copied
     for (const mode_t mask : {mode_t{022}, mode_t{027}}) {
+        fs::remove("new.dbs");
         const mode_t previous = ::umask(mask);
         const bool ok = Copy({}).ok;
         ::umask(previous);
@@ -403,6 +406,99 @@ TEST_F(PatchedCopyTest, NewCopyGetsTheModeOfANewFile) {
         struct stat st {};
         ASSERT_EQ(::stat("new.dbs", &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0666 & ~mask);
+    }
+}
+
+TEST_F(PatchedCopyTest, ReplacedCopyKeepsItsModeAndOwner) {
+    WriteFileBytes("save.dbs", kSource);
+    // As root the owner and group are kept as well; any user keeps the mode.
+    const bool root = ::geteuid() == 0;
+    const uid_t owner = root ? 1234 : ::geteuid();
+    const gid_t group = root ? 5678 : ::getegid();
+    for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0604}, mode_t{0444}}) {
+        SCOPED_TRACE("mode " + std::to_string(mode));
+        WriteFileBytes("new.dbs", kPrevious);
+        ASSERT_EQ(::chown("new.dbs", owner, group), 0);
+        ASSERT_EQ(::chmod("new.dbs", mode), 0);
+
+        ASSERT_TRUE(Copy({{1, 1}}).ok);
+
+        struct stat st {};
+        ASSERT_EQ(::stat("new.dbs", &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        EXPECT_EQ(st.st_uid, owner);
+        EXPECT_EQ(st.st_gid, group);
+        EXPECT_EQ(ReadFileBytes("new.dbs"), PatchByteByByte(kSource, {{1, 1}}));
+    }
+}
+
+TEST_F(PatchedCopyTest, TargetThatIsNotARegularFileIsLeftAsItIs) {
+    WriteFileBytes("save.dbs", kSource);
+    const struct {
+        const char* name;
+        bool (*make)();
+        int error;
+    } cases[] = {
+        {"a FIFO", [] { return ::mkfifo("new.dbs", 0644) == 0; }, 0},
+        {"a link to a device", [] { return ::symlink("/dev/null", "new.dbs") == 0; }, 0},
+        {"a device node (as root)",
+         [] { return ::mknod("new.dbs", S_IFCHR | 0666, ::makedev(1, 3)) == 0; }, 0},
+        {"a directory", [] { return ::mkdir("new.dbs", 0755) == 0; }, EISDIR},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.make()) continue;  // a device node needs root
+        struct stat before {};
+        ASSERT_EQ(::lstat("new.dbs", &before), 0);
+        FailingOps ops(TCopyStep::CreateTemp, EIO);
+
+        const TCopyOutcome outcome = Copy({{1, 1}}, ops);
+
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.step, TCopyStep::TargetNotRegular);
+        EXPECT_EQ(outcome.error, c.error);
+        EXPECT_EQ(ops.failures(), 0) << "no temporary file may be made";
+        struct stat after {};
+        ASSERT_EQ(::lstat("new.dbs", &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        EXPECT_TRUE(TempLeftovers(".").empty());
+        fs::remove("new.dbs");
+    }
+}
+
+TEST_F(PatchedCopyTest, EditorRefusesANewDbsThatIsNotARegularFile) {
+    WriteFileBytes("save.dbs", kSource);
+    OpenSaveFile("save.dbs");
+    ASSERT_EQ(::mkfifo("new.dbs", 0644), 0);
+    RecordChanges(session, {{0, 1}});
+
+    EXPECT_EXIT(savegame::WritePatchedCopy(session, {}), ::testing::ExitedWithCode(5),
+                "Runtime error 5 at new.dbs\\.");
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status("new.dbs")));
+    EXPECT_TRUE(TempLeftovers(".").empty());
+}
+
+TEST_F(PatchedCopyTest, TemporaryNameFitsWhereverTheTargetsNameFits) {
+    // 255 bytes is the longest name most file systems take; the usual
+    // temporary name adds eight.
+    WriteFileBytes("save.dbs", kSource);
+    for (const std::size_t length : {std::size_t{1}, std::size_t{200}, std::size_t{247},
+                                     std::size_t{248}, std::size_t{251}, std::size_t{255}}) {
+        SCOPED_TRACE("a name of " + std::to_string(length) + " bytes");
+        const std::string target(length, 'n');
+        for (const bool earlier : {false, true}) {
+            if (earlier) WriteFileBytes(target, kPrevious);
+            PosixFileOps ops;
+            const TCopyOutcome outcome =
+                CopyWithPatches(OpenSource("save.dbs"), nullptr, {{2, 2}}, ".", target, ops);
+            EXPECT_TRUE(outcome.ok) << "errno " << outcome.error;
+            EXPECT_EQ(ReadFileBytes(target), PatchByteByByte(kSource, {{2, 2}}));
+        }
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(".")) ++entries;
+        EXPECT_EQ(entries, 2u) << "a temporary file was left";
+        fs::remove(target);
     }
 }
 

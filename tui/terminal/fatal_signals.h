@@ -7,10 +7,9 @@
 // and how other code takes part in it.
 //
 // From TNcursesBackend::start() to its shutdown the backend handles every
-// signal whose default action ends the process (SIGHUP, SIGINT, SIGQUIT,
-// SIGTERM, SIGPIPE, SIGALRM, SIGUSR1, SIGUSR2, the crash signals SIGSEGV,
-// SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS, the resource signals and
-// the real-time ones) and std::terminate. Its handler
+// signal whose default action ends the process (the one list of them is
+// rt::ForEachFatalSignal, runtime/fatal_signals.h; one that was ignored when
+// the backend started stays ignored) and std::terminate. Its handler
 //   1. calls the hooks added below;
 //   2. puts the terminal back (prepared bytes written with write(2), the
 //      terminal modes found at start set again with tcsetattr), then writes

@@ -14,6 +14,7 @@
 #include <exception>
 #include <string_view>
 
+#include "runtime/fatal_signals.h"
 #include "tui/terminal/fatal_signals.h"
 #include "tui/terminal/terminal_modes.h"
 
@@ -32,22 +33,6 @@ int gWakeWrite = -1;
 termios gFoundTermios{};
 char gRestore[512];  // bytes that take the terminal out of curses mode
 std::size_t gRestoreLength = 0;
-
-// The signals whose default action ends the process and which can be caught.
-// The real-time signals, which end it too, are added from SIGRTMIN to SIGRTMAX.
-constexpr int kFatalSignals[] = {
-    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
-    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
-#endif
-#ifdef SIGIO
-    SIGIO,
-#endif
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-};
 
 struct sigaction gOldActions[NSIG];
 bool gInstalled[NSIG] = {};
@@ -133,6 +118,12 @@ void onResizeSignal(int) {
     wake();
 }
 
+bool isIgnored(int sig) {
+    struct sigaction current {};
+    return sigaction(sig, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+           current.sa_handler == SIG_IGN;
+}
+
 void install(int sig, void (*handler)(int), void (*action)(int, siginfo_t*, void*)) {
     if (sig <= 0 || sig >= NSIG || gInstalled[sig]) return;
     struct sigaction sa {};
@@ -205,8 +196,11 @@ void installSignals() {
     }
     install(SIGTSTP, onSuspendSignal, nullptr);
     install(SIGWINCH, onResizeSignal, nullptr);
-    for (const int sig : kFatalSignals) install(sig, nullptr, onFatalSignal);
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) install(sig, nullptr, onFatalSignal);
+    rt::ForEachFatalSignal([](int sig) {
+        // One ignored when the program started (nohup, a background job's
+        // SIGINT) stays ignored: it ends nothing, so there is nothing to restore.
+        if (!isIgnored(sig)) install(sig, nullptr, onFatalSignal);
+    });
     gOldTerminate = std::set_terminate(onTerminate);
 }
 

@@ -375,6 +375,28 @@ INSTANTIATE_TEST_SUITE_P(
                     FatalCase{SIGRTMIN, "RTMIN", false}),
     [](const testing::TestParamInfo<FatalCase>& param) { return std::string(param.param.name); });
 
+// A signal that was ignored when the program started (nohup) ends nothing
+// while the backend runs either.
+TEST(NcursesBackendPty, SignalIgnoredBeforeTheStartStaysIgnored) {
+    PtyChild child({30, 10}, [](int report) {
+        signal(SIGHUP, SIG_IGN);
+        runThen(report, [report] {
+            struct sigaction hup {};
+            sigaction(SIGHUP, nullptr, &hup);
+            say(report, hup.sa_handler == SIG_IGN ? "HUP ignored" : "HUP handled");
+        });
+    });
+    ASSERT_TRUE(child.started());
+    const std::string modeBefore = child.report();
+    ASSERT_EQ(child.report(), "ready");
+    EXPECT_EQ(child.report(), "HUP ignored");
+    ASSERT_EQ(kill(child.pid(), SIGHUP), 0);
+    ASSERT_EQ(kill(child.pid(), SIGTERM), 0);
+    termios after{};
+    expectEndedBy(child.wait(&after), SIGTERM);
+    expectRestored(child, after, modeBefore);
+}
+
 // A real crash (not a sent signal) and an uncaught exception restore the
 // terminal too, and end as they would without the backend.
 TEST(NcursesBackendPty, CrashAndUncaughtExceptionRestoreTheTerminal) {

@@ -1,0 +1,43 @@
+#pragma once
+// The signals whose default action ends the process, in one list: the
+// terminal's restore on the way out handles them, and the patched copy holds
+// them while its temporary file exists.
+
+#include <signal.h>
+
+namespace rt {
+
+// Those that can be caught, apart from the real-time signals (SIGRTMIN to
+// SIGRTMAX, whose numbers are known only at run time; ForEachFatalSignal
+// adds them). SIGKILL and SIGSTOP cannot be caught, held or ignored.
+inline constexpr int kFatalSignals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
+    SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGIO
+    SIGIO,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+
+// Calls FN with every signal whose default action ends the process and that
+// can be caught: kFatalSignals, then SIGRTMIN to SIGRTMAX.
+template <typename Fn>
+void ForEachFatalSignal(Fn fn) {
+    for (const int sig : kFatalSignals) fn(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) fn(sig);
+}
+
+// The signals a fault of the program itself raises (a bad address, an illegal
+// instruction, abort()). Held back, the kernel would end the process at once
+// without any handler, so they are handled instead.
+constexpr bool IsCrashSignal(int sig) {
+    return sig == SIGILL || sig == SIGTRAP || sig == SIGABRT || sig == SIGBUS || sig == SIGFPE ||
+           sig == SIGSEGV || sig == SIGSYS;
+}
+
+}  // namespace rt
