@@ -72,6 +72,27 @@ TEST(CharScreen, ScreenFiveHasSixRowsAndButtonsStayOnRowFourteen) {
     h.runLoop();
 }
 
+// "Prev Char", the button that Enter presses, fills its face, so no marks
+// fit: its face and hot letter have colours of their own.
+TEST(CharScreen, DefaultButtonHasAFaceOfItsOwn) {
+    EditorHarness h;
+    TView::enableCommand(screens::cmPrevChar);
+    screens::OpenCharScreen(*h.editor, h.editor->Session, 2, 1);
+    h.check([&] {
+        const int y = kTop + 14;
+        const int prev = test::ColumnOf(h.row(y), "Prev Char");
+        const int next = test::ColumnOf(h.row(y), "Next Char");
+        ASSERT_GE(prev, 0) << h.row(y);
+        ASSERT_GE(next, 0) << h.row(y);
+        const auto colour = [&](int x) { return h.backend.screen().at(x, y).color; };
+        EXPECT_EQ(colour(prev), TColor::ButtonDefaultHot);
+        EXPECT_EQ(colour(prev + 1), TColor::ButtonDefault);
+        EXPECT_EQ(colour(next), TColor::ButtonHot);
+        EXPECT_EQ(colour(next + 1), TColor::ButtonNormal);
+    });
+    h.runLoop();
+}
+
 struct RangeCase {
     int screen;
     int maximum;

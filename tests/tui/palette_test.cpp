@@ -94,6 +94,7 @@ constexpr TPairCase kPairs[] = {
     {TColor::ButtonSelected, "ButtonSelected", kText},
     {TColor::ButtonDisabled, "ButtonDisabled", kPart},
     {TColor::ButtonHot, "ButtonHot", kPart},
+    {TColor::ButtonDefaultHot, "ButtonDefaultHot", kPart},
     {TColor::ButtonMarker, "ButtonMarker", kPart},
     {TColor::ButtonShadow, "ButtonShadow", kPart},
     {TColor::InputNormal, "InputNormal", kText},
@@ -123,7 +124,8 @@ TEST(Palette, EveryPairIsReadableOnEveryKindOfTerminal) {
         ASSERT_EQ(static_cast<std::size_t>(c.role), i) << c.name << " is out of order";
         for (const auto& d : kDepths) {
             const TColorPair p = colorsOf(c.role, d.depth);
-            EXPECT_LT(p.fg, d.colours) << c.name << " on " << d.name << " colours";
+            // With 8 colours a bright foreground is drawn as its colour in bold.
+            EXPECT_LT(p.fg, d.colours == 8 ? 16 : d.colours) << c.name << " on " << d.name;
             EXPECT_LT(p.bg, d.colours) << c.name << " on " << d.name << " colours";
             EXPECT_GE(contrast(p.fg, p.bg), c.floor)
                 << c.name << " on " << d.name << " colours: " << int{p.fg} << " on " << int{p.bg};
@@ -185,6 +187,7 @@ TEST(Palette, FocusedFieldAndDisabledButtonStandOut) {
         {TColor::ButtonDisabled, TColor::ButtonDefault, "disabled default button"},
         {TColor::ButtonSelected, TColor::ButtonNormal, "focused button"},
         {TColor::ButtonSelected, TColor::ButtonDefault, "focused default button"},
+        {TColor::ButtonDefault, TColor::ButtonNormal, "default button"},
         {TColor::LabelSelected, TColor::LabelNormal, "focused label"},
     };
     for (const auto& c : kCases) {
@@ -203,17 +206,64 @@ TEST(Palette, FocusedFieldAndDisabledButtonStandOut) {
             << d.name;
 }
 
-// A hot letter and the default marks sit on their button's face.
+// A hot letter and the default marks sit on their button's face: the
+// default face has its own, the focused default button the marks of the
+// common face.
 TEST(Palette, HotLettersAndMarksShareTheirFace) {
     for (const auto& d : kDepths) {
         const auto bg = [&](TColor role) { return colorsOf(role, d.depth).bg; };
-        for (TColor face : {TColor::ButtonNormal, TColor::ButtonDefault, TColor::ButtonSelected}) {
+        for (TColor face : {TColor::ButtonNormal, TColor::ButtonSelected}) {
             EXPECT_EQ(bg(TColor::ButtonHot), bg(face)) << d.name;
             EXPECT_EQ(bg(TColor::ButtonMarker), bg(face)) << d.name;
         }
+        EXPECT_EQ(bg(TColor::ButtonDefaultHot), bg(TColor::ButtonDefault)) << d.name;
         EXPECT_EQ(bg(TColor::LabelHot), bg(TColor::LabelNormal)) << d.name;
         EXPECT_EQ(bg(TColor::StatusHot), bg(TColor::StatusNormal)) << d.name;
         EXPECT_EQ(bg(TColor::FrameActive), bg(TColor::DialogBack)) << d.name;
+    }
+}
+
+// The default button (the one Enter presses) is told from its neighbours by
+// its face alone, where its marks do not fit ("Prev Char" fills its face):
+// at least 3:1 against the faces of the other buttons, focused or not, and
+// in monochrome an attribute of its own (see above).
+TEST(Palette, DefaultButtonFaceStandsOutFromItsNeighbours) {
+    for (const auto& d : kDepths) {
+        const int face = colorsOf(TColor::ButtonDefault, d.depth).bg;
+        for (TColor neighbour : {TColor::ButtonNormal, TColor::ButtonSelected})
+            EXPECT_GE(contrast(face, colorsOf(neighbour, d.depth).bg), kPart)
+                << d.name << ": " << face << " beside " << int{colorsOf(neighbour, d.depth).bg};
+        EXPECT_NE(face, colorsOf(TColor::ButtonDisabled, d.depth).bg) << d.name;
+    }
+}
+
+bool isGrey(int n) {
+    const TRgb c = rgbOf(n);
+    return c.r == c.g && c.g == c.b;
+}
+
+// Disabled buttons and status items are greyed: drawn in a grey, with less
+// contrast than the enabled ones, in every palette; dim and never bold in
+// monochrome.
+TEST(Palette, DisabledLooksDimmerThanEnabled) {
+    const struct {
+        TColor disabled, enabled;
+        const char* what;
+    } kCases[] = {
+        {TColor::ButtonDisabled, TColor::ButtonNormal, "button"},
+        {TColor::ButtonDisabled, TColor::ButtonDefault, "default button"},
+        {TColor::StatusDisabled, TColor::StatusNormal, "status item"},
+    };
+    for (const auto& c : kCases) {
+        for (const auto& d : kDepths) {
+            const TColorPair off = colorsOf(c.disabled, d.depth);
+            const TColorPair on = colorsOf(c.enabled, d.depth);
+            EXPECT_TRUE(isGrey(off.fg)) << c.what << " on " << d.name << ": " << int{off.fg};
+            EXPECT_LT(contrast(off.fg, off.bg), contrast(on.fg, on.bg))
+                << c.what << " on " << d.name;
+        }
+        EXPECT_TRUE(styleOf(c.disabled).mono & monoDim) << c.what;
+        EXPECT_FALSE(styleOf(c.disabled).mono & monoBold) << c.what;
     }
 }
 

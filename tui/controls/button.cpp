@@ -21,7 +21,10 @@ void TButton::draw(TDrawSurface& s) {
         face = TColor::ButtonSelected;
     else if (amDefault_)
         face = TColor::ButtonDefault;
-    const TColor hot = disabled ? TColor::ButtonDisabled : TColor::ButtonHot;
+    const bool defaultFace = face == TColor::ButtonDefault;
+    const TColor hot = disabled      ? TColor::ButtonDisabled
+                       : defaultFace ? TColor::ButtonDefaultHot
+                                     : TColor::ButtonHot;
     const int faceWidth = size.x - 1;
     const int shift = down_ ? 1 : 0;
     // The shadow goes away while the button is held down.
@@ -39,9 +42,11 @@ void TButton::draw(TDrawSurface& s) {
     s.hotText(shift + x, 0, title_, face, hot, faceWidth - x);
     if (amDefault_ && !disabled) {
         // Markers for the button that Enter presses, where there is room.
+        // On the default face they take the colour of its hot letter.
+        const TColor marker = defaultFace ? TColor::ButtonDefaultHot : TColor::ButtonMarker;
         if (len + 2 < faceWidth) {
-            s.put(shift + x - 1, 0, U'»', TColor::ButtonMarker);
-            s.put(shift + x + len, 0, U'«', TColor::ButtonMarker);
+            s.put(shift + x - 1, 0, U'»', marker);
+            s.put(shift + x + len, 0, U'«', marker);
         }
     }
 }

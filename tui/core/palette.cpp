@@ -50,7 +50,10 @@ enum : std::uint8_t {
 // character costs no more than a colour change of ten bytes.
 //
 // The classic look: blue-patterned desktop, grey dialogs, green buttons,
-// blue fields, grey status line with red hot keys.
+// blue fields, grey status line with red hot keys. The default button (the
+// one Enter presses) has a face of its own, black in 256 colours and green
+// with 16 or 8, so that it stands out from its neighbours even where its
+// marks do not fit. Disabled items are grey.
 constexpr std::array<TColorStyle, static_cast<std::size_t>(TColor::Count)> kStyles = {{
     // clang-format off
     //                     256 colours                 16 colours               8 colours            monochrome
@@ -59,7 +62,7 @@ constexpr std::array<TColorStyle, static_cast<std::size_t>(TColor::Count)> kStyl
     /* MenuBar        */ {{xBlack, xLightGrey},       {cBlack, cGrey},         {cBlack, cGrey},     monoReverse},
     /* StatusNormal   */ {{xBlack, xLightGrey},       {cBlack, cGrey},         {cBlack, cGrey},     monoReverse},
     /* StatusHot      */ {{xRed, xLightGrey},         {cRed, cGrey},           {cRed, cGrey},       monoReverse | monoBold},
-    /* StatusDisabled */ {{xDimGrey, xLightGrey},     {cDarkGrey, cGrey},      {cMagenta, cGrey},   monoReverse | monoDim},
+    /* StatusDisabled */ {{xDimGrey, xLightGrey},     {cDarkGrey, cGrey},      {cDarkGrey, cGrey},  monoReverse | monoDim},
     /* FramePassive   */ {{xBlack, xDialogGrey},      {cBlack, cGrey},         {cBlack, cGrey},     monoPlain},
     /* FrameActive    */ {{xWhite, xDialogGrey},      {cBlue, cGrey},          {cBlue, cGrey},      monoBold},
     /* FrameIcon      */ {{xLightGreen, xDialogGrey}, {cRed, cGrey},           {cRed, cGrey},       monoBold},
@@ -69,10 +72,11 @@ constexpr std::array<TColorStyle, static_cast<std::size_t>(TColor::Count)> kStyl
     /* LabelSelected  */ {{xWhite, xDialogGrey},      {cBlue, cGrey},          {cBlue, cGrey},      monoBold},
     /* LabelHot       */ {{xYellow, xDialogGrey},     {cRed, cGrey},           {cRed, cGrey},       monoUnderline},
     /* ButtonNormal   */ {{xBlack, xButtonGreen},     {cGrey, cBlue},          {cGrey, cBlue},      monoReverse},
-    /* ButtonDefault  */ {{xBlack, xButtonGreen},     {cGrey, cBlue},          {cGrey, cBlue},      monoReverse | monoBold},
+    /* ButtonDefault  */ {{xLightCyan, xBlack},       {cBlack, cGreen},        {cBlack, cGreen},    monoReverse | monoBold},
     /* ButtonSelected */ {{xWhite, xButtonGreen},     {cLightYellow, cBlue},   {cYellow, cBlue},    monoReverse | monoBold | monoUnderline},
-    /* ButtonDisabled */ {{xPaleGrey, xDialogGrey},   {cDarkGrey, cGrey},      {cMagenta, cGrey},   monoDim},
+    /* ButtonDisabled */ {{xPaleGrey, xDialogGrey},   {cDarkGrey, cGrey},      {cDarkGrey, cGrey},  monoDim},
     /* ButtonHot      */ {{xYellow, xButtonGreen},    {cLightGreen, cBlue},    {cGreen, cBlue},     monoReverse | monoUnderline},
+    /* ButtonDefaultHot*/{{xYellow, xBlack},          {cBlue, cGreen},         {cBlue, cGreen},     monoReverse | monoBold | monoUnderline},
     /* ButtonMarker   */ {{xLightCyan, xButtonGreen}, {cCyan, cBlue},          {cCyan, cBlue},      monoReverse | monoBold},
     /* ButtonShadow   */ {{xBlack, xDialogGrey},      {cBlack, cGrey},         {cBlack, cGrey},     monoPlain},
     /* InputNormal    */ {{xWhite, xBlue},            {cGrey, cBlue},          {cGrey, cBlue},      monoUnderline},

@@ -26,6 +26,7 @@ enum class TColor : std::uint8_t {
     ButtonSelected,
     ButtonDisabled,
     ButtonHot,
+    ButtonDefaultHot,
     ButtonMarker,
     ButtonShadow,
     InputNormal,
@@ -54,7 +55,8 @@ enum class TColorDepth : std::uint8_t { Colors8, Colors16, Colors256 };
 // Foreground and background as terminal colour numbers, in xterm's order:
 // 0 black, 1 red, 2 green, 3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white,
 // 8 to 15 their bright forms, 16 to 231 the 6x6x6 colour cube, 232 to 255
-// the grey ramp.
+// the grey ramp. With 8 colours a bright foreground is drawn as its colour
+// in bold, which such terminals show bright.
 struct TColorPair {
     std::uint8_t fg;
     std::uint8_t bg;

@@ -47,17 +47,28 @@ void TCursesLook::setUp() {
     // Narrow output packs the pair into a chtype, which holds 255 of them.
     const int limit = utf8_ ? 32767 : 256;
     const int maxPairs = COLOR_PAIRS < limit ? COLOR_PAIRS : limit;
+    // With 8 colours a bright foreground is its colour in bold.
+    const auto sent = [&](std::size_t role) {
+        TColorPair p = colorsOf(static_cast<TColor>(role), depth_);
+        if (depth_ == TColorDepth::Colors8 && p.fg >= 8) p.fg = static_cast<std::uint8_t>(p.fg - 8);
+        return p;
+    };
+    const auto bold = [&](std::size_t role) {
+        return depth_ == TColorDepth::Colors8 &&
+               colorsOf(static_cast<TColor>(role), depth_).fg >= 8;
+    };
     short next = 1;
     for (std::size_t role = 0; role < kRoles; ++role) {
-        const TColorPair want = colorsOf(static_cast<TColor>(role), depth_);
+        const TColorPair want = sent(role);
         short pair = 0;
         for (std::size_t before = 0; before < role && pair == 0; ++before) {
-            const TColorPair other = colorsOf(static_cast<TColor>(before), depth_);
+            const TColorPair other = sent(before);
             if (other.fg == want.fg && other.bg == want.bg) pair = looks_[before].pair;
         }
         if (pair == 0 && next < maxPairs && init_pair(next, want.fg, want.bg) == OK) pair = next++;
         // Pair 0 is the terminal's own colours, none of the palette's.
-        looks_[role] = {0, pair, pair == 0 ? -1 : want.bg};
+        looks_[role] = {bold(role) ? static_cast<unsigned>(A_BOLD) : 0u, pair,
+                        pair == 0 ? -1 : want.bg};
     }
 }
 

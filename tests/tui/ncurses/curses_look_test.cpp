@@ -51,7 +51,7 @@ void DrawRolesThenTypeADigit(const char* term) {
     if (!backend) _exit(2);
     TScreenBuffer screen(backend->size());
     for (int role = 0; role < static_cast<int>(TColor::Count); ++role) {
-        TCell& cell = screen.at(role % 3 * 10, role / 3);
+        TCell& cell = screen.at(role % 4 * 10, role / 4);
         cell = {static_cast<char32_t>('A' + role), static_cast<TColor>(role)};
     }
     for (int x = 30; x < 38; ++x) screen.at(x, 11) = {U' ', TColor::InputFocused};
@@ -96,7 +96,9 @@ TEST(CursesLook, EveryRoleIsSentInItsPaletteColours) {
         const std::string frame = out.substr(0, out.find(kMark));
         for (int role = 0; role < static_cast<int>(TColor::Count); ++role) {
             const TColorPair p = colorsOf(static_cast<TColor>(role), t.depth);
-            const std::string want = Sgr(p.fg, p.bg);
+            // With 8 colours a bright foreground goes as bold and its colour.
+            const bool bold = t.depth == TColorDepth::Colors8 && p.fg >= 8;
+            const std::string want = bold ? "1m" + Sgr(p.fg - 8, p.bg) : Sgr(p.fg, p.bg);
             EXPECT_TRUE(DrawnAfter(frame, want, static_cast<char>('A' + role)))
                 << t.term << ": role " << role << " not drawn as " << testing::PrintToString(want);
         }
