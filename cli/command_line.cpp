@@ -12,10 +12,10 @@
 #include "cli/exit_status.h"
 #include "cli/help_text.h"
 #include "cli/saved_game.h"
+#include "cli/shown_name.h"
 #include "cli/standard_output.h"
 #include "cli/suggestion.h"
 #include "runtime/run_error.h"
-#include "text/utf8.h"
 
 namespace cli {
 
@@ -230,7 +230,7 @@ TDispatch Dispatch(int argc, const char* const* argv) {
         // --help and --version: printed on stdout.
         result.exitCode = line.App().exit(e, std::cout, std::cerr);
     } catch (const TCliError& e) {
-        std::cerr << "partyedit: " << utf8::escape(e.what()) << '\n';
+        std::cerr << "partyedit: " << Shown(e.what()) << '\n';
         if (e.code() == kExitUsage) std::cerr << HelpHint(line) << '\n';
         result.exitCode = e.code();
     } catch (const std::bad_alloc&) {

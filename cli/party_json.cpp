@@ -1,13 +1,15 @@
 #include "cli/party_json.h"
 
+#include "cli/shown_name.h"
 #include "savegame/layout.h"
-#include "text/utf8.h"
 
 namespace cli {
 
 TJson PartyJson(const TParty& party) {
-    return TJson{{"file", utf8::escape(party.session.SaveFileName)},
-                 {"party_offset", party.session.PartyBase}};
+    TJson json = TJson::object();
+    PutName(json, "file", party.session.SaveFileName);
+    json["party_offset"] = party.session.PartyBase;
+    return json;
 }
 
 TJson FieldJson(const TParty& party, int charNo, const TField& field) {

@@ -10,8 +10,7 @@ namespace cli {
 // Keys keep their order: the screens' order, as the text output has it.
 using TJson = nlohmann::ordered_json;
 
-// {"file": ..., "party_offset": ...}, the file name in its shown form
-// (control characters and bytes that are not UTF-8 escaped).
+// {"file": ..., "party_offset": ...}, the file name as PutName carries it.
 TJson PartyJson(const TParty& party);
 // The value of one field of one character with where it comes from.
 TJson FieldJson(const TParty& party, int charNo, const TField& field);

@@ -7,10 +7,10 @@
 #include "cli/cli_error.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
+#include "cli/shown_name.h"
 #include "cli/write_copy.h"
 #include "savegame/party_table.h"
 #include "savegame/patched_copy.h"
-#include "text/utf8.h"
 
 namespace cli {
 
@@ -81,8 +81,7 @@ int RunSet(const TSetOptions& options) {
         std::cout << "dry run, nothing written: " << Count(patch.size()) << '\n';
     } else {
         WriteCopy(party.session, patch, target);
-        std::cout << "wrote " << utf8::escape(options.output) << ": " << Count(patch.size())
-                  << '\n';
+        std::cout << "wrote " << Shown(options.output) << ": " << Count(patch.size()) << '\n';
     }
     return kExitOk;
 }

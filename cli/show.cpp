@@ -5,8 +5,8 @@
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/party_json.h"
+#include "cli/shown_name.h"
 #include "savegame/layout.h"
-#include "text/utf8.h"
 
 namespace cli {
 
@@ -42,7 +42,7 @@ void PrintTable(const TParty& party) {
     for (int c = 1; c <= PartySize; ++c)
         width.push_back(std::max<std::size_t>(party.session.PartyText[c].Name.size(), 3));
 
-    std::cout << utf8::escape(party.session.SaveFileName) << ": party at offset "
+    std::cout << Shown(party.session.SaveFileName) << ": party at offset "
               << party.session.PartyBase << '\n';
     std::cout << std::string(labelWidth + 2, ' ');
     for (int c = 1; c <= PartySize; ++c) {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,15 +62,40 @@ TEST(Show, TableHasOneColumnPerCharacterAndOneRowPerValueUnderItsGroup) {
     EXPECT_TRUE(lines.back().ends_with(" 84")) << lines.back();
 }
 
-TEST(Show, ASavedGameOfAHostileNameIsNamedEscapedInTheTableAndTheJson) {
+// Names of files are any bytes: the table shows them escaped, the JSON
+// carries them whole, and no two names look alike in either.
+TEST(Show, NamesOfFilesAreShownEscapedInTheTableAndCarriedWholeInTheJson) {
     TSavedGames games;
-    const std::string file = "\x1b[2J\xe9.dbs";  // a control sequence and a Latin-1 byte
-    games.Write(file, games.Party());
-    const TRunResult table = Partyedit(games, {"show", file, "MIRELDA"});
-    ASSERT_EQ(table.status, 0) << table.err;
-    EXPECT_EQ(Lines(table.out).front(), "\\x1b[2J\\xe9.dbs: party at offset 1000");
-    const json doc = ParsedJson(Partyedit(games, {"show", file, "MIRELDA", "--json"}));
-    EXPECT_EQ(doc["file"], "\\x1b[2J\\xe9.dbs");
+    struct TNameCase {
+        std::string file;
+        std::string shown;                 // in the table and in messages
+        std::string json;                  // "file"
+        std::optional<std::string> bytes;  // "file_bytes"
+    };
+    const std::vector<TNameCase> cases = {
+        // A control sequence and a Latin-1 byte.
+        {"\x1b[2J\xe9.dbs", "\\x1b[2J\\xe9.dbs", "\x1b[2J\uFFFD.dbs", "1b5b324ae92e646273"},
+        {"a\x1b.dbs", "a\\x1b.dbs", "a\x1b.dbs", std::nullopt},
+        // The text "\x1b", with a real backslash.
+        {"a\\x1b.dbs", "a\\\\x1b.dbs", "a\\x1b.dbs", std::nullopt},
+        {"\xc3\xa9t\xc3\xa9.dbs", "\xc3\xa9t\xc3\xa9.dbs", "\xc3\xa9t\xc3\xa9.dbs", std::nullopt},
+    };
+    for (const TNameCase& c : cases) {
+        SCOPED_TRACE(c.shown);
+        games.Write(c.file, games.Party());
+        const TRunResult table = Partyedit(games, {"show", c.file, "MIRELDA"});
+        ASSERT_EQ(table.status, 0) << table.err;
+        EXPECT_EQ(Lines(table.out).front(), c.shown + ": party at offset 1000");
+        const json doc = ParsedJson(Partyedit(games, {"show", c.file, "MIRELDA", "--json"}));
+        EXPECT_EQ(doc["file"], c.json);
+        if (c.bytes) {
+            EXPECT_EQ(doc["file_bytes"], *c.bytes);
+        } else {
+            EXPECT_FALSE(doc.contains("file_bytes"));
+        }
+        const TRunResult missing = Partyedit(games, {"show", c.file + "x", "MIRELDA"});
+        EXPECT_EQ(missing.err, "partyedit: " + c.shown + "x: No such file or directory\n");
+    }
 }
 
 TEST(Show, JsonHoldsEveryValueByGroupAndField) {
