@@ -25,6 +25,8 @@ rt::TProgress TProgressMeter::reporter() {
 void TProgressMeter::report(std::int64_t done, std::int64_t total) {
     tui::TProgram* const program = tui::TProgram::application;
     if (program == nullptr || program->deskTop == nullptr || total <= 0) return;
+    // The terminal may change size while the work reads no events.
+    program->followResize();
     const bool appearing = box_ == nullptr;
     if (appearing) {
         if (clock_() - start_ < kDelay) return;

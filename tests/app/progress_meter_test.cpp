@@ -4,6 +4,7 @@
 
 #include <chrono>
 
+#include "tui/controls/desktop.h"
 #include "tui/controls/program.h"
 #include "tui/terminal/headless_backend.h"
 
@@ -70,6 +71,31 @@ TEST_F(ProgressMeterTest, ShortWorkShowsNothing) {
         meter.finish();
     }
     EXPECT_EQ(backend.text(), before);
+    EXPECT_FALSE(shows("Please Wait"));
+}
+
+// The terminal changes size while the work runs and reads no events: the
+// next report draws the screen for the new size, or says it is too small.
+TEST_F(ProgressMeterTest, AResizeDuringTheWorkIsDrawnAtOnce) {
+    program.setMinimumSize({80, 24});
+    TProgressMeter meter("Searching the saved game", clock());
+    const rt::TProgress report = meter.reporter();
+    now += milliseconds(600);
+    report(10, 100);
+    ASSERT_TRUE(shows("Please Wait"));
+
+    backend.resizeNow({50, 15});
+    report(10, 100);
+    EXPECT_TRUE(shows("Terminal too small: 50x15, needs 80x24")) << backend.text();
+
+    backend.resizeNow({100, 30});
+    report(20, 100);
+    EXPECT_EQ(backend.screen().size(), (tui::TPoint{100, 30}));
+    EXPECT_FALSE(shows("Terminal too small"));
+    EXPECT_TRUE(shows("20%"));
+    EXPECT_TRUE(shows("Please Wait"));
+    EXPECT_EQ(program.deskTop->size, (tui::TPoint{100, 28}));
+    meter.finish();
     EXPECT_FALSE(shows("Please Wait"));
 }
 

@@ -180,6 +180,13 @@ std::uint16_t TProgram::currentHelpCtx() const {
     return ctx;
 }
 
+bool TProgram::followResize() {
+    if (!backend_.takeResize()) return false;
+    screenChanged();
+    redraw();
+    return true;
+}
+
 void TProgram::redraw() {
     if (terminalTooSmall()) {
         drawTooSmall();

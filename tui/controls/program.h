@@ -55,6 +55,10 @@ class TProgram : public TGroup {
     std::uint16_t currentHelpCtx() const;
     // Draws everything and hands it to the backend.
     void redraw();
+    // For long work that reads no events (under a progress box): takes in a
+    // change of the terminal's size, lays the views out for it and draws them
+    // (or says the terminal is too small). False when the size is unchanged.
+    bool followResize();
     TBackend& backend() { return backend_; }
     const TScreenBuffer& screenBuffer() const { return buffer_; }
 

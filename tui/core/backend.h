@@ -16,6 +16,10 @@ class TBackend {
     // Blocks until the next event. A change of the terminal's size arrives as
     // the broadcast cmScreenChanged.
     virtual void nextEvent(TEvent& event) = 0;
+    // For long work that reads no events: whether the terminal has changed
+    // size since the last event or call, taking the change in (size() gives
+    // the new size, and no cmScreenChanged follows for it).
+    virtual bool takeResize() { return false; }
     // Whether a typed character of U+00C0..U+00FF may be a letter with Alt
     // sent as its eighth bit: only where the terminal's character set has no
     // such characters (the C locale). In UTF-8 they are always characters.

@@ -22,6 +22,10 @@ void THeadlessBackend::flush(const TScreenBuffer& screen, TPoint cursor, bool cu
 }
 
 void THeadlessBackend::nextEvent(TEvent& event) {
+    if (takeResize()) {
+        event = TEvent::broadcast(cmScreenChanged);
+        return;
+    }
     for (;;) {
         if (script_.empty()) throw TScriptExhausted();
         Step step = std::move(script_.front());
@@ -94,6 +98,17 @@ std::string THeadlessBackend::nextStep() const {
     if (const auto slash = file.rfind('/'); slash != std::string::npos) file.erase(0, slash + 1);
     return "step " + std::to_string(taken_ + 1) + ": " + (e ? describe(*e) : "check") + " (" +
            file + ":" + std::to_string(step.where.line()) + ")";
+}
+
+void THeadlessBackend::resizeNow(TPoint size) {
+    size_ = size;
+    resizePending_ = true;
+}
+
+bool THeadlessBackend::takeResize() {
+    const bool was = resizePending_;
+    resizePending_ = false;
+    return was;
 }
 
 void THeadlessBackend::resize(TPoint size, Where where) {

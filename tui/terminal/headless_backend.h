@@ -52,6 +52,11 @@ class THeadlessBackend : public TBackend {
     // Resizes the terminal when the script gets there; the program then sees
     // cmScreenChanged.
     void resize(TPoint size, Where where = Where::current());
+    // Resizes the terminal at once, as during long work that reads no
+    // events: takeResize() takes it in, or else the next event is
+    // cmScreenChanged.
+    void resizeNow(TPoint size);
+    bool takeResize() override;
 
     // What the last flush showed.
     const TScreenBuffer& screen() const { return screen_; }
@@ -70,6 +75,7 @@ class THeadlessBackend : public TBackend {
     TPoint cursor_;
     bool cursorVisible_ = false;
     bool eighthBitAlt_ = false;
+    bool resizePending_ = false;
     long changedCells_ = 0;
     int flushes_ = 0;
     struct Step {

@@ -323,6 +323,18 @@ void TNcursesBackend::suspend() {
 }
 
 void TNcursesBackend::resized() {
+    takeSize();
+    pending_.push_back(TEvent::broadcast(cmScreenChanged));
+}
+
+bool TNcursesBackend::takeResize() {
+    if (!active_ || !gInCurses || !gResizePending) return false;
+    gResizePending = 0;
+    takeSize();
+    return true;
+}
+
+void TNcursesBackend::takeSize() {
     winsize ws{};
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
         (ws.ws_row != getmaxy(stdscr) || ws.ws_col != getmaxx(stdscr)))
@@ -330,7 +342,6 @@ void TNcursesBackend::resized() {
     // Repaint everything at the next flush: the terminal may have reflowed it.
     shown_ = TScreenBuffer();
     clearok(curscr, TRUE);
-    pending_.push_back(TEvent::broadcast(cmScreenChanged));
 }
 
 void TNcursesBackend::nextEvent(TEvent& event) {

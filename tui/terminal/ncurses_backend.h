@@ -43,6 +43,7 @@ class TNcursesBackend : public TBackend {
     void flush(const TScreenBuffer& screen, TPoint cursor, bool cursorVisible) override;
     void nextEvent(TEvent& event) override;
     bool eighthBitAlt() const override { return eighthBitAlt_; }
+    bool takeResize() override;
 
   private:
     // One item of input as wget_wch gives it: a status (OK, KEY_CODE_YES or
@@ -66,6 +67,8 @@ class TNcursesBackend : public TBackend {
     void takeSignals();
     void suspend();
     void resized();
+    // Gives curses the terminal's new size and repaints all at the next flush.
+    void takeSize();
     void translate(const Input& in);
     void readEscape();
     void readMouse();

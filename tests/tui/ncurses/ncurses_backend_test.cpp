@@ -675,6 +675,29 @@ TEST(NcursesBackendPty, EighthBitAltOnlyWhereTheLocaleHasNoSuchLetters) {
     }
 }
 
+// Long work that reads no events still learns of a change of size, and the
+// change is not announced again afterwards.
+TEST(NcursesBackendPty, AResizeIsTakenInWithoutReadingEvents) {
+    PtyChild child({30, 10}, [](int report) {
+        termios before{};
+        auto backend = startXterm(report, before);
+        if (!backend) return;
+        say(report, "ready");
+        while (!backend->takeResize()) usleep(1000);  // the work, until the terminal changes
+        say(report, "resized " + std::to_string(backend->size().x) + "x" +
+                        std::to_string(backend->size().y));
+        TEvent e;
+        backend->nextEvent(e);
+        say(report, describe(e, *backend));
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_EQ(child.report(), "ready");
+    child.resize({40, 12});
+    EXPECT_EQ(child.report(), "resized 40x12");
+    child.type("q");
+    EXPECT_EQ(child.report(), "char 0071 0071");
+}
+
 // Keys the terminal describes among terminfo's extended capabilities, like the
 // linux console's Shift-Tab (ESC [ Z as "kcbt2"), are read as what they send.
 TEST(NcursesBackendPty, LinuxConsoleShiftTabIsShiftTab) {
