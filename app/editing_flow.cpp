@@ -99,8 +99,10 @@ bool TEditorApp::chooseSaveGame() {
 }
 
 bool TEditorApp::findParty() {
-    Session.SaveFile.Assign(Session.SaveFileName);
-    Session.SaveFile.Reset();
+    asFileWork([this] {
+        Session.SaveFile.Assign(Session.SaveFileName);
+        Session.SaveFile.Reset();
+    });
     for (;;) {
         Session.FirstName.clear();
         if (!AskFirstName()) {
@@ -108,7 +110,7 @@ bool TEditorApp::findParty() {
             return false;
         }
         UpcaseStr(Session.FirstName);
-        if (LocateWithProgress()) break;
+        if (asFileWork([this] { return LocateWithProgress(); })) break;
         ShowNotice(Session.FirstName.empty() ? "\x03"
                                                "Please Type The Name Of\r\x03"
                                                "The First Character"
@@ -117,7 +119,7 @@ bool TEditorApp::findParty() {
                                                    Session.FirstName);
     }
     SetCharOffsets(Session, Session.PartyBase);
-    LoadParty(Session);
+    asFileWork([this] { LoadParty(Session); });
     // Stays open: the copy is made from this file, as it was loaded.
     return true;
 }
@@ -161,9 +163,7 @@ bool TEditorApp::reportAndWrite() {
     hooks.notice = ShowNotice;
     TProgressMeter meter("Writing NEW.DBS");
     hooks.progress = meter.reporter();
-    writing_ = true;
-    WritePatchedCopy(Session, hooks);
-    writing_ = false;
+    asFileWork([&] { WritePatchedCopy(Session, hooks); });
     meter.finish();
     return true;
 }

@@ -66,6 +66,16 @@ class TEditorApp : public tui::TApplication, public screens::TScreenHost {
     bool AskFirstName();
     // LocateParty, with a progress box if it takes long.
     bool LocateWithProgress();
+    // Runs a piece of file work with fileWork_ set.
+    template <class Work>
+    auto asFileWork(Work&& work) {
+        fileWork_ = true;
+        struct TReset {
+            bool& flag;
+            ~TReset() { flag = false; }
+        } reset{fileWork_};
+        return work();
+    }
     void closeOpenScreen();
     // Records the open screen's changes and asks for the window to go.
     void commitAndRemoveScreen();
@@ -84,8 +94,9 @@ class TEditorApp : public tui::TApplication, public screens::TScreenHost {
     void askToQuit();
 
     std::string endLine_ = kInterruptedLine;
-    // The copy is being written: Ctrl-C waits for it.
-    bool writing_ = false;
+    // The saved game is being opened, searched, loaded or copied: Ctrl-C
+    // waits for that (and for its Retry/Cancel prompt) to end.
+    bool fileWork_ = false;
     bool askingToQuit_ = false;
     bool quitAtStart_ = false;
 };

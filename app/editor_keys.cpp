@@ -68,8 +68,8 @@ void TEditorApp::revert(const savegame::TValueChange& change) {
 }
 
 void TEditorApp::askToQuit() {
-    // Once the copy is being written it is finished (or given up) first.
-    if (writing_ || askingToQuit_) return;
+    // File work is finished (or given up) first.
+    if (fileWork_ || askingToQuit_) return;
     if (!differingValues().empty()) {
         askingToQuit_ = true;
         const std::uint16_t answer =

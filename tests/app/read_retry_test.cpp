@@ -62,6 +62,8 @@ class ReadRetryTest : public ::testing::Test {
 TEST_F(ReadRetryTest, RetryReadsAgainAndTheFirstScreenOpens) {
     EditorHarness h;
     ChooseAndSearch(h);
+    h.key(kbCtrlC);  // waits for the prompt to be answered
+    h.check([&] { EXPECT_NE(h.screen().find("Critical Error"), std::string::npos); });
     h.key(kbAltR);
     h.check([&] {
         EXPECT_NE(h.row(2).find(" AB "), std::string::npos) << h.screen();
