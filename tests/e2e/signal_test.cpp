@@ -41,6 +41,9 @@ TEST_P(TSignalTest, EndsTheEditorAndRestoresTheTerminal) {
         << "not ended by " << GetParam().name;
     ExpectTerminalRestored();
     EXPECT_FALSE(Exists("new.dbs"));
+    // The first line on stderr says so (a sanitizer may report after it).
+    EXPECT_EQ(Stderr().rfind("partyedit: interrupted; new.dbs was not written\n", 0), 0u)
+        << Stderr();
 }
 
 // A closed terminal window hangs up only the session leader (the wrapper,
