@@ -31,14 +31,10 @@ struct TPending {
 
 }  // namespace
 
-void WriteCopy(const TSession& session, const std::vector<TChange>& patch,
-               const std::filesystem::path& target) {
-    const rt::TByteFile& source = session.SaveFile;
-    const TCopyOutcome outcome =
-        CopyWithPatches(source, &session.LoadedParty, patch, target.parent_path().string(),
-                        target.filename().string(), source.FileOps());
+void WriteCopy(TSession& session, const std::string& target) {
+    const TCopyOutcome outcome = WritePatchedCopyTo(session, target);
     if (!outcome.ok) {
-        throw TCliError(kExitWrite, DescribeCopyProblem(outcome, source.Name(), target.string()));
+        throw TCliError(kExitWrite, DescribeCopyProblem(outcome, session.SaveFileName, target));
     }
 }
 
@@ -50,7 +46,7 @@ int RunSet(const TSetOptions& options) {
     if (file.empty() || file == "." || file == "..") {
         throw TCliError(kExitUsage, "-o " + options.output + ": names no file");
     }
-    const TParty party = ReadParty(options.path, options.name);
+    TParty party = ReadParty(options.path, options.name);
     std::vector<int> characters;
     for (const TChangeArgument& change : changes) {
         characters.push_back(ResolveCharacter(change, party));
@@ -70,18 +66,20 @@ int RunSet(const TSetOptions& options) {
                   << '\n';
         entry->second.value = static_cast<std::uint8_t>(wanted);
     }
-    std::vector<TChange> patch;
+    // The values that end up different are the session's changes.
+    TChangeList& patch = party.session.Changes;
     for (const auto& [offset, entry] : pending) {
-        if (entry.value != entry.original) patch.push_back(TChange{offset, entry.value});
+        if (entry.value != entry.original) patch.Insert(TChange{offset, entry.value});
     }
 
-    if (patch.empty()) {
+    if (patch.AtEnd()) {
         std::cout << "no change, nothing written\n";
     } else if (options.dryRun) {
-        std::cout << "dry run, nothing written: " << Count(patch.size()) << '\n';
+        std::cout << "dry run, nothing written: " << Count(patch.Count()) << '\n';
     } else {
-        WriteCopy(party.session, patch, target);
-        std::cout << "wrote " << Shown(options.output) << ": " << Count(patch.size()) << '\n';
+        const std::size_t written = patch.Count();
+        WriteCopy(party.session, options.output);
+        std::cout << "wrote " << Shown(options.output) << ": " << Count(written) << '\n';
     }
     return kExitOk;
 }

@@ -23,10 +23,9 @@
 #include <string>
 #include <vector>
 
-#include "runtime/byte_file.h"
-#include "runtime/file_ops.h"
 #include "savegame/change_list.h"
 #include "savegame/patched_copy.h"
+#include "savegame/session.h"
 
 namespace {
 
@@ -143,16 +142,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ::unlink(targetPath.c_str());
     WriteFile(sourcePath, source);
 
-    rt::PosixFileOps posixOps;
-    rt::TByteFile sourceFile;
-    sourceFile.Assign(sourcePath);
-    sourceFile.Reset();
-    // libFuzzer's timeout timer sends SIGALRM, which the copy stops for (the
-    // editor's writer then copies again, as here).
+    // The session as the editor's would be after loading, with no party
+    // bytes noted. The list puts a repeated offset in front of the earlier
+    // records, so recording them from the last makes the first one count.
+    savegame::TSession session;
+    session.SaveFileName = sourcePath;
+    session.SaveFile.Assign(sourcePath);
+    session.SaveFile.Reset();
+    const auto record = [&] {
+        session.Changes.Init();
+        for (auto change = changes.rbegin(); change != changes.rend(); ++change) {
+            session.Changes.Insert(*change);
+        }
+    };
+    // libFuzzer's timeout timer sends SIGALRM, which the copy stops for; the
+    // writer begins again a few times, and here it is asked again.
     savegame::TCopyOutcome outcome;
     do {
-        outcome =
-            savegame::CopyWithPatches(sourceFile, nullptr, changes, dir.path, kTarget, posixOps);
+        record();
+        outcome = savegame::WritePatchedCopyTo(session, targetPath);
     } while (outcome.step == savegame::TCopyStep::Interrupted);
     Require(outcome.ok);
     Require(outcome.error == 0);

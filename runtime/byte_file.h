@@ -52,7 +52,8 @@ class TByteFile {
     // Names the file for the next Reset; closes it first if open.
     void Assign(std::string name);
     const std::string& Name() const { return name_; }
-    // The system calls to use from the next Reset on.
+    // The system calls to use from now on (also for a file already open:
+    // its reads, its close, and a copy made from it).
     void SetFileOps(TFileOps& ops) { ops_ = &ops; }
     TFileOps& FileOps() const { return *ops_; }
 

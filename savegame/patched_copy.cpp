@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 
 #include "runtime/aligned_buffer.h"
@@ -228,21 +229,22 @@ class TTransfer {
 // that was loaded) and the bytes LOADED recorded. Asked once the copy is
 // made, so a change at any moment before it shows.
 TCopyOutcome CheckSourceUnchanged(rt::TFileOps& ops, int in, std::int64_t size,
-                                  const TLoadRecord* loaded) {
+                                  const TLoadRecord& loaded) {
     struct stat info {};
     if (const int r = ops.Fstat(in, info); r < 0) return Failure(TCopyStep::Read, -r);
     if (info.st_size != size) return Failure(TCopyStep::SourceChanged, 0);
-    const int same = loaded != nullptr ? loaded->CompareWith(ops, in) : 1;
+    const int same = loaded.CompareWith(ops, in);
     if (same < 0) return Failure(TCopyStep::Read, -same);
     if (same == 0) return Failure(TCopyStep::SourceChanged, 0);
     return {};
 }
 
-// Everything up to and with the rename, while the signals are held.
-TCopyOutcome ReplaceTarget(const rt::TByteFile& source, const TLoadRecord* loaded,
+// One copy of SOURCE to DIR/TARGET, up to and with the rename, while the
+// signals are held.
+TCopyOutcome ReplaceTarget(const rt::TByteFile& source, const TLoadRecord& loaded,
                            const std::vector<TChange>& changes, const std::string& dir,
-                           const std::string& target, rt::TFileOps& ops,
-                           const rt::TProgress& progress) {
+                           const std::string& target, const rt::TProgress& progress) {
+    rt::TFileOps& ops = source.FileOps();
     // A signal that would end the program waits until the temporary file is
     // renamed or gone; the copy stops early for it and leaves the target alone.
     rt::TSignalDeferral signals;
@@ -303,25 +305,7 @@ int FallbackCode(TCopyStep step) {
     }
 }
 
-[[noreturn]] void SaveFileChanged(const TSession& session, const TCopyHooks& hooks,
-                                  const TCopyOutcome& outcome) {
-    if (hooks.notice) hooks.notice(DescribeCopyProblem(outcome, session.SaveFileName, kCopyName));
-    rt::RunError(rt::kDiskReadError, session.SaveFileName);
-}
-
 }  // namespace
-
-TCopyOutcome CopyWithPatches(const rt::TByteFile& source, const TLoadRecord* loaded,
-                             const std::vector<TChange>& changes, const std::string& dir,
-                             const std::string& target, rt::TFileOps& ops,
-                             const rt::TProgress& progress) {
-    const TCopyOutcome outcome = ReplaceTarget(source, loaded, changes, dir, target, ops, progress);
-    if (!outcome.ok) return outcome;
-    if (const int r = ops.SyncDir(dir.empty() ? "." : dir); r < 0) {
-        return Failure(TCopyStep::SyncDir, -r);
-    }
-    return outcome;
-}
 
 std::string DescribeCopyProblem(const TCopyOutcome& outcome, const std::string& source,
                                 const std::string& target) {
@@ -335,31 +319,45 @@ std::string DescribeCopyProblem(const TCopyOutcome& outcome, const std::string& 
            (IsReadStep(outcome.step) ? " reading " + source : " writing " + target);
 }
 
-void WritePatchedCopy(TSession& session, const TCopyHooks& hooks) {
-    // One walk of the list from its head; retries reuse these records.
+TCopyOutcome WritePatchedCopyTo(TSession& session, const std::string& target,
+                                const rt::TProgress& progress) {
+    // One walk of the list from its head; each attempt uses these records.
     std::vector<TChange> snapshot;
     while (!session.Changes.AtEnd()) snapshot.push_back(session.Changes.Next());
 
-    rt::TFileOps& ops = hooks.ops != nullptr ? *hooks.ops : session.SaveFile.FileOps();
+    const std::filesystem::path path(target);
+    const std::string dir = path.parent_path().string();
+    const std::string name = path.filename().string();
+    rt::TFileOps& ops = session.SaveFile.FileOps();
     for (int interrupted = 0;;) {
-        const TCopyOutcome outcome = CopyWithPatches(session.SaveFile, &session.LoadedParty,
-                                                     snapshot, ".", kCopyName, ops, hooks.progress);
-        if (outcome.ok) return;
-        if (outcome.step == TCopyStep::SourceChanged) SaveFileChanged(session, hooks, outcome);
+        TCopyOutcome outcome =
+            ReplaceTarget(session.SaveFile, session.LoadedParty, snapshot, dir, name, progress);
+        if (outcome.ok) {
+            const int r = ops.SyncDir(dir.empty() ? "." : dir);
+            if (r == 0) return outcome;
+            outcome = Failure(TCopyStep::SyncDir, -r);
+        }
         // The signal has been handled without ending the program: copy again.
         if (outcome.step == TCopyStep::Interrupted && ++interrupted <= kMaxInterruptedCopies) {
             continue;
         }
         const auto problem = [&] {
-            return DescribeCopyProblem(outcome, session.SaveFileName, kCopyName);
+            return DescribeCopyProblem(outcome, session.SaveFileName, target);
         };
-        const bool retry = hooks.askRetry
-                               ? rt::IsCriticalDiskError(outcome.error) && hooks.askRetry(problem())
-                               : rt::AskRetry(outcome.error, problem);
-        if (retry) continue;
-        rt::RunError(rt::ErrorCodeFromErrno(outcome.error, FallbackCode(outcome.step)),
-                     IsReadStep(outcome.step) ? session.SaveFileName : std::string(kCopyName));
+        if (!rt::AskRetry(outcome.error, problem)) return outcome;
     }
+}
+
+void WritePatchedCopy(TSession& session, const TCopyHooks& hooks) {
+    const TCopyOutcome outcome = WritePatchedCopyTo(session, kCopyName, hooks.progress);
+    if (outcome.ok) return;
+    if (outcome.step == TCopyStep::SourceChanged) {
+        if (hooks.notice)
+            hooks.notice(DescribeCopyProblem(outcome, session.SaveFileName, kCopyName));
+        rt::RunError(rt::kDiskReadError, session.SaveFileName);
+    }
+    rt::RunError(rt::ErrorCodeFromErrno(outcome.error, FallbackCode(outcome.step)),
+                 IsReadStep(outcome.step) ? session.SaveFileName : std::string(kCopyName));
 }
 
 }  // namespace savegame

@@ -15,7 +15,6 @@
 #include "runtime/file_ops.h"
 #include "runtime/progress.h"
 #include "savegame/change_list.h"
-#include "savegame/load_record.h"
 #include "savegame/session.h"
 
 namespace savegame {
@@ -43,11 +42,14 @@ struct TCopyOutcome {
     TCopyStep step = TCopyStep::None;
 };
 
-// Copies the open SOURCE (its FileSize() bytes, read by offset through its
-// descriptor) to DIR/TARGET, each byte at a recorded offset replaced by the
-// recorded value. CHANGES are in ascending offset order, as the change list
-// keeps them; of several entries for one offset the first counts, and entries
-// outside the source change nothing.
+// The one writer of a patched copy, for the editor and the command line.
+//
+// Copies the SESSION's SaveFile as it was opened for loading (its FileSize()
+// bytes, read by offset through its descriptor and its file operations) to
+// TARGET (a path), each byte at an offset the session's Changes record (walked
+// once from the cursor, which stands at the head) replaced by the recorded
+// value; of several records for one offset the first counts, and records
+// outside the file change nothing.
 //
 // A TARGET that is there and is not a regular file (or a symbolic link to
 // one) is refused before anything is written. The copy is written to a
@@ -55,24 +57,25 @@ struct TCopyOutcome {
 // does), which takes the mode of the target it replaces (and, where the
 // process may, its owner and group) and is synced and renamed over it; a new
 // target gets the mode of any new file. Once the copy is made, and before the
-// rename, SOURCE must still have its size and, when LOADED is given, the
-// bytes LOADED recorded (SourceChanged otherwise): the copy holds nothing that
-// was not loaded.
+// rename, the saved game must still have its size and the bytes the
+// session's LoadedParty recorded (SourceChanged otherwise): the copy holds
+// nothing that was not loaded.
 //
-// On failure the temporary file is gone and an existing DIR/TARGET is
-// untouched (unless only the final directory sync failed, when the new file
-// is already in place). Every signal that would end the program is held back
-// (or, for a crash, handled) while the temporary file exists
-// (rt::TSignalDeferral): one that comes stops the copy, the temporary file is
-// removed, and the signal takes its course when this returns.
+// On failure the temporary file is gone and an existing TARGET is untouched
+// (unless only the final directory sync failed, when the new file is already
+// in place). Every signal that would end the program is held back (or, for a
+// crash, handled) while the temporary file exists (rt::TSignalDeferral): one
+// that comes stops the copy, the temporary file is removed, and the signal
+// takes its course once the copy has stopped; one the program handles
+// without ending makes the copy begin again, a few times at most. After a
+// critical disk error the system-error prompt (rt::AskRetry) is asked, and
+// Retry begins the copy again. The outcome is that of the last attempt.
 //
 // The stretches without a change are copied inside the kernel (TFileOps::
 // CopyRange) where it agrees to, the rest block by block; PROGRESS hears of
 // the bytes copied.
-TCopyOutcome CopyWithPatches(const rt::TByteFile& source, const TLoadRecord* loaded,
-                             const std::vector<TChange>& changes, const std::string& dir,
-                             const std::string& target, rt::TFileOps& ops,
-                             const rt::TProgress& progress = {});
+TCopyOutcome WritePatchedCopyTo(TSession& session, const std::string& target,
+                                const rt::TProgress& progress = {});
 
 // The line that tells of a failed copy, e.g. "Disk is full writing new.dbs"
 // (also what the Retry/Cancel prompt shows), or "The saved game changed on
@@ -84,24 +87,16 @@ std::string DescribeCopyProblem(const TCopyOutcome& outcome, const std::string& 
 inline constexpr const char* kCopyName = "new.dbs";
 
 struct TCopyHooks {
-    // Asked after a critical disk error with the problem's description;
-    // true runs the copy again from the start, false gives up. Empty = the
-    // run-time library's system-error prompt (rt::AskRetry).
-    std::function<bool(const std::string& problem)> askRetry;
     // Shows a message and returns once it is dismissed. Empty = none.
     std::function<void(const std::string& message)> notice;
-    // The file operations to use; null = those of the session's SaveFile.
-    rt::TFileOps* ops = nullptr;
     // Hears how far the copy has come. Empty = nobody listens.
     rt::TProgress progress;
 };
 
-// Writes "new.dbs" in the current directory from the session's SaveFile
-// (still open since the party was loaded), LoadedParty and the recorded
-// Changes (walked once from the cursor, which stands at the head). When the
-// saved game no longer has the size or the party bytes it had when loaded,
-// nothing is written: the notice says so and the program ends with run-time
-// error 100. A new.dbs that is not a regular file ends it with 5. Any other
+// The editor's copy: WritePatchedCopyTo(SESSION, "new.dbs"). When the saved
+// game no longer has the size or the party bytes it had when loaded, nothing
+// is written: the notice says so and the program ends with run-time error
+// 100. A new.dbs that is not a regular file ends it with 5. Any other
 // failure that is not retried ends the program with its run-time error.
 void WritePatchedCopy(TSession& session, const TCopyHooks& hooks);
 

@@ -153,11 +153,12 @@ TEST(SetWhileTheSavedGameChanges, WritesNothing) {
     cli::TParty party = cli::ReadParty((games.Dir() / "party.dbs").string(), "MIRELDA");
     TChangeWhileSyncing ops(games.Dir() / "party.dbs");
     party.session.SaveFile.SetFileOps(ops);
+    party.session.Changes.Insert({1952, 18});
 
     int code = 0;
     std::string message;
     try {
-        cli::WriteCopy(party.session, {{1952, 18}}, output);
+        cli::WriteCopy(party.session, output);
     } catch (const cli::TCliError& error) {
         code = error.code();
         message = error.what();

@@ -127,11 +127,10 @@ TEST_F(ChangedOnDiskTest, SavedGameCutShortDuringTheCopyIsNotCopied) {
     WriteFileBytes("new.dbs", kPrevious);
     LoadAndRecord({{5, 5}});
     TruncatingOps ops;
-    TCopyHooks hooks = NoticeOnStderr();
-    hooks.ops = &ops;
+    UseFileOps(ops);
 
-    EXPECT_EXIT(savegame::WritePatchedCopy(session, hooks), ::testing::ExitedWithCode(100),
-                "box: The saved game changed on disk");
+    EXPECT_EXIT(savegame::WritePatchedCopy(session, NoticeOnStderr()),
+                ::testing::ExitedWithCode(100), "box: The saved game changed on disk");
     EXPECT_EQ(ReadFileBytes("new.dbs"), kPrevious);
     EXPECT_TRUE(TempLeftovers(".").empty());
 }
@@ -190,10 +189,10 @@ TEST_F(ChangedOnDiskTest, PartyChangedAtAnyMomentOfTheCopyIsNotCopied) {
         WriteFileBytes("new.dbs", kPrevious);
         LoadAndRecord({{kBase + savegame::FieldOffset(2, 1), 18}});
         TChangeAtOps ops(c.moment);
-        TCopyHooks hooks = NoticeOnStderr();
-        hooks.ops = &ops;
+        UseFileOps(ops);
 
-        EXPECT_EXIT(savegame::WritePatchedCopy(session, hooks), ::testing::ExitedWithCode(100),
+        EXPECT_EXIT(savegame::WritePatchedCopy(session, NoticeOnStderr()),
+                    ::testing::ExitedWithCode(100),
                     "box: The saved game changed on disk since it was loaded; new.dbs was not "
                     "written\nRuntime error 100 at save.dbs\\.");
         EXPECT_EQ(ReadFileBytes("new.dbs"), kPrevious);

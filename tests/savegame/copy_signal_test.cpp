@@ -95,9 +95,8 @@ TEST_P(FatalSignalDuringTheCopy, RemovesTheTemporaryFileBeforeTheSignalEndsThePr
         {
             NoCoreFile();
             TSignalOnWrite ops(GetParam().sig);
-            savegame::TCopyHooks hooks;
-            hooks.ops = &ops;
-            savegame::WritePatchedCopy(session, hooks);
+            UseFileOps(ops);
+            savegame::WritePatchedCopy(session, {});
             std::exit(0);
         },
         EndedBy(GetParam().sig), "");
@@ -135,9 +134,8 @@ TEST_F(CopySignalTest, CrashDuringTheCopyRemovesTheTemporaryFile) {
         {
             NoCoreFile();
             TCrashOnWrite ops;
-            savegame::TCopyHooks hooks;
-            hooks.ops = &ops;
-            savegame::WritePatchedCopy(session, hooks);
+            UseFileOps(ops);
+            savegame::WritePatchedCopy(session, {});
             std::exit(0);
         },
         ::testing::KilledBySignal(SIGABRT), "");
@@ -155,9 +153,8 @@ TEST_F(CopySignalTest, SignalIgnoredWhenTheCopyBeginsStaysIgnored) {
             {
                 ::signal(sig, SIG_IGN);
                 TSignalOnWrite ops(sig, true);
-                savegame::TCopyHooks hooks;
-                hooks.ops = &ops;
-                savegame::WritePatchedCopy(session, hooks);
+                UseFileOps(ops);
+                savegame::WritePatchedCopy(session, {});
                 std::exit(::signal(sig, SIG_DFL) == SIG_IGN ? 0 : 3);
             },
             ::testing::ExitedWithCode(0), "");
@@ -173,9 +170,8 @@ TEST_F(CopySignalTest, SignalBlockedWhenTheCopyBeginsStaysBlockedAndPending) {
             sigaddset(&usr1, SIGUSR1);
             sigprocmask(SIG_BLOCK, &usr1, nullptr);
             TSignalOnWrite ops(SIGUSR1);
-            savegame::TCopyHooks hooks;
-            hooks.ops = &ops;
-            savegame::WritePatchedCopy(session, hooks);
+            UseFileOps(ops);
+            savegame::WritePatchedCopy(session, {});
             sigset_t blocked;
             sigset_t pending;
             sigprocmask(SIG_BLOCK, nullptr, &blocked);
@@ -201,9 +197,8 @@ TEST_F(CopySignalTest, HandledSignalMakesTheCopyBeginAgainAFewTimesAtMost) {
             {
                 ::signal(SIGUSR1, [](int) { gHandled = gHandled + 1; });
                 TSignalOnWrite ops(SIGUSR1, stream);
-                savegame::TCopyHooks hooks;
-                hooks.ops = &ops;
-                savegame::WritePatchedCopy(session, hooks);
+                UseFileOps(ops);
+                savegame::WritePatchedCopy(session, {});
                 std::fprintf(stderr, "handled %d\n", static_cast<int>(gHandled));
                 std::exit(0);
             },

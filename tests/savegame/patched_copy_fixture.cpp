@@ -12,6 +12,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "runtime/io_error.h"
+
 namespace savegame_test {
 
 namespace fs = std::filesystem;
@@ -69,9 +71,34 @@ void PatchedCopyTest::SetUp() {
 }
 
 void PatchedCopyTest::TearDown() {
+    // The test's file operations and prompt answers end with it.
+    session.SaveFile.SetFileOps(rt::SystemFileOps());
+    rt::SetSystemErrorHandler({});
     if (session.SaveFile.IsOpen()) session.SaveFile.Close();
     fs::current_path(home_);
     if (!mounted_.empty()) ::umount2(mounted_.c_str(), MNT_DETACH);
+}
+
+void PatchedCopyTest::RecordChanges(const std::vector<savegame::TChange>& changes) {
+    // The list puts a repeated offset in front of the earlier records.
+    session.Changes.Done();
+    session.Changes.Init();
+    for (auto change = changes.rbegin(); change != changes.rend(); ++change) {
+        session.Changes.Insert(*change);
+    }
+}
+
+savegame::TCopyOutcome PatchedCopyTest::Copy(const std::vector<savegame::TChange>& changes,
+                                             rt::TFileOps& ops, const std::string& target,
+                                             const rt::TProgress& progress,
+                                             const std::string& source) {
+    OpenSaveFile(source);
+    UseFileOps(ops);
+    RecordChanges(changes);
+    const savegame::TCopyOutcome outcome = savegame::WritePatchedCopyTo(session, target, progress);
+    session.SaveFile.SetFileOps(rt::SystemFileOps());
+    session.SaveFile.Close();
+    return outcome;
 }
 
 bool PatchedCopyTest::MountSmallDisk(const std::string& name, std::string& why) {

@@ -37,6 +37,19 @@ class PatchedCopyTest : public testing_support::SaveGameTest {
     void SetUp() override;
     void TearDown() override;
 
+    // Records CHANGES in the session as the editor would, the cursor left at
+    // the head; of several for one offset the first given counts.
+    void RecordChanges(const std::vector<savegame::TChange>& changes);
+    // Opens SOURCE afresh with OPS for its file operations and writes it
+    // with CHANGES to TARGET by the writer.
+    savegame::TCopyOutcome Copy(const std::vector<savegame::TChange>& changes,
+                                rt::TFileOps& ops = rt::SystemFileOps(),
+                                const std::string& target = "new.dbs",
+                                const rt::TProgress& progress = {},
+                                const std::string& source = "save.dbs");
+    // The session's saved game goes through OPS from now on (until the test ends).
+    void UseFileOps(rt::TFileOps& ops) { session.SaveFile.SetFileOps(ops); }
+
     // Mounts a 64 KiB tmpfs on the subdirectory NAME of the test directory.
     // Returns false with the reason when that is not permitted.
     bool MountSmallDisk(const std::string& name, std::string& why);

@@ -20,37 +20,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using rt::PosixFileOps;
-using savegame::CopyWithPatches;
 using savegame::TChange;
-using savegame::TCopyHooks;
 using savegame::TCopyOutcome;
 using savegame::TCopyStep;
 
 const TBytes kSource = PatternBytes(1000, 1);
 const TBytes kPrevious = PatternBytes(1500, 2);  // an older, longer new.dbs
-
-// Records CHANGES as the editor would, leaving the cursor at the head.
-void RecordChanges(savegame::TSession& session, const std::vector<TChange>& changes) {
-    session.Changes.Done();
-    session.Changes.Init();
-    for (const TChange& change : changes) session.Changes.Insert(change);
-}
-
-rt::TByteFile OpenSource(const std::string& path) {
-    rt::TByteFile source;
-    source.Assign(path);
-    source.Reset();
-    return source;
-}
-
-TCopyOutcome Copy(const std::vector<TChange>& changes, rt::TFileOps& ops) {
-    return CopyWithPatches(OpenSource("save.dbs"), nullptr, changes, ".", "new.dbs", ops);
-}
-
-TCopyOutcome Copy(const std::vector<TChange>& changes) {
-    PosixFileOps ops;
-    return Copy(changes, ops);
-}
 
 struct TPatchCase {
     const char* name;
@@ -160,11 +135,10 @@ TEST_F(PatchedCopyTest, ProgressIsHeardUpToTheWholeFileAndWritebackStartsEarly) 
         KernelCopyOps ops(EXDEV, kernel ? 1 << 30 : 0);
         std::vector<std::int64_t> heard;
         const auto outcome =
-            CopyWithPatches(OpenSource("save.dbs"), nullptr, {{5, 1}}, ".", "new.dbs", ops,
-                            [&](std::int64_t done, std::int64_t total) {
-                                EXPECT_EQ(total, 40 << 20);
-                                heard.push_back(done);
-                            });
+            Copy({{5, 1}}, ops, "new.dbs", [&](std::int64_t done, std::int64_t total) {
+                EXPECT_EQ(total, 40 << 20);
+                heard.push_back(done);
+            });
         ASSERT_TRUE(outcome.ok);
         EXPECT_EQ(ReadFileBytes("new.dbs"), PatchByteByByte(source, {{5, 1}}));
         EXPECT_GT(ops.writebacks, 0) << "a failed writeback hint changes nothing";
@@ -179,7 +153,7 @@ TEST_F(PatchedCopyTest, WritesNewDbsFromTheRecordedChanges) {
     const std::vector<TChange> changes = {{999, 9}, {0, 1}, {368, 20}};
     WriteFileBytes("party.dbs", kSource);
     OpenSaveFile("party.dbs");
-    RecordChanges(session, changes);
+    RecordChanges(changes);
 
     savegame::WritePatchedCopy(session, {});
 
@@ -191,7 +165,7 @@ TEST_F(PatchedCopyTest, SavedGameNamedNewDbsIsPatchedInPlace) {
     const std::vector<TChange> changes = {{0, 0x5A}, {999, 0x01}};
     WriteFileBytes("new.dbs", kSource);
     OpenSaveFile("new.dbs");
-    RecordChanges(session, changes);
+    RecordChanges(changes);
 
     savegame::WritePatchedCopy(session, {});
 
@@ -255,7 +229,7 @@ TEST_F(PatchedCopyTest, SavedGameRemovedOrReplacedAfterOpeningIsCopiedAsOpened) 
         SCOPED_TRACE(replaced ? "replaced by another game" : "removed");
         WriteFileBytes("save.dbs", kSource);
         OpenSaveFile("save.dbs");
-        RecordChanges(session, changes);
+        RecordChanges(changes);
         fs::remove("save.dbs");
         if (replaced) {
             WriteFileBytes("other.dbs", other);
@@ -274,17 +248,16 @@ TEST_F(PatchedCopyTest, RetryAfterCriticalErrorWritesTheWholeCopyAgain) {
     WriteFileBytes("save.dbs", kSource);
     WriteFileBytes("new.dbs", kPrevious);
     OpenSaveFile("save.dbs");
-    RecordChanges(session, changes);
+    RecordChanges(changes);
     FailingOps ops(TCopyStep::Write, ENOSPC);
     std::vector<std::string> asked;
-    TCopyHooks hooks;
-    hooks.ops = &ops;
-    hooks.askRetry = [&](const std::string& problem) {
+    UseFileOps(ops);
+    rt::SetSystemErrorHandler([&](const std::string& problem) {
         asked.push_back(problem);
         return true;
-    };
+    });
 
-    savegame::WritePatchedCopy(session, hooks);
+    savegame::WritePatchedCopy(session, {});
 
     EXPECT_EQ(asked, std::vector<std::string>{"Disk is full writing new.dbs"});
     EXPECT_EQ(ReadFileBytes("new.dbs"), PatchByteByByte(kSource, changes));
@@ -294,7 +267,7 @@ TEST_F(PatchedCopyTest, RetryAfterCriticalErrorWritesTheWholeCopyAgain) {
 struct TFatalCase {
     TCopyStep step;
     int error;
-    bool hook;  // whether an askRetry hook (answering Cancel) is there
+    bool prompt;  // whether a Retry/Cancel prompt (answered with Cancel) is there
     int code;
 };
 
@@ -309,20 +282,20 @@ TEST_F(PatchedCopyTest, CancelOrNoRetryEndsWithTheRunTimeError) {
     for (const TFatalCase& c : cases) {
         SCOPED_TRACE("errno " + std::to_string(c.error));
         WriteFileBytes("new.dbs", kPrevious);
-        RecordChanges(session, {{0, 1}});
+        RecordChanges({{0, 1}});
         FailingOps ops(c.step, c.error, 0, 1000);
-        TCopyHooks hooks;
-        hooks.ops = &ops;
-        if (c.hook) {
+        UseFileOps(ops);
+        rt::SetSystemErrorHandler({});
+        if (c.prompt) {
             // Only critical disk errors may ask; any other error must not get here.
             const bool critical = rt::IsCriticalDiskError(c.error);
-            hooks.askRetry = [critical](const std::string&) {
+            rt::SetSystemErrorHandler([critical](const std::string&) {
                 if (!critical) ::_exit(77);
                 return false;
-            };
+            });
         }
 
-        EXPECT_EXIT(savegame::WritePatchedCopy(session, hooks), ::testing::ExitedWithCode(c.code),
+        EXPECT_EXIT(savegame::WritePatchedCopy(session, {}), ::testing::ExitedWithCode(c.code),
                     "Runtime error " + std::to_string(c.code) + " at ");
         EXPECT_EQ(ReadFileBytes("new.dbs"), kPrevious);
         EXPECT_TRUE(TempLeftovers(".").empty());
@@ -356,27 +329,25 @@ TEST_F(PatchedCopyTest, FullDiskIsReportedAndRetryWorksOnceThereIsRoom) {
     WriteFileBytes("ballast", PatternBytes(40 << 10, 6));
 
     PosixFileOps ops;
-    const TCopyOutcome outcome =
-        CopyWithPatches(OpenSource("../save.dbs"), nullptr, changes, ".", "new.dbs", ops);
+    const TCopyOutcome outcome = Copy(changes, ops, "new.dbs", {}, "../save.dbs");
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.error, ENOSPC);
     EXPECT_EQ(ReadFileBytes("new.dbs"), kPrevious);
     EXPECT_TRUE(TempLeftovers(".").empty());
 
     OpenSaveFile("../save.dbs");
-    RecordChanges(session, changes);
+    RecordChanges(changes);
     EXPECT_EXIT(savegame::WritePatchedCopy(session, {}), ::testing::ExitedWithCode(101),
                 "Runtime error 101");
     EXPECT_EQ(ReadFileBytes("new.dbs"), kPrevious);
 
     int asked = 0;
-    TCopyHooks hooks;
-    hooks.askRetry = [&asked](const std::string&) {
+    rt::SetSystemErrorHandler([&asked](const std::string&) {
         ++asked;
         fs::remove("ballast");  // the user makes room, then picks Retry
         return true;
-    };
-    savegame::WritePatchedCopy(session, hooks);
+    });
+    savegame::WritePatchedCopy(session, {});
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(ReadFileBytes("new.dbs"), PatchByteByByte(source, changes));
     EXPECT_TRUE(TempLeftovers(".").empty());
@@ -471,7 +442,7 @@ TEST_F(PatchedCopyTest, EditorRefusesANewDbsThatIsNotARegularFile) {
     WriteFileBytes("save.dbs", kSource);
     OpenSaveFile("save.dbs");
     ASSERT_EQ(::mkfifo("new.dbs", 0644), 0);
-    RecordChanges(session, {{0, 1}});
+    RecordChanges({{0, 1}});
 
     EXPECT_EXIT(savegame::WritePatchedCopy(session, {}), ::testing::ExitedWithCode(5),
                 "Runtime error 5 at new.dbs\\.");
@@ -490,8 +461,7 @@ TEST_F(PatchedCopyTest, TemporaryNameFitsWhereverTheTargetsNameFits) {
         for (const bool earlier : {false, true}) {
             if (earlier) WriteFileBytes(target, kPrevious);
             PosixFileOps ops;
-            const TCopyOutcome outcome =
-                CopyWithPatches(OpenSource("save.dbs"), nullptr, {{2, 2}}, ".", target, ops);
+            const TCopyOutcome outcome = Copy({{2, 2}}, ops, target);
             EXPECT_TRUE(outcome.ok) << "errno " << outcome.error;
             EXPECT_EQ(ReadFileBytes(target), PatchByteByByte(kSource, {{2, 2}}));
         }
