@@ -232,7 +232,10 @@ TDispatch Dispatch(int argc, const char* const* argv) {
     } catch (const TCliError& e) {
         std::cerr << "partyedit: " << Shown(e.what()) << '\n';
         if (e.code() == kExitUsage) std::cerr << HelpHint(line) << '\n';
-        result.exitCode = e.code();
+        // diff says trouble with one code, as diff(1) does.
+        const CLI::App* given = line.Given();
+        result.exitCode =
+            given != nullptr && given->get_name() == "diff" ? kExitDiffTrouble : e.code();
     } catch (const std::bad_alloc&) {
         rt::OutOfMemory();
     }

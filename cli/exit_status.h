@@ -15,6 +15,9 @@ inline constexpr int kExitNoParty = 1;
 // Some values differ (diff), and a terminal the editor cannot use: the same code.
 inline constexpr int kExitDiffer = kExitNoParty;
 inline constexpr int kExitNoTerminal = kExitNoParty;
+// diff's trouble, as diff(1) and cmp(1) have it: no party, a saved game it
+// cannot read, bad arguments.
+inline constexpr int kExitDiffTrouble = 2;
 inline constexpr int kExitUsage = 64;      // EX_USAGE
 inline constexpr int kExitBadChange = 65;  // EX_DATAERR
 inline constexpr int kExitNoInput = 66;    // EX_NOINPUT
@@ -33,10 +36,12 @@ struct TExitStatus {
     }
 };
 
-inline constexpr std::array<TExitStatus, 7> ExitStatusTable{{
+inline constexpr std::array<TExitStatus, 8> ExitStatusTable{{
     {kExitOk, kExitOk, "success; diff: no value differs"},
     {kExitNoParty, kExitNoParty,
      "no party found; diff: some values differ; the editor: a terminal it cannot use"},
+    {kExitDiffTrouble, kExitDiffTrouble,
+     "diff: no party found, a saved game it cannot read, or a usage error (as diff(1) has it)"},
     {rt::kFileNotFound, rt::kHeapOverflow,
      "the editor, or a read failing midway: \"Runtime error N at PLACE.\" (2 file not found, "
      "5 access denied, 100 read error, 101 write error, 150 write-protected, 162 hardware "

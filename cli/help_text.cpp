@@ -82,7 +82,8 @@ Examples:
       0-100 skills), prints each as  NAME Label: old -> new (offset N)
       and writes new.dbs
   partyedit diff party.dbs new.dbs MIRELDA
-      the values that differ; exit 1 when some do
+      the values that differ; exit 0 when none do, 1 when some do, 2 on
+      trouble (no party, an unreadable file, bad arguments), as diff(1)
   partyedit help set
       the help of one subcommand, as partyedit set --help prints it
 

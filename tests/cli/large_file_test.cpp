@@ -62,7 +62,7 @@ TEST(SavedGame, OfTwoGibibytesOrMoreIsRefusedAsUnreadable) {
         std::vector<std::string> argv = {PARTYEDIT_BINARY};
         argv.insert(argv.end(), args.begin(), args.end());
         const TRunResult run = RunProgram(argv, games.Dir());
-        EXPECT_EQ(run.status, 66);
+        EXPECT_EQ(run.status, args.front() == "diff" ? 2 : 66);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, refused);
     }
