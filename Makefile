@@ -7,7 +7,13 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build configure deps test demo install bench fuzz sanitize package clean
+# `make windows` cross-compiles build-windows/partyedit.exe with MinGW-w64;
+# `make test-windows` runs its tests under wine (tests/windows/run.sh).
+WINDOWS_BUILD ?= build-windows
+WINDOWS_CMAKE = cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	-DCMAKE_BUILD_TYPE=Release
+
+.PHONY: all build configure deps test demo install bench fuzz sanitize package clean windows test-windows
 
 all: build
 
@@ -18,6 +24,8 @@ test: DEPS_FOR = test
 fuzz: DEPS_FOR = fuzz
 bench: DEPS_FOR = bench
 package: DEPS_FOR = package
+windows: DEPS_FOR = windows
+test-windows: DEPS_FOR = test-windows
 
 deps:
 	@tools/install-deps $(DEPS_FOR)
@@ -58,5 +66,9 @@ package: deps
 sanitize:
 	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DPARTYEDIT_SANITIZE=ON -DPARTYEDIT_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo"
 
+windows: deps
+	$(WINDOWS_CMAKE) -DPARTYEDIT_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target partyedit
+
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz build-bench build-package
+	rm -rf $(BUILD) build-sanitize build-fuzz build-bench build-package $(WINDOWS_BUILD)

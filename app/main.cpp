@@ -1,13 +1,14 @@
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "app/editor_app.h"
 #include "cli/command_line.h"
 #include "cli/exit_status.h"
+#include "runtime/program_start.h"
 #include "runtime/run_error.h"
+#include "terminal_backend.h"
 #include "text/utf8.h"
-#include "tui/terminal/fatal_signals.h"
-#include "tui/terminal/ncurses_backend.h"
 
 namespace {
 
@@ -21,10 +22,15 @@ struct THeapHandlerInstaller {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const cli::TDispatch dispatch = cli::Dispatch(argc, argv);
+    std::vector<std::string> arguments = rt::StartProgram(argc, argv);
+    std::vector<char*> pointers;
+    for (std::string& argument : arguments) pointers.push_back(argument.data());
+    pointers.push_back(nullptr);
+    const cli::TDispatch dispatch =
+        cli::Dispatch(static_cast<int>(arguments.size()), pointers.data());
     if (!dispatch.startEditor) return dispatch.exitCode;
     std::string error;
-    auto backend = tui::TNcursesBackend::start(error, [](const std::string& warning) {
+    auto backend = app::TTerminalBackend::start(error, [](const std::string& warning) {
         std::fprintf(stderr, "partyedit: %s\n", warning.c_str());
     });
     if (!backend) {
@@ -32,15 +38,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "partyedit: %s\n", utf8::escape(error).c_str());
         return cli::kExitNoTerminal;
     }
-    rt::SetRestoreHook([] { tui::TNcursesBackend::emergencyRestore(); });
+    rt::SetRestoreHook([] { app::TTerminalBackend::emergencyRestore(); });
     // A signal that ends the editor leaves the line of what became of the work.
-    tui::setFatalSignalNote(app::TEditorApp::kInterruptedLine);
+    app::SetInterruptNote(app::TEditorApp::kInterruptedLine);
     std::string endLine;
     int status = 0;
     {
         app::TEditorApp editor(*backend);
         editor.GivenSaveGame = dispatch.saveGame;
-        editor.EndLineChanged = [](const std::string& line) { tui::setFatalSignalNote(line); };
+        editor.EndLineChanged = [](const std::string& line) { app::SetInterruptNote(line); };
         editor.run();
         endLine = editor.EndLine();
         status = editor.ExitStatus;

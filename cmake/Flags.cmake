@@ -40,3 +40,22 @@ function(partyedit_program target)
   endif()
   target_link_options(${target} PRIVATE -Wl,--gc-sections)
 endfunction()
+
+# The sources of a folder for the platform being built. A file NAME_win32.cpp
+# is the Windows side of NAME.cpp: on Windows it takes that file's place,
+# elsewhere it is left out.
+function(partyedit_platform_sources var dir)
+  file(GLOB all CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB win32 CONFIGURE_DEPENDS ${dir}/*_win32.cpp)
+  if(win32)
+    list(REMOVE_ITEM all ${win32})
+  endif()
+  if(WIN32)
+    foreach(file ${win32})
+      string(REGEX REPLACE "_win32\\.cpp$" ".cpp" posix ${file})
+      list(REMOVE_ITEM all ${posix})
+    endforeach()
+    list(APPEND all ${win32})
+  endif()
+  set(${var} ${all} PARENT_SCOPE)
+endfunction()

@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <new>
 
@@ -24,13 +23,8 @@ class TAlignedBuffer {
     void resize(std::size_t size) {
         if (size <= size_) return;
         const std::size_t rounded = (size + kAlignment - 1) / kAlignment * kAlignment;
-        void* p = nullptr;
-        while ((p = std::aligned_alloc(kAlignment, rounded)) == nullptr) {
-            const std::new_handler handler = std::get_new_handler();
-            if (handler == nullptr) throw std::bad_alloc();
-            handler();
-        }
-        data_.reset(static_cast<std::uint8_t*>(p));
+        // The aligned operator new: on every system, and it asks the new-handler.
+        data_.reset(static_cast<std::uint8_t*>(::operator new[](rounded, kAlign)));
         size_ = rounded;
     }
 
@@ -41,8 +35,9 @@ class TAlignedBuffer {
     const std::uint8_t& operator[](std::size_t i) const { return data_[i]; }
 
   private:
+    static constexpr std::align_val_t kAlign{kAlignment};
     struct Free {
-        void operator()(std::uint8_t* p) const { std::free(p); }
+        void operator()(std::uint8_t* p) const { ::operator delete[](p, kAlign); }
     };
     std::unique_ptr<std::uint8_t[], Free> data_;
     std::size_t size_ = 0;

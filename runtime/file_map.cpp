@@ -1,47 +1,9 @@
 #include "runtime/file_map.h"
 
-#include <setjmp.h>
-#include <signal.h>
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <utility>
 
 namespace rt {
-
-namespace {
-
-// What the SIGBUS handler needs of the innermost Guarded call.
-struct TGuard {
-    sigjmp_buf jump;
-    const std::uint8_t* begin;
-    const std::uint8_t* end;
-    struct sigaction previous;
-};
-
-// One thread runs the editor; the handler only reads this.
-TGuard* volatile activeGuard = nullptr;
-
-void OnBusError(int signal, siginfo_t* info, void* /*context*/) {
-    TGuard* const guard = activeGuard;
-    const auto* const address = static_cast<const std::uint8_t*>(info->si_addr);
-    if (guard != nullptr && info->si_code > 0 && address >= guard->begin && address < guard->end) {
-        siglongjmp(guard->jump, 1);
-    }
-    // Not a fault on the mapping: the disposition from before the guard takes
-    // it. A fault repeats when the access is retried; a sent signal is sent
-    // again (it stays pending until this handler returns).
-    if (guard != nullptr) ::sigaction(SIGBUS, &guard->previous, nullptr);
-    if (info->si_code <= 0) ::raise(signal);
-}
-
-std::size_t PageSize() {
-    static const auto size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-    return size;
-}
-
-}  // namespace
 
 TFileMap::TFileMap(TFileMap&& other) noexcept
     : ops_(std::exchange(other.ops_, nullptr)),
@@ -62,8 +24,7 @@ bool TFileMap::Map(TFileOps& ops, int fd, std::size_t size) {
     Unmap();
     const void* address = nullptr;
     if (size == 0 || ops.Map(fd, size, address) < 0) return false;
-    // Read front to back: the kernel may read ahead further.
-    ::madvise(const_cast<void*>(address), size, MADV_SEQUENTIAL);
+    AdviseSequential(address, size);
     ops_ = &ops;
     data_ = static_cast<const std::uint8_t*>(address);
     size_ = size;
@@ -77,27 +38,9 @@ void TFileMap::Unmap() {
     size_ = 0;
 }
 
-bool TFileMap::Guarded(const std::function<void()>& body) const {
-    TGuard guard{};
-    guard.begin = data_;
-    // The last page is mapped whole; a fault may name any byte of it.
+const std::uint8_t* TFileMap::PagesEnd() const {
     const std::size_t page = PageSize();
-    guard.end = data_ + (size_ + page - 1) / page * page;
-    struct sigaction action {};
-    action.sa_sigaction = OnBusError;
-    action.sa_flags = SA_SIGINFO;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGBUS, &action, &guard.previous);
-    TGuard* const outer = activeGuard;
-    activeGuard = &guard;
-    volatile bool completed = false;
-    if (sigsetjmp(guard.jump, 1) == 0) {
-        body();
-        completed = true;
-    }
-    activeGuard = outer;
-    ::sigaction(SIGBUS, &guard.previous, nullptr);
-    return completed;
+    return data_ + (size_ + page - 1) / page * page;
 }
 
 void TFileMap::Release(std::size_t offset, std::size_t length) const {
@@ -105,7 +48,7 @@ void TFileMap::Release(std::size_t offset, std::size_t length) const {
     const std::size_t page = PageSize();
     const std::size_t from = (offset + page - 1) / page * page;
     const std::size_t to = (offset + std::min(length, size_ - offset)) / page * page;
-    if (to > from) ::madvise(const_cast<std::uint8_t*>(data_) + from, to - from, MADV_DONTNEED);
+    if (to > from) DropPages(data_ + from, to - from);
 }
 
 }  // namespace rt

@@ -12,7 +12,8 @@ namespace rt {
 // A read-only mapping of the start of an open file.
 //
 // Another program may shorten the file while it is mapped; reading a mapped
-// page that now lies wholly past the end raises SIGBUS. Guarded runs code that
+// page that now lies wholly past the end raises SIGBUS (on Windows,
+// EXCEPTION_IN_PAGE_ERROR). Guarded runs code that
 // reads the mapping with that fault caught: the code is abandoned where it
 // stood and Guarded reports the failure, so the caller can treat it as the
 // read past the end of the file that it is. The code that reads the mapping
@@ -45,6 +46,15 @@ class TFileMap {
     void Release(std::size_t offset, std::size_t length) const;
 
   private:
+    // What the platform does for the mapping (file_map_pages*.cpp): the
+    // page size, telling the system the mapping is read front to back, and
+    // dropping whole pages from this process.
+    static std::size_t PageSize();
+    static void AdviseSequential(const void* address, std::size_t size);
+    static void DropPages(const std::uint8_t* first, std::size_t length);
+    // The end of the mapping's last page, which is mapped whole.
+    const std::uint8_t* PagesEnd() const;
+
     TFileOps* ops_ = nullptr;
     const std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;

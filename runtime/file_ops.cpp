@@ -118,6 +118,17 @@ int PosixFileOps::Unmap(const void* address, std::size_t size) {
     return ::munmap(const_cast<void*>(address), size) == 0 ? 0 : -errno;
 }
 
+void WriteToStandardError(std::string_view text) {
+    // One write normally; the loop only covers a short write.
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = RetryOnInterrupt(
+            [&] { return ::write(STDERR_FILENO, text.data() + done, text.size() - done); });
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
 TFileOps& SystemFileOps() {
     static PosixFileOps ops;
     return ops;

@@ -2,8 +2,11 @@
 // The file-system calls of the program, behind an interface so that a caller
 // can substitute its own (a failing disk, a counting wrapper). Every call
 // returns its POSIX result on success and a negative errno on failure; errno
-// itself is not consulted.
+// itself is not consulted. On Windows the same calls are made of Win32 ones
+// (file_ops_win32.cpp): names are UTF-8 here, system errors become errno values
+// through the one table of errors (io_error.h), descriptors name handles.
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -11,6 +14,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
+
+// Flags of open() that the Windows C library does not know; they mean nothing
+// there (handles are not inherited, nothing blocks on opening).
+#ifndef O_CLOEXEC
+#define O_CLOEXEC 0
+#endif
+#ifndef O_NONBLOCK
+#define O_NONBLOCK 0
+#endif
+#ifndef O_DIRECTORY
+#define O_DIRECTORY 0
+#endif
 
 namespace rt {
 
@@ -75,7 +91,8 @@ class TFileOps {
     virtual int Unmap(const void* address, std::size_t size) = 0;
 };
 
-// The real thing: thin wrappers over the system calls, retrying on EINTR.
+// The real thing: thin wrappers over the system calls, retrying on EINTR
+// (on Windows, over the Win32 calls).
 class PosixFileOps : public TFileOps {
   public:
     int Open(const std::string& path, int flags, mode_t mode) override;
@@ -95,6 +112,10 @@ class PosixFileOps : public TFileOps {
     int Map(int fd, std::size_t size, const void*& address) override;
     int Unmap(const void* address, std::size_t size) override;
 };
+
+// Writes TEXT to standard error as it stands, in one write unless the
+// system takes less (the rest then follows); a failure ends the attempt.
+void WriteToStandardError(std::string_view text);
 
 // The one PosixFileOps the program uses unless told otherwise.
 TFileOps& SystemFileOps();

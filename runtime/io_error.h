@@ -20,6 +20,10 @@ int ErrorCodeFromErrno(int err, int fallback = kFileAccessDenied);
 // write protection, insert the disk): the ones worth a Retry.
 bool IsCriticalDiskError(int err);
 
+// The errno value a Win32 error code (GetLastError) means, by the same table;
+// EINVAL for a code it does not know, which then takes the caller's fallback.
+int ErrnoFromSystemError(unsigned long code);
+
 // The words for an errno: "Disk is full", "Drive not ready", ... or the
 // system's own text.
 std::string DescribeErrno(int err);

@@ -1,7 +1,5 @@
 #include "runtime/run_error.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <new>
@@ -31,19 +29,6 @@ void RestoreOnce() {
     if (auto& hook = RestoreHook()) hook();
 }
 
-void WriteAll(std::string_view text) {
-    // One write normally; the loop only covers a short write.
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = RetryOnInterrupt(
-            [&] { return ::write(STDERR_FILENO, text.data() + done, text.size() - done); });
-        if (n <= 0) {
-            return;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-}
-
 // The report of an exhausted heap, made before the heap can be exhausted.
 constexpr std::string_view kOutOfMemoryReport = "Runtime error 203 at memory allocation.\n";
 
@@ -56,6 +41,8 @@ void* heapReserve = nullptr;
 
 void SetRestoreHook(std::function<void()> hook) { RestoreHook() = std::move(hook); }
 
+void RunRestoreHook() { RestoreOnce(); }
+
 void RunError(int code, std::string_view place) {
     RestoreOnce();
     std::string message = "Runtime error " + std::to_string(code) + " at ";
@@ -63,7 +50,7 @@ void RunError(int code, std::string_view place) {
     // shown escaped, so that no name can send commands to the terminal.
     message += utf8::escape(place);
     message += ".\n";
-    WriteAll(message);
+    WriteToStandardError(message);
     std::exit(code);
 }
 
@@ -72,14 +59,14 @@ void OutOfMemory() {
     // handlers) comes back here: then the report is all that is left to do.
     static bool reporting = false;
     if (reporting) {
-        WriteAll(kOutOfMemoryReport);
+        WriteToStandardError(kOutOfMemoryReport);
         std::_Exit(kHeapOverflow);
     }
     reporting = true;
     std::free(heapReserve);
     heapReserve = nullptr;
     RestoreOnce();
-    WriteAll(kOutOfMemoryReport);
+    WriteToStandardError(kOutOfMemoryReport);
     std::exit(kHeapOverflow);
 }
 

@@ -26,6 +26,9 @@ inline constexpr int kHeapOverflow = 203;
 // Replaces any earlier hook; an empty function clears it.
 void SetRestoreHook(std::function<void()> hook);
 
+// Runs the restore hook, once: later calls (and RunError after it) do nothing more.
+void RunRestoreHook();
+
 // Ends the program at once: runs the restore hook (once, even if the hook
 // itself fails fatally), writes "Runtime error CODE at PLACE.\n" to stderr in
 // one write, then exits with CODE. Control characters and bytes that are not

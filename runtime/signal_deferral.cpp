@@ -45,18 +45,23 @@ void HandleCrash(int sig) {
 
 }  // namespace
 
-TSignalDeferral::TSignalDeferral() {
-    sigemptyset(&held_);
-    sigprocmask(SIG_BLOCK, nullptr, &previous_);
+struct TSignalDeferral::TSaved {
+    sigset_t held;
+    sigset_t previous;
+};
+
+TSignalDeferral::TSignalDeferral() : saved_(std::make_unique<TSaved>()) {
+    sigemptyset(&saved_->held);
+    sigprocmask(SIG_BLOCK, nullptr, &saved_->previous);
     ForEachFatalSignal([this](int sig) {
-        if (IsIgnored(sig) || sigismember(&previous_, sig) == 1) return;
+        if (IsIgnored(sig) || sigismember(&saved_->previous, sig) == 1) return;
         if (IsCrashSignal(sig)) {
             HandleCrash(sig);
         } else {
-            sigaddset(&held_, sig);
+            sigaddset(&saved_->held, sig);
         }
     });
-    sigprocmask(SIG_BLOCK, &held_, nullptr);
+    sigprocmask(SIG_BLOCK, &saved_->held, nullptr);
 }
 
 TSignalDeferral::~TSignalDeferral() {
@@ -65,7 +70,7 @@ TSignalDeferral::~TSignalDeferral() {
         if (gHandling[sig]) sigaction(sig, &gReplaced[sig], nullptr);
         gHandling[sig] = false;
     }
-    sigprocmask(SIG_SETMASK, &previous_, nullptr);
+    sigprocmask(SIG_SETMASK, &saved_->previous, nullptr);
 }
 
 bool TSignalDeferral::Pending() const {
@@ -74,7 +79,7 @@ bool TSignalDeferral::Pending() const {
     sigpending(&pending);
     bool waiting = false;
     ForEachFatalSignal([&](int sig) {
-        waiting = waiting || (sigismember(&held_, sig) == 1 && sigismember(&pending, sig) == 1);
+        waiting = waiting || (sigismember(&saved_->held, sig) == 1 && sigismember(&pending, sig) == 1);
     });
     return waiting;
 }

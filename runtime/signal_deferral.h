@@ -1,7 +1,6 @@
 #pragma once
 
-#include <signal.h>
-
+#include <memory>
 #include <string>
 
 namespace rt {
@@ -20,6 +19,10 @@ namespace rt {
 //   goes on to the action that was installed before.
 // A signal that is ignored when the deferral starts stays ignored, and one
 // that is already blocked stays blocked (and is not ours to act on).
+// On Windows the console's control events (Ctrl-C, Ctrl-Break, closing the
+// window) are held the same way; one that came ends the program when the
+// deferral ends, after the restore hook of run_error.h has run. A crash
+// (an unhandled exception) removes the file named by RemoveOnCrash.
 class TSignalDeferral {
   public:
     TSignalDeferral();
@@ -35,8 +38,8 @@ class TSignalDeferral {
     void RemoveOnCrash(const std::string& path);
 
   private:
-    sigset_t held_;
-    sigset_t previous_;
+    struct TSaved;  // what the platform needs to put back
+    std::unique_ptr<TSaved> saved_;
 };
 
 }  // namespace rt

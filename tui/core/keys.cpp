@@ -33,4 +33,43 @@ std::uint16_t functionKey(int n, int modifier) {
     return static_cast<std::uint16_t>(kBase[modifier & 3] + ((n - 1) << 8));
 }
 
+std::uint16_t modifiedKey(std::uint16_t key, int modifier) {
+    if (modifier == 2) {
+        switch (key) {
+            case kbLeft:
+                return kbCtrlLeft;
+            case kbRight:
+                return kbCtrlRight;
+            case kbHome:
+                return kbCtrlHome;
+            case kbEnd:
+                return kbCtrlEnd;
+            default:
+                return key;
+        }
+    }
+    if (modifier == 1) {
+        if (key == kbDel) return kbShiftDel;
+        if (key == kbIns) return kbShiftIns;
+    }
+    return key;
+}
+
+std::uint16_t keyOfControl(char32_t c) {
+    switch (c) {
+        case '\r':
+        case '\n':
+            return kbEnter;
+        case '\t':
+            return kbTab;
+        case 0x08:
+        case 0x7F:
+            return kbBack;
+        case 0x1B:
+            return kbEsc;
+        default:
+            return c >= 1 && c <= 26 ? static_cast<std::uint16_t>(c) : std::uint16_t{kbNoKey};
+    }
+}
+
 }  // namespace tui

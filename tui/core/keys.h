@@ -94,4 +94,12 @@ std::uint16_t altCodeOfEighthBit(char32_t c);
 // The function key F1..F12 with a modifier (0 none, 1 Shift, 2 Ctrl, 3 Alt).
 std::uint16_t functionKey(int n, int modifier);
 
+// A cursor or editing key with a modifier (as for functionKey): Ctrl-Left,
+// Ctrl-Home, Shift-Del, ...; those without a code of their own stay plain.
+std::uint16_t modifiedKey(std::uint16_t key, int modifier);
+
+// The key a typed control character is: Enter (CR or LF), Tab, Backspace (BS
+// or DEL), Esc, Ctrl-A..Ctrl-Z as their codes 1..26; kbNoKey for any other.
+std::uint16_t keyOfControl(char32_t c);
+
 }  // namespace tui

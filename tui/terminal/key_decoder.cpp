@@ -37,30 +37,6 @@ int modifierOf(int param) {
     return modNone;
 }
 
-// A cursor or editing key with a modifier; those without a code of their own
-// stay plain.
-std::uint16_t modified(std::uint16_t key, int modifier) {
-    if (modifier == modCtrl) {
-        switch (key) {
-            case kbLeft:
-                return kbCtrlLeft;
-            case kbRight:
-                return kbCtrlRight;
-            case kbHome:
-                return kbCtrlHome;
-            case kbEnd:
-                return kbCtrlEnd;
-            default:
-                return key;
-        }
-    }
-    if (modifier == modShift) {
-        if (key == kbDel) return kbShiftDel;
-        if (key == kbIns) return kbShiftIns;
-    }
-    return key;
-}
-
 // The final letter of CSI/SS3 cursor and F1..F4 sequences.
 std::uint16_t letterKey(char final, int modifier, bool ss3) {
     switch (final) {
@@ -69,13 +45,13 @@ std::uint16_t letterKey(char final, int modifier, bool ss3) {
         case 'B':
             return kbDown;
         case 'C':
-            return modified(kbRight, modifier);
+            return modifiedKey(kbRight, modifier);
         case 'D':
-            return modified(kbLeft, modifier);
+            return modifiedKey(kbLeft, modifier);
         case 'H':
-            return modified(kbHome, modifier);
+            return modifiedKey(kbHome, modifier);
         case 'F':
-            return modified(kbEnd, modifier);
+            return modifiedKey(kbEnd, modifier);
         case 'P':
         case 'Q':
         case 'R':
@@ -95,14 +71,14 @@ std::uint16_t tildeKey(int n, int modifier) {
     switch (n) {
         case 1:
         case 7:
-            return modified(kbHome, modifier);
+            return modifiedKey(kbHome, modifier);
         case 2:
-            return modified(kbIns, modifier);
+            return modifiedKey(kbIns, modifier);
         case 3:
-            return modified(kbDel, modifier);
+            return modifiedKey(kbDel, modifier);
         case 4:
         case 8:
-            return modified(kbEnd, modifier);
+            return modifiedKey(kbEnd, modifier);
         case 5:
             return kbPgUp;
         case 6:

@@ -1,0 +1,197 @@
+// The file seam on Win32: the POSIX-style calls of TFileOps made of Win32
+// ones. Descriptors are indices into a table of handles; every failure is
+// GetLastError() turned into -errno through the table of errors.
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <vector>
+
+#include "runtime/file_ops.h"
+#include "runtime/io_error.h"
+#include "runtime/win32_text.h"
+
+namespace rt {
+
+namespace {
+
+// Descriptors start above those of the standard streams, as on POSIX.
+constexpr int kFirstDescriptor = 3;
+
+std::vector<HANDLE>& Handles() {
+    static std::vector<HANDLE> handles;
+    return handles;
+}
+
+int LastError() { return -ErrnoFromSystemError(::GetLastError()); }
+
+int AddHandle(HANDLE handle) {
+    std::vector<HANDLE>& handles = Handles();
+    for (std::size_t i = 0; i < handles.size(); ++i) {
+        if (handles[i] == INVALID_HANDLE_VALUE) {
+            handles[i] = handle;
+            return static_cast<int>(i) + kFirstDescriptor;
+        }
+    }
+    handles.push_back(handle);
+    return static_cast<int>(handles.size()) - 1 + kFirstDescriptor;
+}
+
+HANDLE HandleOf(int fd) {
+    const std::vector<HANDLE>& handles = Handles();
+    const auto index = static_cast<std::size_t>(fd - kFirstDescriptor);
+    if (fd < kFirstDescriptor || index >= handles.size()) return INVALID_HANDLE_VALUE;
+    return handles[index];
+}
+
+// The largest piece one ReadFile or WriteFile is given.
+constexpr std::size_t kMaxPiece = std::size_t{1} << 30;
+
+OVERLAPPED At(std::int64_t offset) {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xffffffffU);
+    at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
+    return at;
+}
+
+}  // namespace
+
+int PosixFileOps::Open(const std::string& path, int flags, mode_t /*mode*/) {
+    const bool writing = (flags & (O_WRONLY | O_RDWR)) != 0;
+    DWORD creation = OPEN_EXISTING;
+    if ((flags & O_CREAT) != 0) {
+        creation = (flags & O_EXCL) != 0    ? CREATE_NEW
+                   : (flags & O_TRUNC) != 0 ? CREATE_ALWAYS
+                                            : OPEN_ALWAYS;
+    }
+    // The saved game is shared: the game may hold it open, and another program
+    // may even replace it meanwhile (the open file is what counts).
+    const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+    const HANDLE handle = ::CreateFileW(
+        win32::Widen(path).c_str(), writing ? GENERIC_WRITE : GENERIC_READ, share, nullptr,
+        creation, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return LastError();
+    return AddHandle(handle);
+}
+
+ssize_t PosixFileOps::Pread(int fd, void* buf, std::size_t count, std::int64_t offset) {
+    const HANDLE handle = HandleOf(fd);
+    if (handle == INVALID_HANDLE_VALUE) return -EBADF;
+    OVERLAPPED at = At(offset);
+    DWORD got = 0;
+    const auto wanted = static_cast<DWORD>(count < kMaxPiece ? count : kMaxPiece);
+    if (!::ReadFile(handle, buf, wanted, &got, &at)) {
+        if (::GetLastError() == ERROR_HANDLE_EOF) return 0;
+        return LastError();
+    }
+    return static_cast<ssize_t>(got);
+}
+
+ssize_t PosixFileOps::Write(int fd, const void* buf, std::size_t count) {
+    const HANDLE handle = HandleOf(fd);
+    if (handle == INVALID_HANDLE_VALUE) return -EBADF;
+    DWORD written = 0;
+    const auto wanted = static_cast<DWORD>(count < kMaxPiece ? count : kMaxPiece);
+    if (!::WriteFile(handle, buf, wanted, &written, nullptr)) return LastError();
+    return static_cast<ssize_t>(written);
+}
+
+ssize_t PosixFileOps::CopyRange(int /*in*/, std::int64_t /*offset*/, int /*out*/,
+                                std::size_t /*count*/) {
+    return -ENOSYS;  // no copy inside the system for open handles: the buffer does it
+}
+
+int PosixFileOps::StartWriteback(int /*fd*/, std::int64_t /*offset*/, std::int64_t /*count*/) {
+    return 0;
+}
+
+int PosixFileOps::Fstat(int fd, struct stat& info) {
+    const HANDLE handle = HandleOf(fd);
+    if (handle == INVALID_HANDLE_VALUE) return -EBADF;
+    info = {};
+    const DWORD type = ::GetFileType(handle);
+    if (type != FILE_TYPE_DISK) {
+        info.st_mode = type == FILE_TYPE_PIPE ? S_IFIFO : S_IFCHR;
+        return 0;
+    }
+    BY_HANDLE_FILE_INFORMATION file{};
+    if (!::GetFileInformationByHandle(handle, &file)) return LastError();
+    const bool directory = (file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    info.st_mode = static_cast<decltype(info.st_mode)>(directory ? S_IFDIR : S_IFREG);
+    info.st_size = static_cast<decltype(info.st_size)>(
+        (static_cast<std::uint64_t>(file.nFileSizeHigh) << 32) | file.nFileSizeLow);
+    info.st_nlink = static_cast<decltype(info.st_nlink)>(file.nNumberOfLinks);
+    return 0;
+}
+
+int PosixFileOps::SetBlocking(int /*fd*/) { return 0; }
+
+int PosixFileOps::Fsync(int fd) {
+    const HANDLE handle = HandleOf(fd);
+    if (handle == INVALID_HANDLE_VALUE) return -EBADF;
+    return ::FlushFileBuffers(handle) ? 0 : LastError();
+}
+
+int PosixFileOps::Close(int fd) {
+    const HANDLE handle = HandleOf(fd);
+    if (handle == INVALID_HANDLE_VALUE) return -EBADF;
+    Handles()[static_cast<std::size_t>(fd - kFirstDescriptor)] = INVALID_HANDLE_VALUE;
+    return ::CloseHandle(handle) ? 0 : LastError();
+}
+
+int PosixFileOps::Rename(const std::string& from, const std::string& to) {
+    // Write-through: the call returns once the new name is on the disk, which
+    // is what syncing the directory does on POSIX.
+    return ::MoveFileExW(win32::Widen(from).c_str(), win32::Widen(to).c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+               ? 0
+               : LastError();
+}
+
+int PosixFileOps::Unlink(const std::string& path) {
+    return ::DeleteFileW(win32::Widen(path).c_str()) ? 0 : LastError();
+}
+
+int PosixFileOps::SyncDir(const std::string& /*dir*/) {
+    return 0;  // the rename was written through
+}
+
+int PosixFileOps::Map(int fd, std::size_t size, const void*& address) {
+    const HANDLE handle = HandleOf(fd);
+    if (handle == INVALID_HANDLE_VALUE) return -EBADF;
+    const HANDLE mapping = ::CreateFileMappingW(handle, nullptr, PAGE_READONLY, 0, 0, nullptr);
+    if (mapping == nullptr) return LastError();
+    void* const view = ::MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, size);
+    const int result = view == nullptr ? LastError() : 0;
+    // The view keeps the mapping alive until it is unmapped.
+    ::CloseHandle(mapping);
+    if (result == 0) address = view;
+    return result;
+}
+
+int PosixFileOps::Unmap(const void* address, std::size_t /*size*/) {
+    return ::UnmapViewOfFile(address) ? 0 : LastError();
+}
+
+void WriteToStandardError(std::string_view text) {
+    // The handle itself: the C library's text mode would add carriage returns.
+    const HANDLE handle = ::GetStdHandle(STD_ERROR_HANDLE);
+    std::size_t done = 0;
+    while (done < text.size()) {
+        DWORD written = 0;
+        const auto wanted = static_cast<DWORD>(std::min(text.size() - done, kMaxPiece));
+        if (!::WriteFile(handle, text.data() + done, wanted, &written, nullptr) || written == 0) {
+            return;
+        }
+        done += written;
+    }
+}
+
+TFileOps& SystemFileOps() {
+    static PosixFileOps ops;
+    return ops;
+}
+
+}  // namespace rt
