@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "cli/exit_status.h"
+#include "runtime/file_ops.h"
 
 namespace cli {
 
@@ -22,11 +23,12 @@ TStandardOutput::~TStandardOutput() {
 bool TStandardOutput::Drain() {
     const char* from = pbase();
     while (error_ == 0 && from < pptr()) {
-        const ssize_t n = ::write(STDOUT_FILENO, from, static_cast<std::size_t>(pptr() - from));
+        const ssize_t n =
+            rt::WriteToStandardOutput({from, static_cast<std::size_t>(pptr() - from)});
         if (n > 0) {
             from += n;
-        } else if (n < 0 && errno != EINTR) {
-            error_ = errno;
+        } else if (n < 0) {
+            error_ = static_cast<int>(-n);
         }
     }
     // What a failed write did not take is dropped: the report says it is lost.

@@ -118,6 +118,10 @@ int PosixFileOps::Unmap(const void* address, std::size_t size) {
     return ::munmap(const_cast<void*>(address), size) == 0 ? 0 : -errno;
 }
 
+ssize_t WriteToStandardOutput(std::string_view text) {
+    return RetryOnInterrupt([&] { return ::write(STDOUT_FILENO, text.data(), text.size()); });
+}
+
 void WriteToStandardError(std::string_view text) {
     // One write normally; the loop only covers a short write.
     std::size_t done = 0;

@@ -113,6 +113,10 @@ class PosixFileOps : public TFileOps {
     int Unmap(const void* address, std::size_t size) override;
 };
 
+// Writes what it can of TEXT to standard output as it stands (no newline
+// conversion): the bytes written, or -errno.
+ssize_t WriteToStandardOutput(std::string_view text);
+
 // Writes TEXT to standard error as it stands, in one write unless the
 // system takes less (the rest then follows); a failure ends the attempt.
 void WriteToStandardError(std::string_view text);

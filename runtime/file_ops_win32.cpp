@@ -175,17 +175,30 @@ int PosixFileOps::Unmap(const void* address, std::size_t /*size*/) {
     return ::UnmapViewOfFile(address) ? 0 : LastError();
 }
 
+namespace {
+
+// The handles themselves: the C library's text mode would add carriage returns.
+ssize_t WriteToStandard(DWORD stream, std::string_view text) {
+    DWORD written = 0;
+    const auto wanted = static_cast<DWORD>(std::min(text.size(), kMaxPiece));
+    if (!::WriteFile(::GetStdHandle(stream), text.data(), wanted, &written, nullptr)) {
+        // A pipe whose reader is gone, as EPIPE says on POSIX.
+        return ::GetLastError() == ERROR_NO_DATA ? -EPIPE : LastError();
+    }
+    return static_cast<ssize_t>(written);
+}
+
+}  // namespace
+
+ssize_t WriteToStandardOutput(std::string_view text) {
+    return WriteToStandard(STD_OUTPUT_HANDLE, text);
+}
+
 void WriteToStandardError(std::string_view text) {
-    // The handle itself: the C library's text mode would add carriage returns.
-    const HANDLE handle = ::GetStdHandle(STD_ERROR_HANDLE);
-    std::size_t done = 0;
-    while (done < text.size()) {
-        DWORD written = 0;
-        const auto wanted = static_cast<DWORD>(std::min(text.size() - done, kMaxPiece));
-        if (!::WriteFile(handle, text.data() + done, wanted, &written, nullptr) || written == 0) {
-            return;
-        }
-        done += written;
+    while (!text.empty()) {
+        const ssize_t n = WriteToStandard(STD_ERROR_HANDLE, text);
+        if (n <= 0) return;
+        text.remove_prefix(static_cast<std::size_t>(n));
     }
 }
 
