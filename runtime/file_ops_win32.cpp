@@ -126,6 +126,25 @@ int PosixFileOps::Fstat(int fd, struct stat& info) {
     return 0;
 }
 
+int PosixFileOps::Stat(const std::string& path, struct stat& info) {
+    info = {};
+    WIN32_FILE_ATTRIBUTE_DATA file{};
+    if (!::GetFileAttributesExW(win32::Widen(path).c_str(), GetFileExInfoStandard, &file)) {
+        return LastError();
+    }
+    const bool directory = (file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    info.st_mode = static_cast<decltype(info.st_mode)>(directory ? S_IFDIR : S_IFREG);
+    info.st_size = static_cast<decltype(info.st_size)>(
+        (static_cast<std::uint64_t>(file.nFileSizeHigh) << 32) | file.nFileSizeLow);
+    return 0;
+}
+
+int PosixFileOps::TakeModeAndOwner(int /*fd*/, const struct stat& /*like*/) {
+    // Windows files have no permission bits or owner of this kind: a new
+    // file takes the access rules of its folder.
+    return 0;
+}
+
 int PosixFileOps::SetBlocking(int /*fd*/) { return 0; }
 
 int PosixFileOps::Fsync(int fd) {

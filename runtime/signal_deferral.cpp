@@ -79,7 +79,8 @@ bool TSignalDeferral::Pending() const {
     sigpending(&pending);
     bool waiting = false;
     ForEachFatalSignal([&](int sig) {
-        waiting = waiting || (sigismember(&saved_->held, sig) == 1 && sigismember(&pending, sig) == 1);
+        waiting =
+            waiting || (sigismember(&saved_->held, sig) == 1 && sigismember(&pending, sig) == 1);
     });
     return waiting;
 }
