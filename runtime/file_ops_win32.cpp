@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "runtime/file_ops.h"
@@ -54,6 +55,43 @@ OVERLAPPED At(std::int64_t offset) {
     at.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(offset) & 0xffffffffU);
     at.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(offset) >> 32);
     return at;
+}
+
+// FileRenameInfoEx, which MinGW's headers declare only for a later target.
+constexpr auto kRenameInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+
+// The name part of a path.
+std::wstring_view NameOf(std::wstring_view path) {
+    const std::size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring_view::npos ? path : path.substr(slash + 1);
+}
+
+// Renames SOURCE to TARGET in the same folder with POSIX semantics (Windows
+// 10 1607 and later); the error of the plain rename, FAILED, when that is
+// not to be had.
+int RenameOverOpenFile(const std::wstring& source, const std::wstring& target, DWORD failed) {
+    const std::wstring_view name = NameOf(target);
+    if (source.substr(0, source.size() - NameOf(source).size()) !=
+        target.substr(0, target.size() - name.size())) {
+        return -ErrnoFromSystemError(failed);
+    }
+    const HANDLE handle = ::CreateFileW(source.c_str(), DELETE | SYNCHRONIZE,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return -ErrnoFromSystemError(failed);
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + name.size() * sizeof(WCHAR));
+    auto* const rename = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    rename->Flags = FILE_RENAME_FLAG_REPLACE_IF_EXISTS | FILE_RENAME_FLAG_POSIX_SEMANTICS;
+    rename->RootDirectory = nullptr;
+    rename->FileNameLength = static_cast<DWORD>(name.size() * sizeof(WCHAR));
+    std::copy(name.begin(), name.end(), rename->FileName);
+    const bool renamed = ::SetFileInformationByHandle(handle, kRenameInfoEx, rename,
+                                                      static_cast<DWORD>(buffer.size())) != 0;
+    const DWORD error = ::GetLastError();
+    ::FlushFileBuffers(handle);
+    ::CloseHandle(handle);
+    if (renamed) return 0;
+    return -ErrnoFromSystemError(error == ERROR_INVALID_PARAMETER ? failed : error);
 }
 
 }  // namespace
@@ -161,12 +199,21 @@ int PosixFileOps::Close(int fd) {
 }
 
 int PosixFileOps::Rename(const std::string& from, const std::string& to) {
+    const std::wstring source = win32::Widen(from);
+    const std::wstring target = win32::Widen(to);
     // Write-through: the call returns once the new name is on the disk, which
     // is what syncing the directory does on POSIX.
-    return ::MoveFileExW(win32::Widen(from).c_str(), win32::Widen(to).c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-               ? 0
-               : LastError();
+    if (::MoveFileExW(source.c_str(), target.c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return 0;
+    }
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) {
+        return -ErrnoFromSystemError(error);
+    }
+    // A target that is open (the saved game written over itself) is replaced
+    // as POSIX does it, where the system can: the open file lives on unnamed.
+    return RenameOverOpenFile(source, target, error);
 }
 
 int PosixFileOps::Unlink(const std::string& path) {
