@@ -44,7 +44,7 @@ void TEditorApp::run() {
                    std::to_string(changed) + (changed == 1 ? " value" : " values") + " changed)";
         }
     } catch (const TQuitWithoutWriting&) {
-        ExitStatus = kInterruptedStatus;
+        Interrupted = true;
         line = kInterruptedLine;
     }
     // Outside the event loop nothing else destroys a screen asked to go.

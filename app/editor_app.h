@@ -32,14 +32,13 @@ class TEditorApp : public tui::TApplication, public screens::TScreenHost {
     static constexpr const char* kInterruptedLine =
         "partyedit: interrupted; new.dbs was not written";
     static constexpr const char* kNoChangesLine = "partyedit: no changes; nothing written";
-    static constexpr int kInterruptedStatus = 130;
     // The line for the way the run ends: kInterruptedLine while it runs (what a
     // signal that ends it means), then what it did.
     const std::string& EndLine() const { return endLine_; }
     // Hears each new end line (to leave it for a signal's handler).
     std::function<void(const std::string&)> EndLineChanged;
-    // 0, or kInterruptedStatus after Ctrl-C.
-    int ExitStatus = 0;
+    // Ended by Ctrl-C, without writing.
+    bool Interrupted = false;
 
     // A saved game was chosen in this run.
     bool FileOpened = false;

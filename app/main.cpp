@@ -42,14 +42,14 @@ int main(int argc, char** argv) {
     // A signal that ends the editor leaves the line of what became of the work.
     app::SetInterruptNote(app::TEditorApp::kInterruptedLine);
     std::string endLine;
-    int status = 0;
+    int status = cli::kExitOk;
     {
         app::TEditorApp editor(*backend);
         editor.GivenSaveGame = dispatch.saveGame;
         editor.EndLineChanged = [](const std::string& line) { app::SetInterruptNote(line); };
         editor.run();
         endLine = editor.EndLine();
-        status = editor.ExitStatus;
+        if (editor.Interrupted) status = cli::kExitInterrupted;
     }
     backend->shutdown();
     std::fprintf(stderr, "%s\n", endLine.c_str());

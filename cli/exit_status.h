@@ -18,10 +18,11 @@ inline constexpr int kExitNoTerminal = kExitNoParty;
 // diff's trouble, as diff(1) and cmp(1) have it: no party, a saved game it
 // cannot read, bad arguments.
 inline constexpr int kExitDiffTrouble = 2;
-inline constexpr int kExitUsage = 64;      // EX_USAGE
-inline constexpr int kExitBadChange = 65;  // EX_DATAERR
-inline constexpr int kExitNoInput = 66;    // EX_NOINPUT
-inline constexpr int kExitWrite = 74;      // EX_IOERR
+inline constexpr int kExitUsage = 64;         // EX_USAGE
+inline constexpr int kExitBadChange = 65;     // EX_DATAERR
+inline constexpr int kExitNoInput = 66;       // EX_NOINPUT
+inline constexpr int kExitWrite = 74;         // EX_IOERR
+inline constexpr int kExitInterrupted = 130;  // 128 + SIGINT, as a shell shows it
 
 // A code, or the codes from `code` to `last`, and what they mean.
 struct TExitStatus {
@@ -36,7 +37,7 @@ struct TExitStatus {
     }
 };
 
-inline constexpr std::array<TExitStatus, 8> ExitStatusTable{{
+inline constexpr std::array<TExitStatus, 9> ExitStatusTable{{
     {kExitOk, kExitOk, "success; diff: no value differs"},
     {kExitNoParty, kExitNoParty,
      "no party found; diff: some values differ; the editor: a terminal it cannot use"},
@@ -56,6 +57,8 @@ inline constexpr std::array<TExitStatus, 8> ExitStatusTable{{
     {kExitWrite, kExitWrite,
      "set: the output could not be written (an earlier file of that name is kept); any command: "
      "standard output could not be written (\"partyedit: write error: REASON\")"},
+    {kExitInterrupted, kExitInterrupted,
+     "the editor: Ctrl-C (confirmed when a value was changed) or SIGINT; nothing written"},
 }};
 
 }  // namespace cli

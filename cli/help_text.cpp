@@ -58,10 +58,14 @@ Keys in the editor:
   F3 / F4              next / previous character
   F5 / F6              next / previous screen
   Tab, Shift-Tab       next / previous field or button
+  Up / Down            previous / next value field (the wheel too)
   Alt-N, Alt-P, Alt-V  the buttons Next Char, Prev Char, Prev Scr
   Alt-D                confirm the name (Enter in the name line does not)
   Alt-F3               close the screen; Ctrl-F5 move it
   Alt-X                end the editing and write the changes
+  F1                   help for the screen in front
+  F2                   the changes so far; Del sets one back, Revert All all
+  Ctrl-C               quit without writing (asks when a value was changed)
 
 What it writes: only new.dbs in the current directory (set: new.dbs or
 -o FILE), the saved game byte for byte with each changed value replaced,

@@ -114,7 +114,7 @@ TEST_F(Flow, CancelledFileDialogEndsTheRunWithNothingShownOrWritten) {
     EXPECT_EQ(h.backend.pending(), 0u);
     EXPECT_FALSE(written());
     EXPECT_EQ(h.editor->EndLine(), app::TEditorApp::kNoChangesLine);
-    EXPECT_EQ(h.editor->ExitStatus, 0);
+    EXPECT_FALSE(h.editor->Interrupted);
 }
 
 TEST_F(Flow, LowerCaseNameFindsThePartyAndAnEditIsWrittenToTheCopy) {
@@ -137,7 +137,7 @@ TEST_F(Flow, LowerCaseNameFindsThePartyAndAnEditIsWrittenToTheCopy) {
     expectCopyWith(kBase + 184, 77);
     EXPECT_EQ(readAll("party.dbs"), input_);
     EXPECT_EQ(h.editor->EndLine(), wroteLine(1));
-    EXPECT_EQ(h.editor->ExitStatus, 0);
+    EXPECT_FALSE(h.editor->Interrupted);
 }
 
 // In a locale without such letters (the C locale), a terminal that sends Alt
@@ -328,7 +328,7 @@ TEST_F(Flow, CtrlCWithoutChangesEndsAtOnceAsAnInterruption) {
         }
         h.key(kbCtrlC);
         run(h);
-        EXPECT_EQ(h.editor->ExitStatus, 130);
+        EXPECT_TRUE(h.editor->Interrupted);
         EXPECT_EQ(h.editor->EndLine(), app::TEditorApp::kInterruptedLine);
         EXPECT_FALSE(written());
     }
@@ -354,7 +354,7 @@ TEST_F(Flow, CtrlCWithChangesAsksAndOnlyYesQuitsWithoutWriting) {
     run(h);
     EXPECT_EQ(boxes, (std::vector<std::string>{"Confirm: Quit without writing NEW.DBS?",
                                                "Quit without writing NEW.DBS?"}));
-    EXPECT_EQ(h.editor->ExitStatus, 130);
+    EXPECT_TRUE(h.editor->Interrupted);
     EXPECT_EQ(h.editor->EndLine(), app::TEditorApp::kInterruptedLine);
     EXPECT_FALSE(written());
 }
