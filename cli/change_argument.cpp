@@ -1,6 +1,7 @@
 #include "cli/change_argument.h"
 
 #include <optional>
+#include <vector>
 
 #include "cli/cli_error.h"
 #include "cli/exit_status.h"
@@ -29,6 +30,7 @@ TChangeArgument ParseChange(std::string_view argument) {
     change.argument = std::string(argument);
     change.character = std::string(argument.substr(0, dot));
     const std::string_view fieldName = argument.substr(dot + 1, equals - dot - 1);
+    change.fieldName = std::string(fieldName);
     const std::optional<TField> field = FindField(fieldName);
     if (!field) {
         Fail(argument, "no field \"" + std::string(fieldName) +
@@ -48,15 +50,33 @@ TChangeArgument ParseChange(std::string_view argument) {
 }
 
 int ResolveCharacter(const TChangeArgument& change, const TParty& party) {
+    const auto& text = party.session.PartyText;
+    if (const std::optional<int> number = WholeNumber(change.character)) {
+        if (*number >= 1 && *number <= PartySize) return *number;
+    }
     std::string upper = change.character;
     UpcaseStr(upper);
+    std::vector<int> named;
     std::string names;
     for (int c = 1; c <= PartySize; ++c) {
-        if (upper == std::to_string(c) || upper == party.session.PartyText[c].Name) return c;
-        names += " " + party.session.PartyText[c].Name;
+        if (upper == text[c].Name) named.push_back(c);
+        names += " " + text[c].Name;
     }
-    Fail(change.argument,
-         "no character \"" + change.character + "\" (1 to 6, or one of:" + names + ")");
+    if (named.size() == 1) return named.front();
+    if (named.empty()) {
+        Fail(change.argument,
+             "no character \"" + change.character + "\" (1 to 6, or one of:" + names + ")");
+    }
+    // "2 and 5", "2.Strength or 5.Strength"
+    std::string slots;
+    std::string uses;
+    for (std::size_t i = 0; i < named.size(); ++i) {
+        const char* joint = i == 0 ? "" : i + 1 < named.size() ? ", " : nullptr;
+        const std::string slot = std::to_string(named[i]);
+        slots += joint != nullptr ? joint + slot : " and " + slot;
+        uses += (joint != nullptr ? joint : " or ") + slot + "." + change.fieldName;
+    }
+    Fail(change.argument, upper + " is characters " + slots + "; use " + uses);
 }
 
 }  // namespace cli

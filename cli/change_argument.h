@@ -12,6 +12,7 @@ namespace cli {
 struct TChangeArgument {
     std::string argument;   // as given, for messages
     std::string character;  // 1..6 or a name, not yet looked up
+    std::string fieldName;  // as given
     TField field;
     int value = 0;
 };
@@ -21,8 +22,9 @@ struct TChangeArgument {
 // naming the argument.
 TChangeArgument ParseChange(std::string_view argument);
 
-// The character (1..6) the change names in PARTY: its number or its name,
-// case ignored; throws TCliError (kExitBadChange) when it names none.
+// The character (1..6) the change names in PARTY: its number (leading zeros
+// allowed) or its name, case ignored; throws TCliError (kExitBadChange) when
+// it names none, or a name that several characters have.
 int ResolveCharacter(const TChangeArgument& change, const TParty& party);
 
 }  // namespace cli

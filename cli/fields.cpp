@@ -1,6 +1,6 @@
 #include "cli/fields.h"
 
-#include <charconv>
+#include <algorithm>
 
 #include "savegame/layout.h"
 
@@ -20,22 +20,24 @@ std::string Folded(std::string_view text) {
     return folded;
 }
 
-std::optional<int> Number(std::string_view text) {
-    int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc{} || end != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
 std::optional<TField> InGroup(int screen, std::string_view number) {
-    const std::optional<int> k = Number(number);
+    const std::optional<int> k = WholeNumber(number);
     if (!k || *k < 1 || *k > FieldCount(screen)) return std::nullopt;
     return TField{screen, *k};
 }
 
 }  // namespace
+
+std::optional<int> WholeNumber(std::string_view text) {
+    constexpr int kBeyond = 1'000'000'000;
+    if (text.empty()) return std::nullopt;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = std::min(kBeyond, value * 10 + (c - '0'));
+    }
+    return value;
+}
 
 std::string FieldTitle(const TField& field) { return FieldName(field.screen, field.k); }
 
@@ -63,6 +65,13 @@ std::optional<TField> FindField(std::string_view name) {
             }
         }
         return std::nullopt;
+    }
+    // A shared name with its number: "item3", "item03".
+    for (int screen = 1; screen <= ScreenCount; ++screen) {
+        const std::string shared = Folded(ScreenLayout(screen).sharedName);
+        if (!shared.empty() && folded.starts_with(shared) && folded.size() > shared.size()) {
+            return InGroup(screen, std::string_view(folded).substr(shared.size()));
+        }
     }
     std::optional<TField> found;
     ForEachField([&](const TField& field) {

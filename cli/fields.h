@@ -22,8 +22,13 @@ std::string FieldKey(const TField& field);
 // The screen's group without "Skills", lower case: "items", "weapon", "lore".
 std::string GroupKey(int screen);
 
+// A number in a CHANGE: decimal digits only, leading zeros allowed ("01").
+// A number too long for an int reads as a value beyond every range.
+std::optional<int> WholeNumber(std::string_view text);
+
 // A field named by its title (case and blanks ignored), by ItemK, or by
-// GROUP.K with GROUP a group's name with or without "Skills" (case ignored).
+// GROUP.K with GROUP a group's name with or without "Skills" (case ignored);
+// K may have leading zeros.
 std::optional<TField> FindField(std::string_view name);
 
 // Calls FN for every value, in screen and field order.

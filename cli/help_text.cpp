@@ -81,10 +81,11 @@ Examples:
       CHANGE is CHARACTER.FIELD=VALUE: CHARACTER 1 to 6 or a name (case
       ignored); FIELD a label without its number, case and blanks ignored
       (Strength, SnakeSpeed), ItemK, or GROUP.K (attributes.1, lore.9; the
-      groups items, attributes, weapon, general, special, lore). It checks
-      every change against its range (0-255 items, 0-20 attributes,
-      0-100 skills), prints each as  NAME Label: old -> new (offset N)
-      and writes new.dbs
+      groups items, attributes, weapon, general, special, lore). Every
+      number may have leading zeros (01.Item03=007). A name that several
+      characters have is refused: give the number. It checks every change
+      against its range (0-255 items, 0-20 attributes, 0-100 skills),
+      prints each as  NAME Label: old -> new (offset N)  and writes new.dbs
   partyedit diff party.dbs new.dbs MIRELDA
       the values that differ; exit 0 when none do, 1 when some do, 2 on
       trouble (no party, an unreadable file, bad arguments), as diff(1)

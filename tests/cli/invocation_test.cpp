@@ -126,7 +126,28 @@ const std::vector<TCase> kCases = {
      "",
      {{"party.dbs", {{1368, 18}, {4328, 0}}}}},
 
+    {"SetWithLeadingZerosInEveryNumber",
+     {"set", "party.dbs", "MIRELDA", "01.Item01=200", "002.attributes.01=09", "6.lore.09=007"},
+     0,
+     "MIRELDA Item 1: 7 -> 200 (offset 1184)\nTOBRAN Strength: 6 -> 9 (offset 1952)\n"
+     "BRAMWELL Kirijutsu: 84 -> 7 (offset 4328)\nwrote new.dbs: 3 changes\n",
+     "",
+     {{"new.dbs", {{1184, 200}, {1952, 9}, {4328, 7}}}}},
     // set: bad changes are refused before anything is read or written.
+    {"SetByANameTwoCharactersHave",
+     {"set", "twins.dbs", "ANNA", "ab.Strength=3"},
+     65,
+     "",
+     BadChange("ab.Strength=3",
+               "AB is characters 2, 4 and 6; use 2.Strength, 4.Strength or "
+               "6.Strength"),
+     {},
+     true},
+    {"SetNoSuchCharacterNumberWithZeros",
+     {"set", "party.dbs", "MIRELDA", "07.Strength=1"},
+     65,
+     "",
+     BadChange("07.Strength=1", "no character \"07\" (1 to 6, or one of: " + kNames + ")")},
     {"SetNoSuchCharacterNumber",
      {"set", "party.dbs", "MIRELDA", "7.Strength=1"},
      65,

@@ -45,6 +45,8 @@ TSavedGames::TSavedGames() {
     const TBytes second = Generate(dir, {"--size", "4000", "--offset", "300", "--seed", "5"});
     two.insert(two.end(), second.begin(), second.end());
     Write("two.dbs", two);
+    Write("twins.dbs", Generate(dir, {"--size", "4000", "--offset", "0", "--seed", "6", "--names",
+                                      "ANNA,AB,CARLA,AB,EVA,AB"}));
     TBytes none = party_;
     for (std::uint8_t& b : none) {
         if (b >= 'A' && b <= 'Z') b = '.';

@@ -32,6 +32,7 @@ inline const TPatch kKnownValues = {
 // A directory holding, besides party.dbs:
 //   changed.dbs  party.dbs with 1368 = 18 and 4328 = 100
 //   two.dbs      two parties: ANNA BEA CARLA DORA EVA FAY at 0, party.dbs's names at 4300
+//   twins.dbs    ANNA AB CARLA AB EVA AB at 0
 //   none.dbs     filler without any party; empty.dbs: no bytes
 //   dir.dbs/ and sub/ directories; fifo.dbs a FIFO
 class TSavedGames {
