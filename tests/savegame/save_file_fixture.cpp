@@ -15,6 +15,8 @@ std::vector<std::uint8_t> BytesWith(
 
 void SaveGameTest::OpenSaveFile(const std::string& path) {
     session.SaveFileName = path;
+    // With the system's calls: file operations a test set before end with it.
+    session.SaveFile.SetFileOps(rt::SystemFileOps());
     session.SaveFile.Assign(path);
     session.SaveFile.Reset();
     session.LoadedParty.Clear();
