@@ -13,7 +13,7 @@ WINDOWS_BUILD ?= build-windows
 WINDOWS_CMAKE = cmake -S . -B $(WINDOWS_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
 	-DCMAKE_BUILD_TYPE=Release
 
-.PHONY: all build configure deps test demo install bench fuzz sanitize package clean windows test-windows
+.PHONY: all build configure deps test demo install bench fuzz sanitize package screenshots clean windows test-windows
 
 all: build
 
@@ -24,6 +24,7 @@ test: DEPS_FOR = test
 fuzz: DEPS_FOR = fuzz
 bench: DEPS_FOR = bench
 package: DEPS_FOR = package
+screenshots: DEPS_FOR = screenshots
 windows: DEPS_FOR = windows
 test-windows: DEPS_FOR = test-windows
 
@@ -62,6 +63,12 @@ fuzz: deps
 # tarball and SHA256SUMS (tools/make-package; tools/package-check tries them).
 package: deps
 	JOBS=$(JOBS) tools/make-package
+
+# The pictures in doc/images: the editor in xterm under Xvfb, the Linux build in
+# 256 colours and partyedit.exe under wine in the Windows console's 16 colours.
+screenshots: build
+	@$(MAKE) --no-print-directory windows
+	tools/screenshots $(BUILD) $(WINDOWS_BUILD)/partyedit.exe
 
 sanitize:
 	$(MAKE) test BUILD=build-sanitize CMAKE_FLAGS="-DPARTYEDIT_SANITIZE=ON -DPARTYEDIT_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo"
