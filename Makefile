@@ -41,13 +41,12 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # The editor needs a terminal: say so before anything is installed or built.
-# Then only what the demo runs is built (the editor and the sample maker), not
-# the tests.
-DEMO_TARGETS = partyedit make_savegame
+# Then only what the demo runs is built (demo_programs: the editor and the
+# sample maker), not the tests.
 demo:
 	@tools/demo.sh --check-terminal
 	@$(MAKE) --no-print-directory configure
-	cmake --build $(BUILD) -j $(JOBS) --target $(DEMO_TARGETS)
+	cmake --build $(BUILD) -j $(JOBS) --target demo_programs
 	tools/demo.sh $(BUILD)
 
 install: build
