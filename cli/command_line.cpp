@@ -117,6 +117,11 @@ TCommandLine::TCommandLine(TArguments& args) {
     AddName(diff, args.name);
     diff->add_flag("--json", args.json, "print one JSON document");
 
+    CLI::App* fields =
+        AddSubcommand(app_, "fields", "every FIELD set takes: group, screen, label, offset, range",
+                      "partyedit fields --json");
+    fields->add_flag("--json", args.json, "print one JSON document");
+
     CLI::App* help =
         AddSubcommand(app_, "help", "this help, or the help of one COMMAND", "partyedit help set");
     help->add_option("COMMAND", args.helpTopic, "a subcommand")->type_name("");
@@ -166,6 +171,7 @@ int TCommandLine::Run(TArguments& args) const {
     if (command == "show") return RunShow(args.saveGame, args.name, args.json);
     if (command == "set") return RunSet(args.set);
     if (command == "diff") return RunDiff(args.oldGame, args.saveGame, args.name, args.json);
+    if (command == "fields") return RunFields(args.json);
     // help
     if (args.helpTopic.empty()) {
         // help() would describe the help subcommand, now that it is given.

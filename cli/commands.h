@@ -19,6 +19,9 @@ struct TSetOptions {
 };
 int RunSet(const TSetOptions& options);
 
+// Every FIELD that set takes, with where its value stands and its range.
+int RunFields(bool json);
+
 int RunDiff(const std::string& oldPath, const std::string& newPath, const std::string& name,
             bool json);
 

@@ -44,6 +44,7 @@ std::string UsageText() {
            "       partyedit show SAVEGAME NAME [--json]\n"
            "       partyedit set SAVEGAME NAME CHANGE... [-o FILE] [--dry-run]\n"
            "       partyedit diff OLD NEW NAME [--json]\n"
+           "       partyedit fields [--json]\n"
            "       partyedit help [COMMAND] | --help | --version\n";
 }
 
@@ -89,6 +90,9 @@ Examples:
   partyedit diff party.dbs new.dbs MIRELDA
       the values that differ; exit 0 when none do, 1 when some do, 2 on
       trouble (no party, an unreadable file, bad arguments), as diff(1)
+  partyedit fields
+      every FIELD that set takes (partyedit fields --json: as JSON), with
+      its group, screen, label, offset in a character's block and range
   partyedit help set
       the help of one subcommand, as partyedit set --help prints it
 

@@ -177,6 +177,43 @@ TEST(RoundTrip, SetThenShowAndDiffSeeExactlyTheChanges) {
     EXPECT_EQ(back.out, "");
 }
 
+// fields lists every value once, under the names set takes, and set puts
+// each where fields says it stands.
+TEST(Fields, ListEveryValueAsSetNamesItWithItsOffsetAndRange) {
+    TSavedGames games;
+    const TRunResult run = Partyedit(games, {"fields", "--json"});
+    ASSERT_EQ(run.status, 0);
+    const json fields = ParsedJson(run);
+    ASSERT_EQ(fields.size(), 51u);
+    std::vector<std::string> byName = {"set", "party.dbs", "MIRELDA", "--dry-run"};
+    std::vector<std::string> byGroup = byName;
+    std::vector<std::string> groups;
+    for (const json& field : fields) {
+        byName.push_back("1." + field["field"].get<std::string>() + "=" +
+                         std::to_string(field["max"].get<int>()));
+        byGroup.push_back("6." + field["group_key"].get<std::string>() + "=0");
+        if (groups.empty() || groups.back() != field["group"]) groups.push_back(field["group"]);
+        EXPECT_EQ(field["min"], 0);
+    }
+    EXPECT_EQ(groups, kGroups);
+    for (const auto& [args, base] : {std::pair{byName, 1000}, std::pair{byGroup, 1000 + 5 * 584}}) {
+        const TRunResult set = Partyedit(games, args);
+        ASSERT_EQ(set.status, 0) << set.err;
+        const std::vector<std::string> lines = Lines(set.out);
+        ASSERT_EQ(lines.size(), 52u);
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const std::string offset =
+                "(offset " + std::to_string(base + fields[i]["offset"].get<int>());
+            EXPECT_NE(lines[i].find(offset), std::string::npos) << lines[i];
+        }
+    }
+    const std::vector<std::string> table = Lines(Partyedit(games, {"fields"}).out);
+    ASSERT_EQ(table.size(), 52u);
+    EXPECT_TRUE(table[0].starts_with("FIELD ")) << table[0];
+    EXPECT_EQ(table[11],
+              "Strength      attributes.1  Attributes     2       1. Strength      368     0-20");
+}
+
 TEST(Help, DescribesTheFormsKeysFilesExitCodesAndEnvironment) {
     TSavedGames games;
     const TRunResult run = Partyedit(games, {"--help"});
@@ -186,7 +223,7 @@ TEST(Help, DescribesTheFormsKeysFilesExitCodesAndEnvironment) {
          {"Usage: partyedit [SAVEGAME]\n", "partyedit parties SAVEGAME\n",
           "partyedit show SAVEGAME NAME [--json]\n",
           "partyedit set SAVEGAME NAME CHANGE... [-o FILE] [--dry-run]\n",
-          "partyedit diff OLD NEW NAME [--json]\n",
+          "partyedit diff OLD NEW NAME [--json]\n", "partyedit fields [--json]\n",
           // an example of each subcommand
           "  partyedit parties party.dbs\n", "  partyedit show party.dbs mirelda --json\n",
           "  partyedit set party.dbs MIRELDA 1.Strength=18", "  partyedit diff party.dbs new.dbs",
@@ -229,7 +266,7 @@ TEST(Help, VersionAndSubcommandHelpGoToStdout) {
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "partyedit " PARTYEDIT_VERSION "\n");
     EXPECT_EQ(version.err, "");
-    for (const char* sub : {"parties", "show", "set", "diff"}) {
+    for (const char* sub : {"parties", "show", "set", "diff", "fields"}) {
         const TRunResult help = Partyedit(games, {sub, "--help"});
         EXPECT_EQ(help.status, 0) << sub;
         EXPECT_NE(help.out.find("Example:\n  partyedit " + std::string(sub) + " "),
@@ -270,7 +307,7 @@ TEST(ManualPage, ListsTheExitCodesOfTheTableAndEverySubcommand) {
     for (const std::string& line : Section(page, "EXAMPLES")) examples += line + "\n";
     std::string synopsis;
     for (const std::string& line : Section(page, "SYNOPSIS")) synopsis += line + "\n";
-    for (const char* sub : {"parties", "show", "set", "diff"}) {
+    for (const char* sub : {"parties", "show", "set", "diff", "fields"}) {
         EXPECT_NE(synopsis.find(".Cm " + std::string(sub) + "\n"), std::string::npos) << sub;
         EXPECT_NE(examples.find(".Dl partyedit " + std::string(sub) + " "), std::string::npos)
             << sub;

@@ -64,6 +64,8 @@ inline const std::vector<std::vector<std::string>> kPrintingSubcommands = {
     {"set", "party.dbs", "MIRELDA", "1.Strength=18", "--dry-run"},
     {"diff", "party.dbs", "changed.dbs", "MIRELDA"},
     {"diff", "party.dbs", "changed.dbs", "MIRELDA", "--json"},
+    {"fields"},
+    {"fields", "--json"},
 };
 
 TBytes ReadFileBytes(const std::filesystem::path& path);
