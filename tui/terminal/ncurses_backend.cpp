@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -39,6 +40,7 @@ using terminal_signals::gSuspendPending;
 using terminal_signals::installSignals;
 using terminal_signals::openWakePipe;
 using terminal_signals::prepareRestore;
+using terminal_signals::prepareRestoreFor;
 using terminal_signals::restoreSignals;
 using terminal_signals::restoreTerminalModes;
 using terminal_signals::saveTerminalModes;
@@ -48,6 +50,34 @@ TNcursesBackend* gRunning = nullptr;
 
 constexpr mmask_t kMouseMask = ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION;
 constexpr auto kDoubleClickTime = std::chrono::milliseconds(400);
+
+// The largest terminal taken, in columns and in rows; curses' screens for a
+// larger one would take gigabytes.
+constexpr int kMaxSide = 4096;
+
+// Why the terminal's size cannot be used, "" when it can: the size curses
+// will take, LINES and COLUMNS where they are set, else the terminal's own.
+std::string sizeTooLarge() {
+    winsize ws{};
+    int columns = ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 ? ws.ws_col : 0;
+    int lines = ws.ws_row;
+    bool fromEnv = false;
+    const auto fromVariable = [&](const char* name, int& value) {
+        const char* text = std::getenv(name);
+        if (text == nullptr) return;
+        char* end = nullptr;
+        const long n = std::strtol(text, &end, 10);
+        if (end == text || *end != '\0' || n <= 0) return;
+        value = n > INT_MAX ? INT_MAX : static_cast<int>(n);
+        fromEnv = true;
+    };
+    fromVariable("COLUMNS", columns);
+    fromVariable("LINES", lines);
+    if (columns <= kMaxSide && lines <= kMaxSide) return "";
+    return "the terminal's size " + std::to_string(columns) + "x" + std::to_string(lines) +
+           (fromEnv ? " (from COLUMNS and LINES)" : "") + " is larger than " +
+           std::to_string(kMaxSide) + "x" + std::to_string(kMaxSide);
+}
 
 // Whether the locale's character set has a character for any byte of
 // 0xC0..0xFF (Latin-1, KOI8-R, ...): then such a byte is that character.
@@ -81,20 +111,36 @@ std::unique_ptr<TNcursesBackend> TNcursesBackend::start(
         error = type.error;
         return nullptr;
     }
+    error = sizeTooLarge();
+    if (!error.empty()) return nullptr;
     if (!type.warning.empty() && warn) warn(type.warning);
     if (!saveTerminalModes() || !openWakePipe()) {
         error = std::string("cannot set up the terminal: ") + std::strerror(errno);
         return nullptr;
     }
+    // Described before, but with the descriptors now in use it may be out of reach.
+    error = terminal_type::unreadableDescription(type.name);
+    if (!error.empty()) {
+        closeWakePipe();
+        return nullptr;
+    }
     std::setlocale(LC_ALL, "");
-    // Ours go in first, so ncurses leaves these signals to us.
+    // Ours go in first, so ncurses leaves these signals to us. What newterm
+    // sends may take long (padding), and a signal meanwhile takes it back.
     installSignals();
+    prepareRestoreFor(type.name);
+    gInCurses = 1;
+    errno = 0;
     SCREEN* scr = newterm(type.name.c_str(), stdout, stdin);
     if (scr == nullptr) {
+        const int why = errno;
+        gInCurses = 0;
         restoreSignals();
         closeWakePipe();
         restoreTerminalModes();
-        error = std::string("unknown terminal type \"") + term + "\"";
+        error = "cannot start curses on terminal type \"" + type.name + "\"";
+        if (why == ENOMEM || why == EMFILE || why == ENFILE)
+            error += std::string(": ") + std::strerror(why);
         return nullptr;
     }
     std::unique_ptr<TNcursesBackend> backend(new TNcursesBackend());

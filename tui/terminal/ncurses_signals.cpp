@@ -4,6 +4,7 @@
 #define NCURSES_NOMACROS 1
 #include <curses.h>
 #include <fcntl.h>
+#include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -228,6 +229,15 @@ void prepareRestore(bool mouse) {
     appendCapability("cnorm");
     appendCapability("rmkx");
     appendCapability("rmcup");
+}
+
+void prepareRestoreFor(const std::string& name) {
+    TERMINAL* const current = cur_term;
+    int status = 0;
+    if (setupterm(name.c_str(), STDOUT_FILENO, &status) != OK) return;
+    prepareRestore(false);
+    del_curterm(cur_term);
+    set_curterm(current);
 }
 
 }  // namespace tui::terminal_signals

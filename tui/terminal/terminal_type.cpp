@@ -3,10 +3,17 @@
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1
 #include <curses.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <term.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
 
 namespace tui::terminal_type {
 
@@ -19,6 +26,62 @@ constexpr std::string_view kXtermLike[] = {
     "iterm2",    "kitty",      "konsole", "mintty",  "rio",     "st",
     "termite",   "terminator", "tilix",   "vte",     "wezterm",
 };
+
+// Where ncurses looks for descriptions, in its order: $TERMINFO,
+// ~/.terminfo, $TERMINFO_DIRS (an empty entry is the system's), then the
+// system's own directories.
+std::vector<std::string> terminfoDirs() {
+    constexpr const char* kSystem = "/usr/share/terminfo";
+    std::vector<std::string> dirs;
+    if (const char* dir = std::getenv("TERMINFO"); dir != nullptr && *dir != '\0')
+        dirs.emplace_back(dir);
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        dirs.push_back(std::string(home) + "/.terminfo");
+    if (const char* list = std::getenv("TERMINFO_DIRS"); list != nullptr) {
+        const std::string_view all = list;
+        for (std::size_t from = 0; from <= all.size();) {
+            const std::size_t to = std::min(all.find(':', from), all.size());
+            const std::string_view dir = all.substr(from, to - from);
+            dirs.emplace_back(dir.empty() ? std::string_view(kSystem) : dir);
+            from = to + 1;
+        }
+    }
+    for (const char* dir : {"/etc/terminfo", "/lib/terminfo", kSystem, "/usr/lib/terminfo"})
+        dirs.emplace_back(dir);
+    return dirs;
+}
+
+// The file ncurses would read TERM's description from, "" when none exists:
+// DIR/t/TERM, or DIR/74/TERM where names are kept by the letter's code.
+std::string descriptionFile(const std::string& term) {
+    if (term.empty() || term.find('/') != std::string::npos) return "";
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(term[0]));
+    for (const std::string& dir : terminfoDirs()) {
+        for (const std::string& sub : {std::string(1, term[0]), std::string(hex)}) {
+            const std::string path = dir + "/" + sub + "/" + term;
+            struct stat st {};
+            if (stat(path.c_str(), &st) == 0) return path;
+        }
+    }
+    return "";
+}
+
+}  // namespace
+
+std::string unreadableDescription(const std::string& term) {
+    const std::string path = descriptionFile(term);
+    if (path.empty()) return "";
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return "cannot read the terminal description " + path + ": " + std::strerror(errno);
+    struct stat st {};
+    const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    close(fd);
+    if (!regular) return "the terminal description " + path + " is not a regular file";
+    return "";
+}
+
+namespace {
 
 // Loads TERM's description without touching the terminal, and says whether it
 // exists and can address the cursor.
@@ -51,13 +114,18 @@ bool speaksXterm(std::string_view term) {
 TChoice chooseTerminal(const std::string& term) {
     TChoice choice;
     bool addressable = false;
+    // A description that is there but cannot be read is named as such.
+    choice.error = unreadableDescription(term);
+    if (!choice.error.empty()) return choice;
     if (lookUp(term, addressable)) {
         choice.name = term;
-    } else if (speaksXterm(term) && lookUp(kXtermFallback, addressable)) {
+    } else if (speaksXterm(term) &&
+               (choice.error = unreadableDescription(kXtermFallback)).empty() &&
+               lookUp(kXtermFallback, addressable)) {
         choice.name = kXtermFallback;
         choice.warning = "unknown terminal type \"" + term + "\"; using " + kXtermFallback;
     } else {
-        choice.error = "unknown terminal type \"" + term + "\"";
+        if (choice.error.empty()) choice.error = "unknown terminal type \"" + term + "\"";
         return choice;
     }
     if (!addressable) {

@@ -21,6 +21,11 @@ struct TChoice {
     std::string warning;  // what the user should know, when something was replaced
 };
 
+// Why the terminfo description NAME cannot be read, "" when it can or there
+// is none: the file ncurses would read and the error of opening it, or that it
+// is no regular file (a FIFO would stop ncurses' read for good).
+std::string unreadableDescription(const std::string& name);
+
 // Looks TERM up in terminfo, falls back to kXtermFallback for an unknown
 // terminal that speaks xterm, and refuses one that cannot address the cursor.
 // Writes nothing to the terminal.

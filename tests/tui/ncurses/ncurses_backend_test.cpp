@@ -27,6 +27,7 @@
 
 #include "tests/support/pty.h"
 #include "tests/support/sanitizer.h"
+#include "tests/support/temp_dir.h"
 #include "tui/core/commands.h"
 #include "tui/terminal/fatal_signals.h"
 
@@ -560,6 +561,82 @@ TEST(NcursesBackendPty, StartFailsCleanlyOnUnknownTerminalOrNoTerminal) {
     EXPECT_EQ(child.report(), "standard input and output must be a terminal");
     child.wait();
     EXPECT_EQ(child.output(), "");
+}
+
+// A start that cannot be made names its cause: too few file descriptors to
+// read the terminal's description, a size no screen can be made for.
+TEST(NcursesBackendPty, StartFailureNamesItsCause) {
+    PtyChild child({30, 10}, [](int report) {
+        std::string error;
+        setenv("TERM", "xterm", 1);
+        setenv("COLUMNS", "100000", 1);
+        setenv("LINES", "100000", 1);
+        say(report, TNcursesBackend::start(error) ? "started" : error);
+        unsetenv("COLUMNS");
+        unsetenv("LINES");
+        // The two lowest free descriptors: no descriptor left at all, and
+        // none left once the wake-up pipe has taken those two.
+        const int first = dup(STDIN_FILENO);
+        const int second = dup(STDIN_FILENO);
+        close(first);
+        close(second);
+        for (const int below : {first, second + 1}) {
+            rlimit limit{};
+            getrlimit(RLIMIT_NOFILE, &limit);
+            limit.rlim_cur = static_cast<rlim_t>(below);
+            setrlimit(RLIMIT_NOFILE, &limit);
+            say(report, TNcursesBackend::start(error) ? "started" : error);
+        }
+    });
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.report(),
+              "the terminal's size 100000x100000 (from COLUMNS and LINES) is larger than "
+              "4096x4096");
+    for (int i = 0; i < 2; ++i) {
+        const std::string noFiles = child.report();
+        EXPECT_EQ(noFiles.rfind("cannot read the terminal description /", 0), 0u) << noFiles;
+        EXPECT_NE(noFiles.find("/xterm: Too many open files"), std::string::npos) << noFiles;
+    }
+    child.wait();
+    EXPECT_EQ(child.output(), "");
+}
+
+// Compiles a terminfo entry into DIR.
+bool Compile(const testing_support::TTempDir& dir, const std::string& source) {
+    const std::string file = dir.PathOf("entry.src");
+    std::FILE* out = std::fopen(file.c_str(), "w");
+    if (out == nullptr) return false;
+    std::fputs(source.c_str(), out);
+    std::fclose(out);
+    const std::string command = "tic -x -o '" + dir.Path().string() + "' '" + file + "'";
+    return std::system(command.c_str()) == 0;
+}
+
+// A terminal whose start-up output pauses long (padding): a Ctrl-C during the
+// pause still takes the terminal out of the alternate screen.
+TEST(NcursesBackendPty, InterruptDuringTheStartLeavesTheAlternateScreen) {
+    testing_support::TTempDir dir;
+    ASSERT_TRUE(Compile(dir,
+                        "padded-test|xterm with a long pause in its start,\n"
+                        "\tnpc, smcup=\\E[?1049h$<60000/>, use=xterm,\n"));
+    PtyChild child({30, 10}, [&](int report) {
+        setenv("TERMINFO", dir.Path().c_str(), 1);
+        setenv("TERM", "padded-test", 1);
+        std::string error;
+        say(report, "starting");
+        say(report, TNcursesBackend::start(error) ? "started" : error);
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_EQ(child.report(), "starting");
+    for (int i = 0; i < 10000 && child.output().find("\x1b[?1049h") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_NE(child.output().find("\x1b[?1049h"), std::string::npos);
+    kill(child.pid(), SIGINT);
+    expectEndedBy(child.wait(), SIGINT);
+    const std::string out = child.output();
+    const std::size_t off = out.rfind("\x1b[?1049l");
+    EXPECT_NE(off, std::string::npos) << testing::PrintToString(out);
+    EXPECT_GT(off, out.rfind("\x1b[?1049h")) << testing::PrintToString(out);
 }
 
 }  // namespace

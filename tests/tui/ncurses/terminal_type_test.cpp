@@ -1,8 +1,13 @@
 #include "tui/terminal/terminal_type.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+
+#include "tests/support/temp_dir.h"
 
 namespace tui::terminal_type {
 namespace {
@@ -58,6 +63,24 @@ INSTANTIATE_TEST_SUITE_P(
             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name;
     });
+
+// A description that is a FIFO would stop the start for good: it is refused
+// unread, by its file name.
+TEST(TerminalType, DescriptionThatIsNoRegularFileIsRefused) {
+    testing_support::TTempDir dir;
+    std::filesystem::create_directory(dir.PathOf("f"));
+    const std::string fifo = dir.PathOf("f/fifo-partyedit-test");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    std::filesystem::create_directory(dir.PathOf("f/folder-partyedit-test"));
+    setenv("TERMINFO", dir.Path().c_str(), 1);
+    const TChoice choice = chooseTerminal("fifo-partyedit-test");
+    const TChoice folder = chooseTerminal("folder-partyedit-test");
+    unsetenv("TERMINFO");
+    EXPECT_EQ(choice.name, "");
+    EXPECT_EQ(choice.error, "the terminal description " + fifo + " is not a regular file");
+    EXPECT_EQ(folder.error, "the terminal description " + dir.PathOf("f/folder-partyedit-test") +
+                                " is not a regular file");
+}
 
 }  // namespace
 }  // namespace tui::terminal_type
