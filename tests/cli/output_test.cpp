@@ -1,12 +1,14 @@
 // What show, diff and --help print, read as a user or a script reads it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/exit_status.h"
@@ -276,10 +278,12 @@ TEST(Help, VersionAndSubcommandHelpGoToStdout) {
     }
 }
 
-std::string ManualPage() {
-    std::ifstream in(MANUAL_PAGE);
+std::string TextFile(const char* path) {
+    std::ifstream in(path);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+std::string ManualPage() { return TextFile(MANUAL_PAGE); }
 
 // The lines of the manual page from section HEADING to the next section.
 std::vector<std::string> Section(const std::string& page, const std::string& heading) {
@@ -317,6 +321,79 @@ TEST(ManualPage, ListsTheExitCodesOfTheTableAndEverySubcommand) {
     for (const char* variable : {"TERM", "ESCDELAY", "NO_COLOR", "LANG"}) {
         EXPECT_NE(environment.find(".It Ev " + std::string(variable)), std::string::npos)
             << variable;
+    }
+}
+
+std::string Trimmed(std::string_view text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos) return "";
+    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
+}
+
+// The first column of the Markdown table headed "| Key | ... |", row by row.
+std::vector<std::string> KeyTableOf(const std::string& markdown) {
+    std::vector<std::string> keys;
+    bool header = false;
+    bool body = false;
+    for (const std::string& line : Lines(markdown)) {
+        const bool row = line.starts_with("|");
+        const std::string first = row ? Trimmed(line.substr(1, line.find('|', 1) - 1)) : "";
+        if (body && !row) break;
+        if (body) {
+            keys.push_back(first);
+        } else if (header) {
+            body = row && first.find_first_not_of("-:") == std::string::npos;
+            header = body;
+        } else if (row && (first == "Key" || first == "key")) {
+            header = true;
+        }
+    }
+    return keys;
+}
+
+// The keys of --help's "Keys in the editor:", as its first column names them.
+std::vector<std::string> HelpKeys(const std::string& help) {
+    std::vector<std::string> keys;
+    bool inside = false;
+    for (const std::string& line : Lines(help)) {
+        if (line == "Keys in the editor:") {
+            inside = true;
+        } else if (inside && line.starts_with("  ")) {
+            keys.push_back(line.substr(2, line.find("  ", 2) - 2));
+        } else if (inside) {
+            break;
+        }
+    }
+    return keys;
+}
+
+// The manual page is the reference of the keys: the README's key table names
+// the same keys in the same order, and --help names some of them, in that order.
+TEST(ManualPage, ListsTheKeysOfTheReadmeAndOfTheHelp) {
+    const std::string page = ManualPage();
+    ASSERT_FALSE(page.empty()) << "cannot read " << MANUAL_PAGE;
+    std::vector<std::string> keys;
+    for (const std::string& line : Section(page, "KEYS")) {
+        if (line.starts_with(".It ")) keys.push_back(line.substr(4));
+    }
+    ASSERT_FALSE(keys.empty()) << "no keys in the manual page";
+    for (const char* key : {"Alt-D", "F1", "F2", "F3 / F4", "F5 / F6", "Alt-X"}) {
+        EXPECT_NE(std::find(keys.begin(), keys.end(), key), keys.end()) << key;
+    }
+
+    const std::string readme = TextFile(README_FILE);
+    ASSERT_FALSE(readme.empty()) << "cannot read " << README_FILE;
+    EXPECT_EQ(KeyTableOf(readme), keys) << "the README's key table and the manual page's KEYS";
+
+    TSavedGames games;
+    const std::vector<std::string> help = HelpKeys(Partyedit(games, {"--help"}).out);
+    EXPECT_FALSE(help.empty()) << "no keys in --help";
+    auto next = keys.begin();
+    for (const std::string& key : help) {
+        next = std::find(next, keys.end(), key);
+        EXPECT_NE(next, keys.end())
+            << "--help names \"" << key << "\" out of the manual page's order, or not at all";
+        if (next == keys.end()) break;
     }
 }
 
