@@ -15,8 +15,8 @@ struct screen;  // ncurses' SCREEN, kept out of this header
 namespace tui {
 
 // The real terminal, through ncurses. Only one can be running at a time: it
-// owns the process's terminal and its SIGINT, SIGTERM, SIGHUP, SIGQUIT,
-// SIGTSTP and SIGWINCH handlers while it runs.
+// owns the process's terminal and the handlers of SIGTSTP, SIGWINCH and
+// every signal that ends the process (fatal_signals.h) while it runs.
 class TNcursesBackend : public TBackend {
   public:
     // Takes over the terminal on standard input and output. Returns null and
