@@ -53,8 +53,8 @@ struct TScan {
 
 // The filters pick candidates by the needle's first and last bytes together,
 // one vector of places at a time, and stop at a match, when the comparing
-// goes over budget (the caller then goes linear from p), or when fewer places
-// are left than one vector holds. Each returns true when the search is over
+// goes over budget (the caller then goes linear from p), or when too few
+// places are left for their steps. Each returns true when the search is over
 // or must go linear. A wide step tests four vectors at once while no
 // candidate turns up.
 
@@ -108,7 +108,8 @@ __attribute__((target("avx2"))) std::uint64_t MaskAvx2(__m256i c) {
     return static_cast<std::uint32_t>(_mm256_movemask_epi8(c));
 }
 
-// The same filter 32 places per vector, for processors that have AVX2.
+// The same filter 32 places per vector, for processors that have AVX2, in
+// wide steps only: the last places of a step's width go to the SSE2 filter.
 // (Helpers, not lambdas: a lambda would not share the function's target.)
 __attribute__((target("avx2"))) bool FilterAvx2(TScan& s) {
     const __m256i first = _mm256_set1_epi8(static_cast<char>(s.pattern[0]));
@@ -131,9 +132,6 @@ __attribute__((target("avx2"))) bool FilterAvx2(TScan& s) {
             s.p += 128;
             return s.overBudget = true;
         }
-    }
-    for (; s.p + 32 <= s.places; s.p += 32) {
-        if (s.Verify(s.p, MaskAvx2(CandidatesAvx2(h + s.p, tail, first, last)))) return true;
     }
     return false;
 }

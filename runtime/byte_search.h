@@ -13,13 +13,13 @@ namespace rt {
 //
 // Find picks candidates by the needle's first and last bytes together, 32
 // places at a time with AVX2 where the processor has it (found out at run
-// time), 16 with SSE2 otherwise, and compares only those in full; the last
-// few places, and a needle of one byte, go through memchr. Where that
-// comparing grows out of proportion to the bytes passed (a run of bytes that
-// keeps matching both ends), the rest is searched by Knuth-Morris-Pratt
-// instead, so the time stays linear in the size of the bytes whatever they
-// hold. Neither search allocates, so either may be
-// abandoned midway (a fault on a mapped file) without leaking.
+// time), 16 with SSE2 otherwise and for what the wider steps leave, and
+// compares only those in full; the last few places, and a needle of one
+// byte, go through memchr. Where that comparing grows out of proportion to
+// the bytes passed (a run of bytes that keeps matching both ends), the rest
+// is searched by Knuth-Morris-Pratt instead, so the time stays linear in the
+// size of the bytes whatever they hold. Neither search allocates, so either
+// may be abandoned midway (a fault on a mapped file) without leaking.
 class TByteSearch {
   public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
