@@ -1,5 +1,6 @@
 // set's output as the editor's writer makes it: a name up to the file
-// system's limit works, and a replaced file keeps its mode.
+// system's limit works, a replaced file keeps its mode, and a hang-up that
+// nohup ignores does not stop the copy.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -49,6 +50,24 @@ TEST(SetOutput, ReplacedFileKeepsItsMode) {
     struct stat info {};
     ASSERT_EQ(::stat(priv.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0600u);
+}
+
+TEST(SetOutput, HangUpIgnoredAtTheStartDoesNotStopTheCopy) {
+    // As under nohup: SIGHUP ignored when set starts, and sent to it over and
+    // over until it ends, so that some come while the copy is made.
+    TSavedGames games;
+    const std::string command =
+        std::string(MAKE_SAVEGAME) + " big.dbs --size 67108864 --offset 60000000 " +
+        "--names ANNA,BEA,CARLA,DORA,EVA,FAY >/dev/null || exit 9; trap '' HUP; " +
+        PARTYEDIT_BINARY + " set big.dbs ANNA 1.Strength=18 -o out.dbs & p=$!; " +
+        "while kill -HUP $p 2>/dev/null; do :; done; wait $p";
+
+    const TRunResult run = RunProgram({"/bin/sh", "-c", command}, games.Dir());
+
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1),
+              "wrote out.dbs: 1 change\n");
+    EXPECT_EQ(std::filesystem::file_size(games.Dir() / "out.dbs"), 67108864u);
 }
 
 }  // namespace
