@@ -118,6 +118,17 @@ std::string hex(unsigned v) {
     return buf;
 }
 
+// Whether OUT switches a mode off (OFF) after the last time it switched it on
+// (ON), the on seen at all.
+testing::AssertionResult OffAfterOn(const std::string& out, const char* on, const char* off) {
+    const std::size_t lastOn = out.rfind(on);
+    const std::size_t lastOff = out.rfind(off);
+    if (lastOn == std::string::npos) return testing::AssertionFailure() << "never on: " << on;
+    if (lastOff == std::string::npos || lastOff < lastOn)
+        return testing::AssertionFailure() << "not off last: " << off;
+    return testing::AssertionSuccess();
+}
+
 std::string describe(const TEvent& e, const TNcursesBackend& backend) {
     auto where = [&] {
         return std::to_string(e.mouse.where.x) + " " + std::to_string(e.mouse.where.y) + " " +
@@ -257,15 +268,15 @@ TEST(NcursesBackendPty, TranslatesInputAndRestoresTheTerminal) {
     const std::string out = child.output();
     EXPECT_NE(out.find("Hello \u2554\u2550\u2557"), std::string::npos);
     // Alternate screen and mouse reporting were both switched off last.
-    EXPECT_GT(out.rfind("\x1b[?1049l"), out.rfind("\x1b[?1049h"));
-    EXPECT_GT(out.rfind("\x1b[?1002l"), out.rfind("\x1b[?1002h"));
-    EXPECT_GT(out.rfind("1000l"), out.rfind("1000h"));
+    EXPECT_TRUE(OffAfterOn(out, "\x1b[?1049h", "\x1b[?1049l"));
+    EXPECT_TRUE(OffAfterOn(out, "\x1b[?1002h", "\x1b[?1002l"));
+    EXPECT_TRUE(OffAfterOn(out, "1000h", "1000l"));
     // The eight-bit meta mode is never asked for; Alt as an ESC prefix is,
     // the terminal's own setting saved first and put back at the end.
     EXPECT_EQ(out.find("\x1b[?1034"), std::string::npos);
     const std::size_t drawn = out.find("Hello");
     EXPECT_LT(out.find("\x1b[?1036s\x1b[?1036h"), drawn);
-    EXPECT_GT(out.rfind("\x1b[?1036r"), out.rfind("\x1b[?1036h"));
+    EXPECT_TRUE(OffAfterOn(out, "\x1b[?1036h", "\x1b[?1036r"));
     // Our modes reach the terminal in order with the screen: on before the
     // first screen, off before the alternate screen is left.
     EXPECT_LT(out.find("\x1b[?1002h"), drawn);
@@ -316,11 +327,11 @@ void expectEndedBy(int status, int sig) {
 void expectRestored(PtyChild& child, const termios& modeAfter, const std::string& modeBefore) {
     EXPECT_EQ(modeLine(modeAfter), modeBefore);
     const std::string out = child.output();
-    EXPECT_GT(out.rfind("\x1b[?1049l"), out.rfind("\x1b[?1049h"));
-    EXPECT_GT(out.rfind("\x1b[?1l"), out.rfind("\x1b[?1h"));
-    EXPECT_GT(out.rfind("\x1b[?1002l"), out.rfind("\x1b[?1002h"));
-    EXPECT_GT(out.rfind("\x1b[?1000l"), out.rfind("1000h"));
-    EXPECT_GT(out.rfind("\x1b[?1036r"), out.rfind("\x1b[?1036h"));
+    EXPECT_TRUE(OffAfterOn(out, "\x1b[?1049h", "\x1b[?1049l"));
+    EXPECT_TRUE(OffAfterOn(out, "\x1b[?1h", "\x1b[?1l"));
+    EXPECT_TRUE(OffAfterOn(out, "\x1b[?1002h", "\x1b[?1002l"));
+    EXPECT_TRUE(OffAfterOn(out, "1000h", "\x1b[?1000l"));
+    EXPECT_TRUE(OffAfterOn(out, "\x1b[?1036h", "\x1b[?1036r"));
 }
 
 struct FatalCase {
@@ -539,8 +550,8 @@ TEST(NcursesBackendPty, EmergencyRestoreLeavesCursesModeAndShutdownStillWorks) {
     const int status = child.wait();
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     const std::string out = child.output();
-    EXPECT_GT(out.rfind("\x1b[?1049l"), out.rfind("\x1b[?1049h"));
-    EXPECT_GT(out.rfind("\x1b[?1002l"), out.rfind("\x1b[?1002h"));
+    EXPECT_TRUE(OffAfterOn(out, "\x1b[?1049h", "\x1b[?1049l"));
+    EXPECT_TRUE(OffAfterOn(out, "\x1b[?1002h", "\x1b[?1002l"));
 }
 
 TEST(NcursesBackendPty, StartFailsCleanlyOnUnknownTerminalOrNoTerminal) {
@@ -634,9 +645,7 @@ TEST(NcursesBackendPty, InterruptDuringTheStartLeavesTheAlternateScreen) {
     kill(child.pid(), SIGINT);
     expectEndedBy(child.wait(), SIGINT);
     const std::string out = child.output();
-    const std::size_t off = out.rfind("\x1b[?1049l");
-    EXPECT_NE(off, std::string::npos) << testing::PrintToString(out);
-    EXPECT_GT(off, out.rfind("\x1b[?1049h")) << testing::PrintToString(out);
+    EXPECT_TRUE(OffAfterOn(out, "\x1b[?1049h", "\x1b[?1049l")) << testing::PrintToString(out);
 }
 
 }  // namespace
