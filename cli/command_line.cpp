@@ -37,6 +37,7 @@ struct TArguments {
     std::string helpTopic;
     bool json = false;
     TSetOptions set;
+    TApplyOptions apply;
 };
 
 CLI::App* AddSubcommand(CLI::App& app, const std::string& name, const std::string& what,
@@ -110,6 +111,17 @@ TCommandLine::TCommandLine(TArguments& args) {
         ->type_name("FILE");
     set->add_flag("--dry-run", args.set.dryRun, "print the changes, write nothing");
 
+    CLI::App* apply =
+        AddSubcommand(app_, "apply", "write the values of a JSON document as show --json prints it",
+                      "partyedit apply party.dbs MIRELDA edited.json --dry-run");
+    AddSaveGame(apply, args.apply.path);
+    AddName(apply, args.apply.name);
+    apply->add_option("FILE", args.apply.input, "the JSON, edited; - or none: standard input")
+        ->type_name("");
+    apply->add_option("-o", args.apply.output, "write FILE, not new.dbs (may be SAVEGAME)")
+        ->type_name("FILE");
+    apply->add_flag("--dry-run", args.apply.dryRun, "print the changes, write nothing");
+
     CLI::App* diff = AddSubcommand(app_, "diff", "the values that differ between two saved games",
                                    "partyedit diff party.dbs new.dbs MIRELDA");
     AddSaveGame(diff, args.oldGame, "OLD");
@@ -170,6 +182,7 @@ int TCommandLine::Run(TArguments& args) const {
     if (command == "parties") return RunParties(args.saveGame);
     if (command == "show") return RunShow(args.saveGame, args.name, args.json);
     if (command == "set") return RunSet(args.set);
+    if (command == "apply") return RunApply(args.apply);
     if (command == "diff") return RunDiff(args.oldGame, args.saveGame, args.name, args.json);
     if (command == "fields") return RunFields(args.json);
     // help

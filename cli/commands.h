@@ -19,6 +19,16 @@ struct TSetOptions {
 };
 int RunSet(const TSetOptions& options);
 
+struct TApplyOptions {
+    std::string path;
+    std::string name;
+    std::string input = "-";  // the JSON of show --json; "-" standard input
+    std::string output = "new.dbs";
+    bool dryRun = false;
+};
+// Writes every value of the input that differs from the saved game's.
+int RunApply(const TApplyOptions& options);
+
 // Every FIELD that set takes, with where its value stands and its range.
 int RunFields(bool json);
 

@@ -51,7 +51,8 @@ inline constexpr std::array<TExitStatus, 9> ExitStatusTable{{
      "usage: an unknown option or subcommand, an argument missing or too many (one line, then "
      "where the help is)"},
     {kExitBadChange, kExitBadChange,
-     "set: a CHANGE names no character or field, or its value is out of range"},
+     "set: a CHANGE names no character or field, or its value is out of range; apply: the "
+     "JSON does not parse, or names a place or value it may not"},
     {kExitNoInput, kExitNoInput,
      "a saved game is missing, unreadable, not a regular file, or of 2 GiB or more"},
     {kExitWrite, kExitWrite,

@@ -43,6 +43,7 @@ std::string UsageText() {
            "       partyedit parties SAVEGAME\n"
            "       partyedit show SAVEGAME NAME [--json]\n"
            "       partyedit set SAVEGAME NAME CHANGE... [-o FILE] [--dry-run]\n"
+           "       partyedit apply SAVEGAME NAME [FILE|-] [-o FILE] [--dry-run]\n"
            "       partyedit diff OLD NEW NAME [--json]\n"
            "       partyedit fields [--json]\n"
            "       partyedit help [COMMAND] | --help | --version\n";
@@ -87,6 +88,13 @@ Examples:
       characters have is refused: give the number. It checks every change
       against its range (0-255 items, 0-20 attributes, 0-100 skills),
       prints each as  NAME Label: old -> new (offset N)  and writes new.dbs
+  partyedit show party.dbs mirelda --json |
+    jq '.characters[0].values.Attributes.Strength = 18' |
+    partyedit apply party.dbs mirelda -
+      writes every value of the JSON that differs from the saved game, with
+      set's checks and report; a value out of range, an unknown key, a name
+      that is not the saved game's or JSON that does not parse is refused
+      (exit 65) naming its place, and nothing is written
   partyedit diff party.dbs new.dbs MIRELDA
       the values that differ; exit 0 when none do, 1 when some do, 2 on
       trouble (no party, an unreadable file, bad arguments), as diff(1)

@@ -17,12 +17,6 @@ using test::TStdout;
 
 namespace {
 
-TRunResult Partyedit(const TSavedGames& games, std::vector<std::string> args,
-                     TStdout out = TStdout::Collected) {
-    args.insert(args.begin(), PARTYEDIT_BINARY);
-    return RunProgram(args, games.Dir(), out);
-}
-
 // Every command that prints on standard output.
 const std::vector<std::vector<std::string>> kPrinting = [] {
     std::vector<std::vector<std::string>> commands = kPrintingSubcommands;

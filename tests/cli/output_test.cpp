@@ -26,11 +26,6 @@ namespace {
 // Keys in the order printed: the order of the screens is part of the output.
 using json = nlohmann::ordered_json;
 
-TRunResult Partyedit(const TSavedGames& games, std::vector<std::string> args) {
-    args.insert(args.begin(), PARTYEDIT_BINARY);
-    return RunProgram(args, games.Dir());
-}
-
 std::vector<std::string> Lines(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);
@@ -226,6 +221,7 @@ TEST(Help, DescribesTheFormsKeysFilesExitCodesAndEnvironment) {
           "partyedit show SAVEGAME NAME [--json]\n",
           "partyedit set SAVEGAME NAME CHANGE... [-o FILE] [--dry-run]\n",
           "partyedit diff OLD NEW NAME [--json]\n", "partyedit fields [--json]\n",
+          "partyedit apply SAVEGAME NAME [FILE|-] [-o FILE] [--dry-run]\n",
           // an example of each subcommand
           "  partyedit parties party.dbs\n", "  partyedit show party.dbs mirelda --json\n",
           "  partyedit set party.dbs MIRELDA 1.Strength=18", "  partyedit diff party.dbs new.dbs",
@@ -268,7 +264,7 @@ TEST(Help, VersionAndSubcommandHelpGoToStdout) {
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out, "partyedit " PARTYEDIT_VERSION "\n");
     EXPECT_EQ(version.err, "");
-    for (const char* sub : {"parties", "show", "set", "diff", "fields"}) {
+    for (const char* sub : {"parties", "show", "set", "apply", "diff", "fields"}) {
         const TRunResult help = Partyedit(games, {sub, "--help"});
         EXPECT_EQ(help.status, 0) << sub;
         EXPECT_NE(help.out.find("Example:\n  partyedit " + std::string(sub) + " "),
@@ -311,7 +307,7 @@ TEST(ManualPage, ListsTheExitCodesOfTheTableAndEverySubcommand) {
     for (const std::string& line : Section(page, "EXAMPLES")) examples += line + "\n";
     std::string synopsis;
     for (const std::string& line : Section(page, "SYNOPSIS")) synopsis += line + "\n";
-    for (const char* sub : {"parties", "show", "set", "diff", "fields"}) {
+    for (const char* sub : {"parties", "show", "set", "apply", "diff", "fields"}) {
         EXPECT_NE(synopsis.find(".Cm " + std::string(sub) + "\n"), std::string::npos) << sub;
         EXPECT_NE(examples.find(".Dl partyedit " + std::string(sub) + " "), std::string::npos)
             << sub;

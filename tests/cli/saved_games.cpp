@@ -27,6 +27,12 @@ TBytes Generate(const std::filesystem::path& dir, const std::vector<std::string>
 
 }  // namespace
 
+test::TRunResult Partyedit(const TSavedGames& games, std::vector<std::string> args,
+                           test::TStdout out) {
+    args.insert(args.begin(), PARTYEDIT_BINARY);
+    return test::RunProgram(args, games.Dir(), out);
+}
+
 TBytes ReadFileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return TBytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
 namespace cli_test {
@@ -67,6 +68,10 @@ inline const std::vector<std::vector<std::string>> kPrintingSubcommands = {
     {"fields"},
     {"fields", "--json"},
 };
+
+// partyedit with ARGS, run in the directory of GAMES.
+test::TRunResult Partyedit(const TSavedGames& games, std::vector<std::string> args,
+                           test::TStdout out = test::TStdout::Collected);
 
 TBytes ReadFileBytes(const std::filesystem::path& path);
 TBytes Bytes(const std::string& text);

@@ -1,0 +1,57 @@
+#include "cli/pending_changes.h"
+
+#include <filesystem>
+#include <iostream>
+
+#include "cli/cli_error.h"
+#include "cli/exit_status.h"
+#include "cli/shown_name.h"
+#include "cli/write_copy.h"
+
+namespace cli {
+
+using namespace savegame;
+
+namespace {
+
+std::string Count(std::size_t changes) {
+    return std::to_string(changes) + (changes == 1 ? " change" : " changes");
+}
+
+}  // namespace
+
+void CheckOutputName(const std::string& output) {
+    const std::string file = std::filesystem::path(output).filename().string();
+    if (file.empty() || file == "." || file == "..") {
+        throw TCliError(kExitUsage, "-o " + output + ": names no file");
+    }
+}
+
+int TPendingChanges::Change(int charNo, const TField& field, int value) {
+    const std::uint8_t loaded = party_.Value(charNo, field.screen, field.k);
+    const auto entry =
+        pending_.try_emplace(party_.Offset(charNo, field.screen, field.k), TPending{loaded, loaded})
+            .first;
+    const int before = entry->second.value;
+    entry->second.value = static_cast<std::uint8_t>(value);
+    return before;
+}
+
+void TPendingChanges::Write(const std::string& output, bool dryRun) {
+    // The values that end up different are the session's changes.
+    TChangeList& patch = party_.session.Changes;
+    for (const auto& [offset, entry] : pending_) {
+        if (entry.value != entry.original) patch.Insert(TChange{offset, entry.value});
+    }
+    if (patch.AtEnd()) {
+        std::cout << "no change, nothing written\n";
+    } else if (dryRun) {
+        std::cout << "dry run, nothing written: " << Count(patch.Count()) << '\n';
+    } else {
+        const std::size_t written = patch.Count();
+        WriteCopy(party_.session, output);
+        std::cout << "wrote " << Shown(output) << ": " << Count(written) << '\n';
+    }
+}
+
+}  // namespace cli
