@@ -76,5 +76,11 @@ windows: deps
 	$(WINDOWS_CMAKE) -DPARTYEDIT_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target partyedit
 
+# The Linux build too: the command line is compared with it.
+test-windows: build
+	$(WINDOWS_CMAKE) -DPARTYEDIT_TESTS=ON $(CMAKE_FLAGS)
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	JOBS=$(JOBS) tests/windows/run.sh $(BUILD) $(WINDOWS_BUILD)
+
 clean:
 	rm -rf $(BUILD) build-sanitize build-fuzz build-bench build-package $(WINDOWS_BUILD)

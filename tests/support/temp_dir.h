@@ -1,10 +1,9 @@
 #pragma once
 
-#include <stdlib.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -17,12 +16,21 @@ namespace testing_support {
 class TTempDir {
   public:
     explicit TTempDir(std::string_view prefix = "partyedit") {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / (std::string(prefix) + ".XXXXXX")).string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed for " + pattern);
+        // Made as mkdtemp does, in portable terms: a new name until one is free.
+        static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+        std::random_device random;
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name = std::string(prefix) + ".";
+            for (int i = 0; i < 6; ++i) name += kLetters[random() % (sizeof kLetters - 1)];
+            std::error_code error;
+            if (std::filesystem::create_directory(base / name, error)) {
+                path_ = base / name;
+                return;
+            }
+            if (error) throw std::runtime_error("cannot make a directory in " + base.string());
         }
-        path_ = pattern;
+        throw std::runtime_error("no free temporary name in " + base.string());
     }
     ~TTempDir() {
         std::error_code ignored;

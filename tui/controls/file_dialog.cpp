@@ -95,7 +95,7 @@ void TFileDialog::setLine(const std::string& text, bool fromList) {
 }
 
 void TFileDialog::showEntry(const TSearchRec& rec) {
-    setLine(rec.directory ? rec.name + "/" : rec.name, true);
+    setLine(rec.directory ? directoryText(rec.name) : rec.name, true);
 }
 
 bool TFileDialog::lineFromList() const { return fileName_ && fileName_->text() == listed_; }
@@ -175,7 +175,7 @@ void TFileDialog::setData(const TDataRecord& rec, std::size_t& index) {
     }
     const std::string text = trimmed(rec[index++]);
     setLine(text, false);
-    if (hasWildcards(text) && text.find('/') == std::string::npos) {
+    if (hasWildcards(text) && !fs::path(text).has_parent_path()) {
         wildCard_ = text;
         rescan();
     }

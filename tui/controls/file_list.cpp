@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "tui/controls/drives.h"
 #include "tui/core/text.h"
 
 namespace tui {
@@ -58,6 +59,12 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
     return p == pattern.size();
 }
 
+std::string directoryText(const std::string& name) {
+    constexpr char kSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
+    if (!name.empty() && name.back() == kSeparator) return name;  // a drive's root
+    return name + kSeparator;
+}
+
 bool hasWildcards(std::string_view text) {
     return text.find_first_of("*?") != std::string_view::npos;
 }
@@ -92,6 +99,13 @@ void TFileList::readDirectory(const std::string& directory, const std::string& w
     }
     entries_.insert(entries_.end(), dirs.begin(), dirs.end());
     entries_.insert(entries_.end(), files.begin(), files.end());
+    // The drives last, named by their roots ("C:\"), where the system has them.
+    for (std::string& drive : systemDrives()) {
+        TSearchRec rec;
+        rec.name = std::move(drive);
+        rec.directory = true;
+        entries_.push_back(std::move(rec));
+    }
     setRange(static_cast<int>(entries_.size()));
     // A new listing is not a move: it focuses the first entry without a word.
     TListViewer::focusItem(0);
@@ -100,7 +114,7 @@ void TFileList::readDirectory(const std::string& directory, const std::string& w
 std::string TFileList::getText(int item, int maxChars) const {
     if (item < 0 || item >= static_cast<int>(entries_.size())) return {};
     const TSearchRec& rec = entries_[static_cast<std::size_t>(item)];
-    return shownName(rec.directory ? rec.name + "/" : rec.name, maxChars);
+    return shownName(rec.directory ? directoryText(rec.name) : rec.name, maxChars);
 }
 
 void TFileList::focusItem(int item) {

@@ -21,6 +21,9 @@ struct TSearchRec {
 // True when pattern (with * for any run and ? for any one character) matches
 // name, letters compared without regard to case.
 bool wildcardMatch(std::string_view pattern, std::string_view name);
+// A directory's name as the list and the name line show it: with the
+// system's separator after it ("saves/", on Windows "saves\").
+std::string directoryText(const std::string& name);
 // True when text holds * or ?.
 bool hasWildcards(std::string_view text);
 

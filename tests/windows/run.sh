@@ -1,0 +1,199 @@
+#!/usr/bin/env bash
+# make test-windows: the Windows build's tests under wine, in one wine prefix
+# made for this run.
+#   tests/windows/run.sh LINUX_BUILD WINDOWS_BUILD
+# 1. the unit and framework tests (cross-compiled; ctest runs them with wine);
+# 2. the command line's invocations against partyedit.exe, output, exit status
+#    and files compared byte for byte with the Linux build's;
+# 3. end to end in tmux: an editing session, Ctrl-C with and without changes,
+#    a run-time error, and the terminal after each.
+# Ends with the line "N passed, M failed".
+set -uo pipefail
+linux=$(realpath "${1:?linux build}")
+windows=$(realpath "${2:?windows build}")
+here=$(cd "$(dirname "$0")" && pwd)
+exe=$windows/partyedit.exe
+make_savegame=$linux/tools/make_savegame
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/partyedit-windows.XXXXXX")
+socket=partyedit-windows-$$
+cleanup() {
+    tmux -L "$socket" kill-server 2>/dev/null
+    WINEPREFIX=$work/prefix wineserver -k 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+passed=0
+failed=0
+pass() { passed=$((passed + 1)); echo "PASS $1"; }
+fail() { failed=$((failed + 1)); echo "FAIL $1${2:+: $2}"; }
+
+# One wine prefix for the whole run (making one takes some 20 s).
+export WINEPREFIX=$work/prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+echo "== wine prefix"
+wineboot -i >/dev/null 2>&1 || true
+wineserver -w
+
+echo "== unit and framework tests under wine (left out, and why:)"
+sed 's/^/   /' "$windows/tests-left-out.txt"
+if ctest --test-dir "$windows/tests/windows" --output-on-failure -j "${JOBS:-4}"; then
+    pass "unit and framework tests"
+else
+    fail "unit and framework tests"
+fi
+
+echo "== the command line: partyedit.exe against the Linux build"
+"$make_savegame" "$work/party.dbs" >/dev/null
+# Each line: the arguments of one invocation, as the shell splits them.
+while IFS= read -r line; do
+    [ -z "$line" ] && continue
+    for side in linux windows; do
+        dir=$work/cli/$side
+        rm -rf "$dir" && mkdir -p "$dir" && cp "$work/party.dbs" "$dir/"
+        if [ "$side" = linux ]; then
+            (cd "$dir" && eval "\"$linux/partyedit\" $line" >stdout 2>stderr </dev/null; echo $? >status)
+        else
+            (cd "$dir" && eval "wine \"$exe\" $line" >stdout 2>stderr </dev/null; echo $? >status)
+        fi
+    done
+    if diff -r "$work/cli/linux" "$work/cli/windows" >"$work/cli.diff"; then
+        pass "partyedit $line"
+    else
+        fail "partyedit $line" "$(head -c 600 "$work/cli.diff")"
+    fi
+done <"$here/invocations.txt"
+
+echo "== end to end in tmux"
+tmux_() { tmux -L "$socket" "$@"; }
+# Each run of the editor has a session of its own; the one before is closed
+# once the new one stands (closing the last one would end the server).
+session_count=0
+current=
+screen() { tmux_ capture-pane -p -t "$current"; }
+# Waits (up to 60 s: wine starts slowly) until the screen shows TEXT.
+wait_for() {
+    local i
+    for ((i = 0; i < 600; i++)); do
+        screen | grep -qF -- "$1" && return 0
+        sleep 0.1
+    done
+    echo "--- screen, waiting for \"$1\":"
+    screen
+    return 1
+}
+keys() { tmux_ send-keys -t "$current" "$@"; }
+typed() { tmux_ send-keys -t "$current" -l "$1"; }
+# Starts the editor in DIR with ARGS; its exit status goes to DIR/status.
+start() {
+    local dir=$1
+    shift
+    local before=$current
+    session_count=$((session_count + 1))
+    current=e2e-$session_count
+    tmux_ new-session -d -s "$current" -x 80 -y 25 -e WINEPREFIX="$WINEPREFIX" -e WINEDEBUG=-all \
+        "cd '$dir' && wine '$exe' $*; echo \$? >status; sleep 600"
+    [ -z "$before" ] || tmux_ kill-session -t "$before"
+    wait_for "Press Alt-X When Done"
+}
+ended() {
+    local i
+    for ((i = 0; i < 300; i++)); do
+        [ -s "$1/status" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# The terminal after the editor: nothing of its screen is left.
+restored() {
+    ! screen | grep -qE '░|║|═|F3 NxtChar'
+}
+# Answers each notice in turn with Enter.
+dismiss() {
+    local notice
+    for notice in "$@"; do
+        wait_for "$notice" || return 1
+        keys Enter
+    done
+}
+to_char_screen() {
+    keys Enter
+    wait_for "Enter First Character's Name" || return 1
+    typed mirelda
+    keys M-d
+    wait_for "1. Item:"
+}
+
+session() {
+    local dir=$work/e2e/session
+    mkdir -p "$dir" && cp "$work/party.dbs" "$dir/"
+    start "$dir" || return 1
+    keys Enter
+    wait_for "Saved Game" || return 1
+    typed party.dbs
+    keys Enter
+    wait_for "Enter First Character's Name" || return 1
+    typed mirelda
+    keys M-d
+    wait_for "1. Item:" || return 1
+    typed 7
+    keys F5
+    wait_for "Making Change" || return 1
+    keys Enter
+    wait_for "1. Strength" || return 1
+    typed 5
+    keys M-x
+    dismiss "Making Change" "Checking for Changes" "Changes will appear in NEW.DBS" || return 1
+    ended "$dir" || { echo "the editor did not end"; return 1; }
+    [ "$(cat "$dir/status")" = 0 ] || { echo "exit status $(cat "$dir/status")"; return 1; }
+    restored || { echo "the editor's screen is left"; screen; return 1; }
+    # new.dbs holds exactly the two edits.
+    local expected=$work/e2e/expected
+    mkdir -p "$expected" && cp "$work/party.dbs" "$expected/"
+    (cd "$expected" && "$linux/partyedit" set party.dbs mirelda 1.Item1=7 1.Strength=5 >/dev/null)
+    cmp "$expected/new.dbs" "$dir/new.dbs"
+}
+
+ctrl_c() {
+    local edit=$1 dir=$work/e2e/ctrl-c-$1
+    mkdir -p "$dir" && cp "$work/party.dbs" "$dir/"
+    start "$dir" party.dbs || return 1
+    to_char_screen || return 1
+    if [ "$edit" = with-changes ]; then
+        typed 7
+        keys C-c
+        wait_for "Quit without writing NEW.DBS?" || return 1
+        keys Enter
+    else
+        keys C-c
+    fi
+    ended "$dir" || { echo "the editor did not end"; return 1; }
+    [ "$(cat "$dir/status")" = 130 ] || { echo "exit status $(cat "$dir/status")"; return 1; }
+    [ ! -e "$dir/new.dbs" ] || { echo "new.dbs written"; return 1; }
+    restored || { echo "the editor's screen is left"; screen; return 1; }
+    screen | grep -qF "interrupted; new.dbs was not written" || screen | grep -qF "new.dbs was not written"
+}
+
+run_time_error() {
+    local dir=$work/e2e/run-time-error
+    mkdir -p "$dir" && cp "$work/party.dbs" "$dir/"
+    start "$dir" party.dbs || return 1
+    to_char_screen || return 1
+    typed 7
+    # The saved game is cut short behind the editor's back.
+    truncate -s 100 "$dir/party.dbs"
+    keys M-x
+    dismiss "Making Change" "Checking for Changes" "Changes will appear in NEW.DBS" \
+        "The saved game changed on disk" || return 1
+    ended "$dir" || { echo "the editor did not end"; return 1; }
+    [ "$(cat "$dir/status")" = 100 ] || { echo "exit status $(cat "$dir/status")"; return 1; }
+    restored || { echo "the editor's screen is left"; screen; return 1; }
+    wait_for "Runtime error 100 at"
+}
+
+for t in session "ctrl_c without-changes" "ctrl_c with-changes" run_time_error; do
+    if $t; then pass "end to end: $t"; else fail "end to end: $t"; fi
+done
+
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

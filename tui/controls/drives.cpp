@@ -1,0 +1,7 @@
+#include "tui/controls/drives.h"
+
+namespace tui {
+
+std::vector<std::string> systemDrives() { return {}; }
+
+}  // namespace tui
