@@ -431,26 +431,13 @@ void TNcursesBackend::translate(const Input& in) {
         return;
     }
     const char32_t c = in.value;
-    switch (c) {
-        case 0x1B:
-            readEscape();
-            return;
-        case '\r':
-        case '\n':
-            pushKey(kbEnter);
-            return;
-        case '\t':
-            pushKey(kbTab);
-            return;
-        case 0x08:
-        case 0x7F:
-            pushKey(kbBack);
-            return;
-        default:
-            break;
+    if (c == 0x1B) {
+        readEscape();
+        return;
     }
-    if (c >= 1 && c <= 26)
-        pushKey(static_cast<std::uint16_t>(c));  // Ctrl-A .. Ctrl-Z
+    // Enter, Tab, Backspace and Ctrl-A .. Ctrl-Z, as every backend reads them.
+    if (const std::uint16_t key = keyOfControl(c); key != kbNoKey)
+        pushKey(key);
     else if (!isControl(c))
         pending_.push_back(TEvent::character(c));
 }
