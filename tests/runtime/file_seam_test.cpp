@@ -1,0 +1,115 @@
+// The system side of the file seam as every platform has it: names in UTF-8,
+// a saved game shared while it is open, a rename over an existing file, and
+// the system's error codes in the one table of errors.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "runtime/file_ops.h"
+#include "runtime/io_error.h"
+#include "runtime/run_error.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The bytes of a file, read without the seam.
+std::string Contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+fs::path Utf8Path(const std::string& utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+TEST(FileSeam, NamesAreUtf8AndARenameReplacesTheTarget) {
+    testing_support::TTempDir dir;
+    rt::TFileOps& ops = rt::SystemFileOps();
+    const std::string from = dir.PathOf("\xc3\xa4 tmp.dbs");            // "ä tmp.dbs"
+    const std::string to = dir.PathOf("S\xc3\xa4ve \xe2\x82\xac.dbs");  // "Säve €.dbs"
+    std::ofstream(Utf8Path(to), std::ios::binary) << "old";
+
+    const int fd = ops.Open(from, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(ops.Write(fd, "new", 3), 3);
+    EXPECT_EQ(ops.Fsync(fd), 0);
+    EXPECT_EQ(ops.Close(fd), 0);
+    EXPECT_EQ(ops.Open(from, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666), -EEXIST);
+
+    EXPECT_EQ(ops.Rename(from, to), 0);
+    EXPECT_FALSE(fs::exists(Utf8Path(from)));
+    EXPECT_EQ(Contents(Utf8Path(to)), "new");
+    struct stat info {};
+    ASSERT_EQ(ops.Stat(to, info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_size, 3);
+    EXPECT_EQ(ops.Unlink(to), 0);
+    EXPECT_EQ(ops.Stat(to, info), -ENOENT);
+}
+
+TEST(FileSeam, AnOpenSavedGameCanStillBeWrittenByAnotherProgram) {
+    testing_support::TTempDir dir;
+    rt::TFileOps& ops = rt::SystemFileOps();
+    const std::string path = dir.PathOf("game.dbs");
+    std::ofstream(Utf8Path(path), std::ios::binary) << "abc";
+    const int fd = ops.Open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+    ASSERT_GE(fd, 0);
+    {
+        std::ofstream game(Utf8Path(path), std::ios::binary | std::ios::app);
+        game << "d";
+        EXPECT_TRUE(game.good());
+    }
+    char bytes[8] = {};
+    EXPECT_EQ(ops.Pread(fd, bytes, sizeof bytes, 0), 4);
+    EXPECT_EQ(std::string(bytes, 4), "abcd");
+    EXPECT_EQ(ops.Pread(fd, bytes, sizeof bytes, 4), 0);  // the end
+    EXPECT_EQ(ops.Close(fd), 0);
+}
+
+TEST(FileSeam, AMissingFileIsError2) {
+    testing_support::TTempDir dir;
+    const int result = rt::SystemFileOps().Open(dir.PathOf("none.dbs"), O_RDONLY, 0);
+    EXPECT_EQ(result, -ENOENT);
+    EXPECT_EQ(rt::ErrorCodeFromErrno(-result), rt::kFileNotFound);
+}
+
+// The Win32 error codes (GetLastError) mean what their errno values mean.
+TEST(SystemErrors, Win32CodesTakeTheirPlaceInTheTableOfErrors) {
+    const struct {
+        unsigned long win32;
+        int err;
+        int code;
+        bool critical;
+    } cases[] = {
+        {2, ENOENT, rt::kFileNotFound, false},       // FILE_NOT_FOUND
+        {3, ENOTDIR, rt::kPathNotFound, false},      // PATH_NOT_FOUND
+        {5, EACCES, rt::kFileAccessDenied, false},   // ACCESS_DENIED
+        {32, EACCES, rt::kFileAccessDenied, false},  // SHARING_VIOLATION
+        {112, ENOSPC, rt::kDiskWriteError, true},    // DISK_FULL
+        {39, ENOSPC, rt::kDiskWriteError, true},     // HANDLE_DISK_FULL
+        {19, EROFS, rt::kDiskWriteProtected, true},  // WRITE_PROTECT
+        {21, ENXIO, rt::kDriveNotReady, true},       // NOT_READY
+        {23, EIO, rt::kHardwareFailure, true},       // CRC
+        {1117, EIO, rt::kHardwareFailure, true},     // IO_DEVICE
+        {80, EEXIST, rt::kFileAccessDenied, false},  // FILE_EXISTS
+    };
+    for (const auto& c : cases) {
+        const int err = rt::ErrnoFromSystemError(c.win32);
+        EXPECT_EQ(err, c.err) << c.win32;
+        EXPECT_EQ(rt::ErrorCodeFromErrno(err), c.code) << c.win32;
+        EXPECT_EQ(rt::IsCriticalDiskError(err), c.critical) << c.win32;
+    }
+    EXPECT_EQ(rt::DescribeErrno(rt::ErrnoFromSystemError(112)), "Disk is full");
+    EXPECT_EQ(rt::DescribeErrno(rt::ErrnoFromSystemError(19)), "Disk is write-protected");
+    EXPECT_EQ(rt::DescribeErrno(rt::ErrnoFromSystemError(21)), "Drive not ready");
+    // A code the table does not know takes the caller's fallback.
+    EXPECT_EQ(rt::ErrorCodeFromErrno(rt::ErrnoFromSystemError(9999), rt::kDiskWriteError),
+              rt::kDiskWriteError);
+}
+
+}  // namespace
