@@ -59,6 +59,7 @@ TSavedGames::TSavedGames() {
     }
     Write("none.dbs", none);
     Write("empty.dbs", {});
+    Write("edit.json", Bytes(R"({"characters": [{"values": {"Attributes": {"Strength": 18}}}]})"));
     std::filesystem::create_directory(dir / "dir.dbs");
     std::filesystem::create_directory(dir / "sub");
     if (::mkfifo((dir / "fifo.dbs").c_str(), 0644) != 0) throw std::runtime_error("mkfifo failed");

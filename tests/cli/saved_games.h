@@ -34,6 +34,7 @@ inline const TPatch kKnownValues = {
 //   changed.dbs  party.dbs with 1368 = 18 and 4328 = 100
 //   two.dbs      two parties: ANNA BEA CARLA DORA EVA FAY at 0, party.dbs's names at 4300
 //   twins.dbs    ANNA AB CARLA AB EVA AB at 0
+//   edit.json    for apply: MIRELDA's Strength 18
 //   none.dbs     filler without any party; empty.dbs: no bytes
 //   dir.dbs/ and sub/ directories; fifo.dbs a FIFO
 class TSavedGames {
@@ -63,6 +64,7 @@ inline const std::vector<std::vector<std::string>> kPrintingSubcommands = {
     {"show", "party.dbs", "MIRELDA"},
     {"show", "party.dbs", "MIRELDA", "--json"},
     {"set", "party.dbs", "MIRELDA", "1.Strength=18", "--dry-run"},
+    {"apply", "party.dbs", "MIRELDA", "edit.json", "--dry-run"},
     {"diff", "party.dbs", "changed.dbs", "MIRELDA"},
     {"diff", "party.dbs", "changed.dbs", "MIRELDA", "--json"},
     {"fields"},
