@@ -140,8 +140,6 @@ void TByteFile::Reset() {
     if (buffer_.size() < kBlockSize) {
         buffer_.resize(kBlockSize);
     }
-    // Refused for some kinds of file; those are searched through reads.
-    map_.Map(*ops_, fd_, static_cast<std::size_t>(size_));
 }
 
 void TByteFile::Close() {
@@ -247,7 +245,15 @@ std::int64_t TByteFile::FindFrom(std::int32_t pos, std::string_view needle,
         return pos <= size_ ? pos : -1;
     }
     const TByteSearch search(needle);
-    return map_.IsMapped() ? FindMapped(pos, search, progress) : FindRead(pos, search, progress);
+    // Mapped only while the search runs: on Windows no other program may
+    // shorten or rewrite a file that is mapped (the game saving meanwhile).
+    // Some kinds of file cannot be mapped; those are searched through reads.
+    if (!map_.Map(*ops_, fd_, static_cast<std::size_t>(size_))) {
+        return FindRead(pos, search, progress);
+    }
+    const std::int64_t found = FindMapped(pos, search, progress);
+    map_.Unmap();
+    return found;
 }
 
 std::int64_t TByteFile::FindMapped(std::int64_t pos, const TByteSearch& search,

@@ -88,9 +88,9 @@ class TByteFile {
     // The offset of the first occurrence of needle that starts at or after
     // pos and lies wholly inside the file, or -1. Leaves the position alone.
     // An empty needle is found at pos when pos is inside or at the end.
-    // The file is searched through a mapping where one is allowed (TFileOps::
-    // Map); a file shortened meanwhile fails with 100 like any read past its
-    // end. PROGRESS hears of the bytes passed.
+    // The file is searched through a mapping, made for the search, where one
+    // is allowed (TFileOps::Map); a file shortened meanwhile fails with 100
+    // like any read past its end. PROGRESS hears of the bytes passed.
     std::int64_t FindFrom(std::int32_t pos, std::string_view needle,
                           const TProgress& progress = {});
 
@@ -122,7 +122,7 @@ class TByteFile {
     TAlignedBuffer buffer_;
     std::int64_t bufferStart_ = 0;
     std::size_t bufferLength_ = 0;
-    // The file as it was opened, where it could be mapped.
+    // The file's mapping while FindFrom searches it.
     TFileMap map_;
 };
 
