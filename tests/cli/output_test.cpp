@@ -393,5 +393,32 @@ TEST(ManualPage, ListsTheKeysOfTheReadmeAndOfTheHelp) {
     }
 }
 
+// The README's command-line section: every subcommand --help lists, and
+// every exit code of the table.
+TEST(Readme, CommandLineSectionNamesEverySubcommandAndExitCode) {
+    const std::string readme = TextFile(README_FILE);
+    const std::size_t start = readme.find("\n## From the command line\n");
+    ASSERT_NE(start, std::string::npos);
+    const std::string section = readme.substr(start, readme.find("\n## ", start + 1) - start);
+    TSavedGames games;
+    const std::string help = Partyedit(games, {"--help"}).out;
+    bool inside = false;
+    for (const std::string& line : Lines(help)) {
+        if (line == "Subcommands:") {
+            inside = true;
+        } else if (inside && line.starts_with("  ")) {
+            const std::string sub = line.substr(2, line.find(' ', 2) - 2);
+            EXPECT_NE(section.find("partyedit " + sub + " "), std::string::npos) << sub;
+        } else if (inside) {
+            break;
+        }
+    }
+    for (const cli::TExitStatus& status : cli::ExitStatusTable) {
+        if (status.code != status.last) continue;
+        EXPECT_NE(section.find(std::to_string(status.code) + " "), std::string::npos)
+            << "exit code " << status.code;
+    }
+}
+
 }  // namespace
 }  // namespace cli_test
