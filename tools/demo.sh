@@ -42,7 +42,8 @@ A sample saved game is ready: demo/party.dbs.
   - As the first character's name type: $first
     and confirm it with Alt-D (or the Done button); Enter there does nothing.
   - On a character screen Enter presses the marked button (Prev Char);
-    Tab moves between the fields, F3 to F6 go to the other characters and screens.
+    Tab moves between the fields, F3 to F6 go to the other characters
+    and screens.
   - F1 shows the keys of the screen in front, F2 the changes made so far.
   - Alt-X to finish.
 The result is demo/new.dbs (demo/party.dbs itself is left as it was).
