@@ -368,6 +368,22 @@ TPaired StartUp(const TOptions& o, const fs::path& editor) {
 
 std::string MiB(long kib) { return Format("%.2f MiB", static_cast<double>(kib) / 1024); }
 
+// partyedit parties walks the whole file, whatever its size: its peak resident
+// memory, once each place has been printed, against 8 MiB.
+TRow PartiesMemoryRow(const TOptions& o, const fs::path& file, const std::string& label) {
+    TEnvironment env;
+    rusage usage{};
+    const double seconds = TimeProcess({o.editor.string(), "parties", file.string()}, env,
+                                       "/dev/null", &usage, {0, 1});
+    return {"Peak resident memory (parties, " + label + ")",
+            MiB(usage.ru_maxrss),
+            Ms(seconds) + " (one run)",
+            "-",
+            "-",
+            "<= 8 MiB",
+            Verdict(usage.ru_maxrss <= 8 * 1024)};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -409,6 +425,9 @@ int main(int argc, char** argv) {
              MiB(dialog.maxRssKiB) + " (dialog --form session)",
              Ratio(static_cast<double>(ours.maxRssKiB) / static_cast<double>(dialog.maxRssKiB)),
              "-", "<= 4 MiB", Verdict(ours.maxRssKiB <= 4 * 1024)});
+        std::fprintf(stderr, "bench: parties\n");
+        rows.push_back(PartiesMemoryRow(o, o.games.back().file, o.games.back().label));
+        if (!o.worst.empty()) rows.push_back(PartiesMemoryRow(o, o.worst, "worst-case file"));
         std::printf("\n");
         PrintTable(rows);
         std::printf(
