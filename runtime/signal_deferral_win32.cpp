@@ -1,8 +1,8 @@
 // On Windows the signals from outside are the console's control events. While
 // a deferral lives, its handler (called before those installed earlier) takes
-// them: Ctrl-C and Ctrl-Break are noted and swallowed; closing the window, a
-// log-off or a shut-down, which end the process when the handler returns, are
-// noted and kept waiting until the deferral ends.
+// them: Ctrl-C (where it is no key) and Ctrl-Break are noted and swallowed;
+// closing the window, a log-off or a shut-down, which end the process when the
+// handler returns, are noted and kept waiting until the deferral ends.
 
 #include <windows.h>
 
@@ -25,7 +25,18 @@ constexpr DWORD kCloseWaitMs = 4000;
 std::atomic<bool> held{false};
 HANDLE ended = nullptr;
 
+// Whether Ctrl-C is input here rather than a signal: a console program that
+// reads keys (processed input off) takes it as a key, as a POSIX terminal
+// with its interrupt character switched off does.
+bool CtrlCIsInput() {
+    DWORD mode = 0;
+    return ::GetConsoleMode(::GetStdHandle(STD_INPUT_HANDLE), &mode) &&
+           (mode & ENABLE_PROCESSED_INPUT) == 0;
+}
+
 BOOL WINAPI OnControl(DWORD type) {
+    // Passed on to the handler installed before, which makes it the key.
+    if (type == CTRL_C_EVENT && CtrlCIsInput()) return FALSE;
     held = true;
     if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT && ended != nullptr) {
         ::WaitForSingleObject(ended, kCloseWaitMs);
