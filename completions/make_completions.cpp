@@ -182,7 +182,8 @@ _partyedit() {
             elif (( n == 1 )) || [[ $command == diff && n -eq 2 ]]; then
                 [[ $command == parties ]] && return
                 names=(${(f)"$(partyedit parties $game 2>/dev/null | awk '{print $2}')"})
-                compadd -a names
+                # The names are in capitals; what is typed may not be.
+                compadd -M 'm:{a-z}={A-Z}' -a names
             elif [[ $command == apply && n -eq 2 ]]; then
                 _files
             elif [[ $command == set ]]; then
@@ -191,7 +192,7 @@ _partyedit() {
                     compadd -S '=' -a fields
                 else
                     names=(${=${(f)"$(partyedit parties $game 2>/dev/null | awk -v want=${(U)args[2]} '$2 == want {$1 = ""; print; exit}')"}})
-                    compadd -S '.' 1 2 3 4 5 6 $names
+                    compadd -M 'm:{a-z}={A-Z}' -S '.' 1 2 3 4 5 6 $names
                 fi
             fi
             ;;
@@ -235,7 +236,7 @@ end
 function __partyedit_first_names
     set -l args (__partyedit_args)
     set -l game $args[1]
-    contains -- (commandline -opc)[2] diff; and set game $args[2]
+    test (commandline -opc)[2] = diff; and set game $args[2]
     partyedit parties $game 2>/dev/null | string split -f 2 ' '
 end
 
@@ -271,8 +272,10 @@ complete -c partyedit -n '__fish_seen_subcommand_from show diff fields' -l json 
 complete -c partyedit -n '__fish_seen_subcommand_from set apply' -s o -r -F -d 'write FILE, not new.dbs'
 complete -c partyedit -n '__fish_seen_subcommand_from set apply' -l dry-run -d 'print the changes, write nothing'
 complete -c partyedit -n '__fish_seen_subcommand_from parties show set apply; and __partyedit_argc 0' -a '(__fish_complete_suffix .dbs)'
-complete -c partyedit -n '__fish_seen_subcommand_from diff; and __partyedit_argc 0; or __fish_seen_subcommand_from diff; and __partyedit_argc 1' -a '(__fish_complete_suffix .dbs)'
-complete -c partyedit -n '__fish_seen_subcommand_from show set apply; and __partyedit_argc 1; or __fish_seen_subcommand_from diff; and __partyedit_argc 2' -a '(__partyedit_first_names)'
+complete -c partyedit -n '__fish_seen_subcommand_from diff; and __partyedit_argc 1' -a '(__fish_complete_suffix .dbs)'
+complete -c partyedit -n '__fish_seen_subcommand_from diff; and __partyedit_argc 0' -a '(__fish_complete_suffix .dbs)'
+complete -c partyedit -n '__fish_seen_subcommand_from show set apply; and __partyedit_argc 1' -a '(__partyedit_first_names)'
+complete -c partyedit -n '__fish_seen_subcommand_from diff; and __partyedit_argc 2' -a '(__partyedit_first_names)'
 complete -c partyedit -n '__fish_seen_subcommand_from apply; and __partyedit_argc 2' -F
 complete -c partyedit -n '__fish_seen_subcommand_from set; and not __partyedit_argc 0; and not __partyedit_argc 1' -a "(__partyedit_characters $partyedit_fields)"
 complete -c partyedit -n '__fish_seen_subcommand_from help; and __partyedit_argc 0' -a "$partyedit_commands"

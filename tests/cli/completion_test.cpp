@@ -134,7 +134,8 @@ TEST_F(Completion, InZshOffersTheSame) {
     if (RunProgram({"zsh", "-c", "true"}).status != 0) GTEST_SKIP() << "zsh is not installed";
     const auto zsh = [&](const std::vector<std::string>& words) {
         std::string script =
-            "compadd() { local s= a=; while [[ $1 == -* ]]; do case $1 in -S) s=$2; shift 2;; "
+            "compadd() { local s= a=; while [[ $1 == -* ]]; do case $1 in -S) s=$2; shift 2;; -M) "
+            "shift 2;; "
             "-a) a=1; shift;; --) shift; break;; *) shift;; esac; done; "
             "if [[ -n $a ]]; then for n; do print -rl -- ${^${(P)n}}$s; done; "
             "else print -rl -- ${^@}$s; fi }; "
@@ -180,6 +181,9 @@ TEST_F(Completion, InFishOffersTheSame) {
     EXPECT_EQ(fish("partyedit show two.dbs "), (std::vector<std::string>{"ANNA", "MIRELDA"}));
     EXPECT_EQ(fish("partyedit set party.dbs MIRELDA tobran.Snak"),
               std::vector<std::string>{"tobran.SnakeSpeed="});
+    EXPECT_EQ(fish("partyedit diff party.dbs two.dbs A"), std::vector<std::string>{"ANNA"});
+    EXPECT_EQ(fish("partyedit set two.dbs anna 1.lore.1"), std::vector<std::string>{"1.lore.1="});
+    EXPECT_EQ(fish("partyedit show party.dbs MIRELDA --j"), std::vector<std::string>{"--json"});
 }
 
 }  // namespace
