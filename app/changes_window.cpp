@@ -92,7 +92,8 @@ void TChangesWindow::revertAll() {
     if (shown_.empty()) return;
     const std::string question =
         "\x03Set all " + std::to_string(shown_.size()) + " values back to the saved game's?";
-    if (MessageBox(question, mfConfirmation | mfYesButton | mfNoButton) != cmYes) return;
+    if (MessageBox(question, mfConfirmation | mfYesButton | mfNoButton | mfDefaultNo) != cmYes)
+        return;
     for (const savegame::TValueChange& change : shown_) revert_(change);
     refresh();
 }

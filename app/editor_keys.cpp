@@ -73,7 +73,8 @@ void TEditorApp::askToQuit() {
     if (!differingValues().empty()) {
         askingToQuit_ = true;
         const std::uint16_t answer =
-            MessageBox("Quit without writing NEW.DBS?", mfConfirmation | mfYesButton | mfNoButton);
+            MessageBox("Quit without writing NEW.DBS?",
+                       mfConfirmation | mfYesButton | mfNoButton | mfDefaultNo);
         askingToQuit_ = false;
         if (answer != cmYes) return;
     }

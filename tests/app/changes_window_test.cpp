@@ -133,17 +133,18 @@ TEST(ChangesWindow, RevertOfARecordedValueRecordsTheLoadedByte) {
     EXPECT_EQ(h.editor->Session.PartyText[1].Items[0], "13");
 }
 
-TEST(ChangesWindow, RevertAllAsksOnceAndOnlyYesSetsEveryValueBack) {
+TEST(ChangesWindow, RevertAllAsksOnceAndOnlyYesSetsEveryValueBackNotEnter) {
     EditorHarness h;
     editTwoValues(h);
     std::vector<std::string> boxes;
     h.key(kbF2);
     h.key(kbAltA);
     h.check([&] { boxes.push_back(h.boxText()); });
-    h.key(kbAltN);  // No
+    h.key(kbEnter);  // No, the default
     h.check([&] { EXPECT_EQ(changesWindow(h)->shown().size(), 2u); });
     h.key(kbAltA);
-    h.answerBox(&boxes);  // Yes
+    h.check([&] { boxes.push_back(h.boxText()); });
+    h.key(kbAltY);
     h.check([&] {
         EXPECT_TRUE(changesWindow(h)->shown().empty());
         EXPECT_NE(h.screen().find(app::TChangesWindow::kNothingChanged), std::string::npos);

@@ -335,24 +335,28 @@ TEST_F(Flow, CtrlCWithoutChangesEndsAtOnceAsAnInterruption) {
 }
 
 // With a value changed (here only typed, not yet recorded) Ctrl-C asks; No
-// goes on editing, Yes ends without writing.
+// (also Enter, the default there) goes on editing, Yes ends without writing.
 TEST_F(Flow, CtrlCWithChangesAsksAndOnlyYesQuitsWithoutWriting) {
     EditorHarness h;
     std::vector<std::string> boxes;
     openSave(h);
     giveName(h, "ALDRIC");
     h.retype("77");
+    for (const std::uint16_t answer : {kbAltN, kbEnter}) {
+        h.key(kbCtrlC);
+        h.check([&] { boxes.push_back(h.boxTitle() + ": " + h.boxText()); });
+        h.key(answer);
+        h.check([&] {
+            EXPECT_FALSE(h.boxShown());
+            EXPECT_EQ(h.editor->CharScreen->field(1)->text(), "77");
+        });
+    }
     h.key(kbCtrlC);
-    h.check([&] { boxes.push_back(h.boxTitle() + ": " + h.boxText()); });
-    h.key(kbAltN);
-    h.check([&] {
-        EXPECT_FALSE(h.boxShown());
-        EXPECT_EQ(h.editor->CharScreen->field(1)->text(), "77");
-    });
-    h.key(kbCtrlC);
-    h.answerBox(&boxes);  // Enter: Yes
+    h.check([&] { boxes.push_back(h.boxText()); });
+    h.key(kbAltY);
     run(h);
     EXPECT_EQ(boxes, (std::vector<std::string>{"Confirm: Quit without writing NEW.DBS?",
+                                               "Confirm: Quit without writing NEW.DBS?",
                                                "Quit without writing NEW.DBS?"}));
     EXPECT_TRUE(h.editor->Interrupted);
     EXPECT_EQ(h.editor->EndLine(), app::TEditorApp::kInterruptedLine);

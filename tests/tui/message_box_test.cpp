@@ -62,4 +62,25 @@ INSTANTIATE_TEST_SUITE_P(Kinds, MessageBoxTest,
                                                    TEvent::character(' '), cmOK}),
                          test::CaseName());
 
+// Enter presses the default button, which is marked and holds the focus: the
+// first one, or No where the question asks for it.
+TEST(MessageBoxDefault, EnterPressesTheFirstButtonOrNoWhereNoIsTheDefault) {
+    struct Case {
+        std::uint16_t options;
+        std::uint16_t expected;
+        const char* marked;
+    };
+    for (const Case& c :
+         {Case{mfConfirmation | mfYesButton | mfNoButton, cmYes, "»Yes«"},
+          Case{mfConfirmation | mfYesButton | mfNoButton | mfDefaultNo, cmNo, "»No«"},
+          Case{mfInformation | mfOKButton | mfDefaultNo, cmOK, "»OK«"}}) {
+        test::HeadlessApp h;
+        std::string shown;
+        h.check([&] { shown = h.backend.text(); });
+        h.backend.push(TEvent::key(kbEnter));
+        EXPECT_EQ(MessageBox("Quit?", c.options), c.expected) << c.marked;
+        EXPECT_NE(shown.find(c.marked), std::string::npos) << shown;
+    }
+}
+
 }  // namespace

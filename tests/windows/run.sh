@@ -163,7 +163,7 @@ ctrl_c() {
         typed 7
         keys C-c
         wait_for "Quit without writing NEW.DBS?" || return 1
-        keys Enter
+        keys M-y
     else
         keys C-c
     fi

@@ -35,16 +35,19 @@ std::uint16_t MessageBox(const std::string& message, std::uint16_t options) {
     for (const auto& b : kButtons)
         if (options & b.flag) wanted.push_back(&b);
     const int width = static_cast<int>(wanted.size()) * 12 - 2;
+    const bool noIsDefault = (options & mfDefaultNo) && (options & mfNoButton);
     int x = (40 - width) / 2;
-    bool first = true;
+    TView* chosen = nullptr;
     for (const ButtonSpec* b : wanted) {
-        dialog->insert(std::make_unique<TButton>(TRect(x, 6, x + 10, 8), b->text, b->command,
-                                                 first ? bfDefault : bfNormal));
-        first = false;
+        const bool isDefault = noIsDefault ? b->flag == mfNoButton : chosen == nullptr;
+        auto button = std::make_unique<TButton>(TRect(x, 6, x + 10, 8), b->text, b->command,
+                                                isDefault ? bfDefault : bfNormal);
+        if (isDefault) chosen = button.get();
+        dialog->insert(std::move(button));
         x += 12;
     }
-    // The first button holds the focus.
-    dialog->selectNext(true);
+    // The default button holds the focus.
+    if (chosen) chosen->select();
     return app->executeDialog(std::move(dialog), nullptr);
 }
 

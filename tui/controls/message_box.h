@@ -14,6 +14,9 @@ enum : std::uint16_t {
     mfNoButton = 0x0200,
     mfOKButton = 0x0400,
     mfCancelButton = 0x0800,
+    // The No button is the default and holds the focus: for a question whose
+    // Yes throws work away, so that a reflexive Enter keeps it.
+    mfDefaultNo = 0x1000,
     mfYesNoCancel = mfYesButton | mfNoButton | mfCancelButton,
     mfOKCancel = mfOKButton | mfCancelButton,
 };
