@@ -40,7 +40,7 @@ constexpr TErrnoMeaning kErrnoMeanings[] = {
     {EEXIST, 0, false, {}, {80, 183}},                           // FILE_EXISTS, ALREADY_EXISTS
     {ENOSPC, kDiskWriteError, true, "Disk is full", {112, 39}},  // DISK_FULL, HANDLE_DISK_FULL
     {EDQUOT, kDiskWriteError, true, "Disk is full", {1295}},     // DISK_QUOTA_EXCEEDED
-    {EFBIG, kDiskWriteError, true, "Disk is full", {223}},       // FILE_TOO_LARGE
+    {EFBIG, kDiskWriteError, true, "File too large", {223}},     // FILE_TOO_LARGE
     {EROFS, kDiskWriteProtected, true, "Disk is write-protected", {19}},  // WRITE_PROTECT
     // CRC, SEEK, SECTOR_NOT_FOUND, WRITE_FAULT, READ_FAULT, GEN_FAILURE, IO_DEVICE
     {EIO, kHardwareFailure, true, "Hardware failure", {23, 25, 27, 29, 30, 31, 1117}},

@@ -126,7 +126,7 @@ TEST(SetUnderAFileSizeLimit, ReportsTheOutputAndKeepsTheEarlierCopy) {
     const TRunResult run = RunProgram({"/bin/sh", "-c", command}, games.Dir());
 
     EXPECT_EQ(run.status, 74);
-    EXPECT_EQ(run.err, "partyedit: Disk is full writing new.dbs\n");
+    EXPECT_EQ(run.err, "partyedit: File too large writing new.dbs\n");
     EXPECT_EQ(ReadFileBytes(games.Dir() / "new.dbs"), earlier);
     EXPECT_EQ(games.Contents().size(), games.Initial().size() + 1) << "a temporary file was left";
 }

@@ -226,7 +226,7 @@ TEST_F(CopySignalTest, FileSizeLimitIsAWriteErrorWithRetryOrCancel) {
             std::exit(0);
         },
         ::testing::ExitedWithCode(101),
-        "asked: Disk is full writing new.dbs\nRuntime error 101 at new.dbs");
+        "asked: File too large writing new.dbs\nRuntime error 101 at new.dbs");
     ExpectThePreviousCopyOnly();
 }
 
