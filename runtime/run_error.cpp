@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "runtime/file_ops.h"
+#include "runtime/signal_deferral.h"
 #include "text/utf8.h"
 
 namespace rt {
@@ -65,6 +66,8 @@ void OutOfMemory() {
     reporting = true;
     std::free(heapReserve);
     heapReserve = nullptr;
+    // A copy under way leaves no temporary file behind.
+    RemoveCrashFile();
     RestoreOnce();
     WriteToStandardError(kOutOfMemoryReport);
     std::exit(kHeapOverflow);

@@ -18,6 +18,14 @@ std::atomic<bool> gCrashPathSet{false};
 struct sigaction gReplaced[NSIG];
 bool gHandling[NSIG] = {};
 
+}  // namespace
+
+void RemoveCrashFile() {
+    if (gCrashPathSet.exchange(false)) ::unlink(gCrashPath);
+}
+
+namespace {
+
 bool IsIgnored(int sig) {
     struct sigaction current {};
     return sigaction(sig, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
@@ -25,7 +33,7 @@ bool IsIgnored(int sig) {
 }
 
 void OnCrash(int sig, siginfo_t* info, void*) {
-    if (gCrashPathSet.exchange(false)) ::unlink(gCrashPath);
+    RemoveCrashFile();
     // The action that was there before takes over: one sent by another
     // process (or by raise/abort) is sent again for it, and a fault of an
     // instruction recurs when the handler returns.

@@ -42,4 +42,8 @@ class TSignalDeferral {
     std::unique_ptr<TSaved> saved_;
 };
 
+// Removes the file the living deferral was told to remove on a crash, if
+// any, and forgets it. It needs no heap, so the out-of-memory exit can use it.
+void RemoveCrashFile();
+
 }  // namespace rt

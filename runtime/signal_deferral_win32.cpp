@@ -49,11 +49,16 @@ std::wstring crashPath;
 LPTOP_LEVEL_EXCEPTION_FILTER previousFilter = nullptr;
 
 LONG WINAPI OnCrash(EXCEPTION_POINTERS* info) {
-    if (!crashPath.empty()) ::DeleteFileW(crashPath.c_str());
+    RemoveCrashFile();
     return previousFilter != nullptr ? previousFilter(info) : EXCEPTION_CONTINUE_SEARCH;
 }
 
 }  // namespace
+
+void RemoveCrashFile() {
+    if (!crashPath.empty()) ::DeleteFileW(crashPath.c_str());
+    crashPath.clear();
+}
 
 struct TSignalDeferral::TSaved {
     bool heldBefore;

@@ -239,6 +239,21 @@ TCopyOutcome CheckSourceUnchanged(rt::TFileOps& ops, int in, std::int64_t size,
     return {};
 }
 
+// FILE is where the program's standard input, output or error goes: a name
+// such as /dev/stdout, a link to the stream's descriptor. It is no file of
+// ours to replace, whatever the stream was sent to.
+bool IsStandardStream(rt::TFileOps& ops, const struct stat& file) {
+    if (file.st_ino == 0) return false;  // a system without inode numbers
+    for (int fd = 0; fd <= 2; ++fd) {
+        struct stat stream {};
+        if (ops.Fstat(fd, stream) == 0 && stream.st_dev == file.st_dev &&
+            stream.st_ino == file.st_ino) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // One copy of SOURCE to DIR/TARGET, up to and with the rename, while the
 // signals are held.
 TCopyOutcome ReplaceTarget(const rt::TByteFile& source, const TLoadRecord& loaded,
@@ -253,6 +268,9 @@ TCopyOutcome ReplaceTarget(const rt::TByteFile& source, const TLoadRecord& loade
     const int found = ops.Stat(path, existing);
     if (found == 0 && !S_ISREG(existing.st_mode)) {
         return Failure(TCopyStep::TargetNotRegular, S_ISDIR(existing.st_mode) ? EISDIR : 0);
+    }
+    if (found == 0 && IsStandardStream(ops, existing)) {
+        return Failure(TCopyStep::TargetNotRegular, 0);
     }
     if (found < 0 && found != -ENOENT) return Failure(TCopyStep::CreateTemp, -found);
 

@@ -114,6 +114,25 @@ TEST(SetOntoAFileThatIsNotRegular, RefusesItAndLeavesItAsItIs) {
     }
 }
 
+TEST(SetOntoItsOwnStandardOutput, RefusesItAndLeavesTheLinkAlone) {
+    // /dev/stdout is such a link: with standard output sent to a file it
+    // names a regular file, but replacing it would take the link away for
+    // every program.
+    TSavedGames games;
+    const std::filesystem::path out = games.Dir() / "out.dbs";
+    ASSERT_EQ(::symlink("/proc/self/fd/1", out.c_str()), 0);
+    std::string command = "exec";
+    for (const std::string& arg : SetStrengthTo("out.dbs")) command += " '" + arg + "'";
+    command += " > stdout.txt";
+
+    const TRunResult run = RunProgram({"/bin/sh", "-c", command}, games.Dir());
+
+    EXPECT_EQ(run.status, 74);
+    EXPECT_EQ(run.err, "partyedit: out.dbs is not a regular file; it was left as it is\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(out)));
+    EXPECT_EQ(std::filesystem::read_symlink(out), "/proc/self/fd/1");
+}
+
 TEST(SetUnderAFileSizeLimit, ReportsTheOutputAndKeepsTheEarlierCopy) {
     // ulimit -f (in blocks of 512 or 1024 bytes): the copy of 6000 bytes is
     // stopped at 2 or 4 KiB, and SIGXFSZ must not end the program.

@@ -11,10 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <new>
 #include <ostream>
 #include <string>
 
 #include "runtime/io_error.h"
+#include "runtime/run_error.h"
 #include "savegame/change_list.h"
 #include "savegame/patched_copy.h"
 #include "tests/savegame/patched_copy_fixture.h"
@@ -139,6 +141,28 @@ TEST_F(CopySignalTest, CrashDuringTheCopyRemovesTheTemporaryFile) {
             std::exit(0);
         },
         ::testing::KilledBySignal(SIGABRT), "");
+    ExpectThePreviousCopyOnly();
+}
+
+TEST_F(CopySignalTest, MemoryRunningOutDuringTheCopyRemovesTheTemporaryFile) {
+    // An allocation that fails while the temporary file exists: the program's
+    // own out-of-memory exit (error 203) takes the file with it.
+    class TMemoryOutOnWrite : public rt::PosixFileOps {
+      public:
+        ssize_t Write(int fd, const void* buf, std::size_t count) override {
+            std::get_new_handler()();
+            return PosixFileOps::Write(fd, buf, count);
+        }
+    };
+    EXPECT_EXIT(
+        {
+            rt::InstallHeapHandler();
+            TMemoryOutOnWrite ops;
+            UseFileOps(ops);
+            savegame::WritePatchedCopy(session, {});
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(rt::kHeapOverflow), "Runtime error 203 at memory allocation");
     ExpectThePreviousCopyOnly();
 }
 
