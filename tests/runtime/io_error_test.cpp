@@ -8,6 +8,13 @@
 
 namespace {
 
+// A quota that is used up; Windows has no errno of its own for it.
+#ifdef EDQUOT
+constexpr int kQuotaExceeded = EDQUOT;
+#else
+constexpr int kQuotaExceeded = ENOSPC;
+#endif
+
 TEST(DescribeErrno, NamesTheRealCauseOfAFailedWrite) {
     // A file-size limit (ulimit -f) or a file system's largest file is not a
     // full disk: "Disk is full" would send the user looking for space there
@@ -16,8 +23,9 @@ TEST(DescribeErrno, NamesTheRealCauseOfAFailedWrite) {
         int err;
         const char* words;
     } cases[] = {
-        {ENOSPC, "Disk is full"},           {EDQUOT, "Disk is full"},  {EFBIG, "File too large"},
-        {EROFS, "Disk is write-protected"}, {EIO, "Hardware failure"}, {ENXIO, "Drive not ready"},
+        {ENOSPC, "Disk is full"},  {kQuotaExceeded, "Disk is full"},
+        {EFBIG, "File too large"}, {EROFS, "Disk is write-protected"},
+        {EIO, "Hardware failure"}, {ENXIO, "Drive not ready"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(rt::DescribeErrno(c.err), c.words) << "errno " << c.err;
