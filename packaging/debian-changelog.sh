@@ -57,7 +57,7 @@ function close_entry() {
 }
 /^## / { close_entry(); next }
 !open { next }
-/^### / { flush_item(); kind = substr($0, 5); next }
+/^### / { flush_item(); next }
 /^- / { flush_item(); item = substr($0, 3); next }
 /^  +[^ ]/ && item != "" { sub(/^ +/, ""); item = item " " $0; next }
 /^$/ { flush_item(); next }
