@@ -55,7 +55,10 @@ TInputLine* TCharScreen::addField(const std::string& label, long maximum) {
                                               static_cast<int>(savegame::MaxValueTextLength));
     field->setValidator(std::make_unique<TRangeValidator>(0, maximum));
     TInputLine* placed = insertView(std::move(field));
-    insert(std::make_unique<TLabel>(TRect(2, row, 27, row + 1), label, placed));
+    // The field shows the focus; its label stays still, so that Tab
+    // redraws only the two fields.
+    insert(
+        std::make_unique<TLabel>(TRect(2, row, 27, row + 1), label, placed, TLabel::Light::Never));
     fields_.push_back(placed);
     return placed;
 }

@@ -5,13 +5,13 @@
 
 namespace tui {
 
-TLabel::TLabel(const TRect& bounds, std::string text, TView* link)
-    : TView(bounds), text_(std::move(text)), link_(link) {
+TLabel::TLabel(const TRect& bounds, std::string text, TView* link, Light light)
+    : TView(bounds), text_(std::move(text)), link_(link), light_(light) {
     options |= ofPreProcess | ofPostProcess;
 }
 
 void TLabel::draw(TDrawSurface& s) {
-    const bool lit = link_ && (link_->state & sfFocused);
+    const bool lit = light_ == Light::WithLink && link_ && (link_->state & sfFocused);
     const TColor c = lit ? TColor::LabelSelected : TColor::LabelNormal;
     s.fill(getExtent(), U' ', c);
     s.hotText(1, 0, text_, c, TColor::LabelHot, size.x - 1);

@@ -4,10 +4,14 @@
 #define NCURSES_NOMACROS 1
 #include <curses.h>
 #include <langinfo.h>
+#include <term.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <string>
+#include <vector>
 
 #include "tui/terminal/curses_tables.h"
 
@@ -15,6 +19,86 @@ namespace tui {
 
 using curses_tables::glyphOf;
 using curses_tables::isControl;
+
+namespace {
+
+// A string capability of the terminal, "" when it has none. Delays written
+// into it ($<5>) are dropped: no terminal of today needs them.
+std::string withoutDelays(const char* text) {
+    std::string out;
+    if (text == nullptr) return out;
+    for (const char* p = text; *p != '\0'; ++p) {
+        if (p[0] == '$' && p[1] == '<') {
+            const char* end = std::strchr(p, '>');
+            if (end != nullptr) {
+                p = end;
+                continue;
+            }
+        }
+        out += *p;
+    }
+    return out;
+}
+
+const char* capability(const char* name) {
+    char* text = tigetstr(name);
+    return text == reinterpret_cast<char*>(-1) ? nullptr : text;
+}
+
+std::string code(const char* name) { return withoutDelays(capability(name)); }
+
+bool flag(const char* name) { return tigetflag(name) > 0; }
+
+// The code with its parameters filled in, or "" where the terminal has none.
+template <typename... Args>
+std::string filled(const char* format, Args... args) {
+    if (format == nullptr) return {};
+    return withoutDelays(tiparm(format, args...));
+}
+
+// The older colour codes number red and blue the other way round.
+int inOldOrder(int color) {
+    static constexpr int kSwap[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    return color < 8 ? kSwap[color] : color;
+}
+
+std::function<std::string(int)> colorCode(const char* ansi, const char* old) {
+    if (const char* format = capability(ansi))
+        return [format](int color) { return filled(format, color); };
+    if (const char* format = capability(old))
+        return [format](int color) { return filled(format, inOldOrder(color)); };
+    return {};
+}
+
+TTerminalCodes terminalCodes(bool monochrome) {
+    TTerminalCodes c;
+    const char* cup = capability("cup");
+    c.moveTo = [cup](int x, int y) { return filled(cup, y, x); };
+    if (const char* hpa = capability("hpa"))
+        c.moveToColumn = [hpa](int x) { return filled(hpa, x); };
+    // An erase that fills with the current background; elsewhere it would
+    // leave the terminal's own.
+    if (const char* ech = capability("ech"); ech != nullptr && flag("bce"))
+        c.eraseCells = [ech](int count) { return filled(ech, count); };
+    if (!monochrome) {
+        c.foreground = colorCode("setaf", "setf");
+        c.background = colorCode("setab", "setb");
+    }
+    c.clearScreen = code("clear");
+    c.plain = code("sgr0");
+    c.defaultColors = code("op");
+    c.bold = code("bold");
+    c.dim = code("dim");
+    c.reverse = code("rev");
+    c.underline = code("smul");
+    c.lineDrawingOn = code("smacs");
+    c.lineDrawingOff = code("rmacs");
+    c.movesKeepAttributes = flag("msgr");
+    c.lastCellScrolls = flag("am") && !flag("xenl");
+    return c;
+}
+
+}  // namespace
 
 void TCursesLook::setUp() {
     const char* codeset = nl_langinfo(CODESET);
@@ -26,75 +110,76 @@ void TCursesLook::setUp() {
     if (mono_) {
         for (std::size_t role = 0; role < kRoles; ++role) {
             const std::uint8_t mono = styleOf(static_cast<TColor>(role)).mono;
-            attr_t attrs = A_NORMAL;
-            if (mono & monoBold) attrs |= A_BOLD;
-            if (mono & monoReverse) attrs |= A_REVERSE;
-            if (mono & monoDim) attrs |= A_DIM;
-            if (mono & monoUnderline) attrs |= A_UNDERLINE;
-            // Of these a blank shows only reverse (a block of the foreground)
-            // and underline; bold and dim do not show on it.
-            looks_[role] = {static_cast<unsigned>(attrs), 0,
-                            ((attrs & A_REVERSE) ? 1 : 0) | ((attrs & A_UNDERLINE) ? 2 : 0)};
+            std::uint8_t attrs = 0;
+            if (mono & monoBold) attrs |= kSentBold;
+            if (mono & monoReverse) attrs |= kSentReverse;
+            if (mono & monoDim) attrs |= kSentDim;
+            if (mono & monoUnderline) attrs |= kSentUnderline;
+            looks_[role] = {attrs, -1, -1};
         }
         return;
     }
-    // What ncurses resets to after each update is then the terminal's own
-    // colours, which nothing here draws with, instead of white on black.
+    // What ncurses puts the terminal back to when it ends is then the
+    // terminal's own colours, as between our frames.
     use_default_colors();
     depth_ = COLORS >= 256  ? TColorDepth::Colors256
              : COLORS >= 16 ? TColorDepth::Colors16
                             : TColorDepth::Colors8;
-    // Narrow output packs the pair into a chtype, which holds 255 of them.
-    const int limit = utf8_ ? 32767 : 256;
-    const int maxPairs = COLOR_PAIRS < limit ? COLOR_PAIRS : limit;
-    // With 8 colours a bright foreground is its colour in bold.
-    const auto sent = [&](std::size_t role) {
-        TColorPair p = colorsOf(static_cast<TColor>(role), depth_);
-        if (depth_ == TColorDepth::Colors8 && p.fg >= 8) p.fg = static_cast<std::uint8_t>(p.fg - 8);
-        return p;
-    };
-    const auto bold = [&](std::size_t role) {
-        return depth_ == TColorDepth::Colors8 &&
-               colorsOf(static_cast<TColor>(role), depth_).fg >= 8;
-    };
-    short next = 1;
     for (std::size_t role = 0; role < kRoles; ++role) {
-        const TColorPair want = sent(role);
-        short pair = 0;
-        for (std::size_t before = 0; before < role && pair == 0; ++before) {
-            const TColorPair other = sent(before);
-            if (other.fg == want.fg && other.bg == want.bg) pair = looks_[before].pair;
-        }
-        if (pair == 0 && next < maxPairs && init_pair(next, want.fg, want.bg) == OK) pair = next++;
-        // Pair 0 is the terminal's own colours, none of the palette's.
-        looks_[role] = {bold(role) ? static_cast<unsigned>(A_BOLD) : 0u, pair,
-                        pair == 0 ? -1 : want.bg};
+        TColorPair p = colorsOf(static_cast<TColor>(role), depth_);
+        // With 8 colours a bright foreground is its colour in bold.
+        const bool bright = depth_ == TColorDepth::Colors8 && p.fg >= 8;
+        if (bright) p.fg = static_cast<std::uint8_t>(p.fg - 8);
+        looks_[role] = {static_cast<std::uint8_t>(bright ? kSentBold : 0), p.fg, p.bg};
     }
 }
 
-void TCursesLook::draw(int x, int y, const TCell& cell) const {
-    const Look look = looks_[static_cast<std::size_t>(cell.color)];
-    const char32_t c = cell.ch;
+TScreenWriter TCursesLook::writer() const {
+    TScreenWriter::Encoder encode;
     if (utf8_) {
-        wchar_t text[2] = {L'?', L'\0'};
-        if (!isControl(c) && wcwidth(static_cast<wchar_t>(c)) == 1)
-            text[0] = static_cast<wchar_t>(c);
-        cchar_t cc;
-        setcchar(&cc, text, static_cast<attr_t>(look.attrs), look.pair, nullptr);
-        mvwadd_wch(stdscr, y, x, &cc);
-        return;
+        encode = [](char32_t c) {
+            if (isControl(c) || wcwidth(static_cast<wchar_t>(c)) != 1) c = U'?';
+            TGlyph g;
+            const auto byte = [](char32_t v) { return static_cast<char>(v); };
+            if (c < 0x80) {
+                g.bytes[0] = byte(c);
+            } else if (c < 0x800) {
+                g = {{byte(0xC0 | c >> 6), byte(0x80 | (c & 0x3F))}, 2};
+            } else if (c < 0x10000) {
+                g = {{byte(0xE0 | c >> 12), byte(0x80 | (c >> 6 & 0x3F)), byte(0x80 | (c & 0x3F))},
+                     3};
+            } else {
+                g = {{byte(0xF0 | c >> 18), byte(0x80 | (c >> 12 & 0x3F)),
+                      byte(0x80 | (c >> 6 & 0x3F)), byte(0x80 | (c & 0x3F))},
+                     4};
+            }
+            return g;
+        };
+    } else {
+        // The terminal's byte for each line-drawing letter it has (acsc
+        // pairs them); a stand-in for the others.
+        std::array<char, 128> drawn{};
+        const std::string pairs = code("acsc");
+        if (!code("smacs").empty())
+            for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
+                if (static_cast<unsigned char>(pairs[i]) < drawn.size())
+                    drawn[static_cast<unsigned char>(pairs[i])] = pairs[i + 1];
+        encode = [drawn](char32_t c) {
+            const chtype glyph = glyphOf(c);
+            const char letter = static_cast<char>(glyph & A_CHARTEXT);
+            TGlyph g;
+            g.bytes[0] = letter;
+            if (glyph & A_ALTCHARSET) {
+                const char byte = drawn[static_cast<unsigned char>(letter) & 0x7F];
+                g.bytes[0] = byte != 0 ? byte : curses_tables::lineDrawingStandIn(letter);
+                g.lineDrawing = byte != 0;
+            }
+            return g;
+        };
     }
-    const chtype glyph = glyphOf(c);
-    mvwaddch(stdscr, y, x,
-             glyph | static_cast<chtype>(look.attrs) | static_cast<chtype>(COLOR_PAIR(look.pair)));
-}
-
-bool TCursesLook::alike(const TCell& a, const TCell& b) const {
-    if (a.ch != b.ch) return false;
-    const Look& la = looks_[static_cast<std::size_t>(a.color)];
-    const Look& lb = looks_[static_cast<std::size_t>(b.color)];
-    if (la.attrs == lb.attrs && la.pair == lb.pair) return true;
-    return a.ch == U' ' && la.blank == lb.blank;
+    return TScreenWriter(terminalCodes(mono_),
+                         std::vector<TSentLook>(std::begin(looks_), std::end(looks_)),
+                         std::move(encode));
 }
 
 }  // namespace tui

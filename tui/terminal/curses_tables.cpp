@@ -73,6 +73,21 @@ std::uint32_t glyphOf(char32_t c) {
     return acs != 0 ? acs : '?';
 }
 
+char lineDrawingStandIn(char letter) {
+    static constexpr struct {
+        char letter, standIn;
+    } kStandIns[] = {
+        {'l', '+'}, {'m', '+'}, {'k', '+'}, {'j', '+'},  {'t', '+'}, {'u', '+'}, {'v', '+'},
+        {'w', '+'}, {'n', '+'}, {'q', '-'}, {'x', '|'},  {'o', '-'}, {'p', '-'}, {'r', '-'},
+        {'s', '_'}, {'`', '+'}, {'a', ':'}, {'f', '\''}, {'g', '#'}, {'~', 'o'}, {',', '<'},
+        {'+', '>'}, {'.', 'v'}, {'-', '^'}, {'h', '#'},  {'i', '#'}, {'0', '#'}, {'y', '<'},
+        {'z', '>'}, {'{', '*'}, {'|', '!'}, {'}', 'f'},
+    };
+    for (const auto& s : kStandIns)
+        if (s.letter == letter) return s.standIn;
+    return '?';
+}
+
 bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
 // ---- Keys ----

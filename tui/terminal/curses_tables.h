@@ -12,6 +12,11 @@ namespace tui::curses_tables {
 // where the terminal has none), a few others as ASCII, anything else "?".
 std::uint32_t glyphOf(char32_t c);
 
+// What stands for a line-drawing character (its acsc letter, as glyphOf
+// gives it) on a terminal that cannot draw it: '+' for corners, '-' for
+// lines and so on.
+char lineDrawingStandIn(char letter);
+
 // A C0 or C1 control character, which is never put on the screen as it is.
 bool isControl(char32_t c);
 

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <optional>
 #include <vector>
 
 #include "tui/core/commands.h"
@@ -177,6 +178,7 @@ void TNcursesBackend::setUp() {
     }
 
     look_.setUp();
+    writer_ = look_.writer();
     eighthBitAlt_ = !look_.utf8() && !localeHasUpperLatin1();
 
     mouseinterval(0);
@@ -186,6 +188,10 @@ void TNcursesBackend::setUp() {
     // A terminal without a way to hide the cursor (xterm-mono) gets it parked.
     canHideCursor_ = curs_set(0) != ERR;
     cursorState_ = 0;
+    // What curses has to send at the start goes now, and after it curses
+    // draws nothing more: reading a key refreshes only a window changed
+    // since, and nothing changes stdscr.
+    wrefresh(stdscr);
     gInCurses = 1;
 }
 
@@ -249,54 +255,28 @@ TPoint TNcursesBackend::size() const {
 void TNcursesBackend::flush(const TScreenBuffer& screen, TPoint cursor, bool cursorVisible) {
     if (!active_ || !gInCurses) return;
     const TPoint term = size();
-    const TPoint buf = screen.size();
-    const bool full = shown_.size() != buf;
-    if (full) werase(stdscr);
-    const int w = buf.x < term.x ? buf.x : term.x;
-    const int h = buf.y < term.y ? buf.y : term.y;
-    for (int y = 0; y < h; ++y) {
-        if (full) {
-            for (int x = 0; x < w; ++x) look_.draw(x, y, screen.at(x, y));
-        } else {
-            drawChangesInRow(screen, y, w);
-        }
-    }
-    shown_ = screen;
-
     const bool show =
         cursorVisible && cursor.x >= 0 && cursor.y >= 0 && cursor.x < term.x && cursor.y < term.y;
+    std::optional<TPoint> at;
     if (show) {
-        wmove(stdscr, cursor.y, cursor.x);
+        at = cursor;
     } else if (!canHideCursor_ && term.x > 0 && term.y > 0) {
         // Out of the way, in the last cell, rather than after whatever was
         // drawn last.
-        wmove(stdscr, term.y - 1, term.x - 1);
+        at = TPoint{term.x - 1, term.y - 1};
     }
-    if (cursorState_ != (show ? 1 : 0)) {
-        curs_set(show ? 1 : 0);
-        cursorState_ = show ? 1 : 0;
-    }
-    leaveok(stdscr, show || !canHideCursor_ ? FALSE : TRUE);
-    wnoutrefresh(stdscr);
-    doupdate();
+    // Hidden before the drawing, shown once it is in place.
+    if (!show) showCursor(false);
+    terminal_modes::writeAll(STDOUT_FILENO, writer_.frame(shown_, screen, term, at));
+    shown_ = screen;
+    shownCursor_ = at;
+    if (show) showCursor(true);
 }
 
-// A stretch of changed cells is drawn from its first to its last cell that
-// looks different: blanks at its ends whose change of colours no blank
-// shows (a label's foreground) stay as the terminal has them, and those
-// inside are drawn in passing, cheaper than a jump over them.
-void TNcursesBackend::drawChangesInRow(const TScreenBuffer& screen, int y, int width) {
-    const auto changed = [&](int x) { return !(screen.at(x, y) == shown_.at(x, y)); };
-    for (int x = 0; x < width; ++x) {
-        if (!changed(x)) continue;
-        int first = -1, last = -1;
-        for (; x < width && changed(x); ++x) {
-            if (look_.alike(screen.at(x, y), shown_.at(x, y))) continue;
-            if (first < 0) first = x;
-            last = x;
-        }
-        for (int i = first; first >= 0 && i <= last; ++i) look_.draw(i, y, screen.at(i, y));
-    }
+void TNcursesBackend::showCursor(bool show) {
+    if (cursorState_ == (show ? 1 : 0)) return;
+    curs_set(show ? 1 : 0);
+    cursorState_ = show ? 1 : 0;
 }
 
 // ---- Input ----
@@ -363,6 +343,10 @@ void TNcursesBackend::suspend() {
     gInCurses = 1;
     clearok(curscr, TRUE);
     wrefresh(stdscr);
+    writer_.forgetCursor();
+    // What was shown comes back at once, before the program draws anew.
+    terminal_modes::writeAll(STDOUT_FILENO,
+                             writer_.frame(TScreenBuffer(), shown_, size(), shownCursor_));
     resumeModes();
     // The terminal may have changed size while we were stopped.
     gResizePending = 1;
@@ -385,9 +369,13 @@ void TNcursesBackend::takeSize() {
     if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
         (ws.ws_row != getmaxy(stdscr) || ws.ws_col != getmaxx(stdscr)))
         resize_term(ws.ws_row, ws.ws_col);
-    // Repaint everything at the next flush: the terminal may have reflowed it.
+    // Repaint everything at the next flush: the terminal may have reflowed
+    // it. Curses clears the screen now, so that reading a key does not do it
+    // after the repaint.
     shown_ = TScreenBuffer();
     clearok(curscr, TRUE);
+    wrefresh(stdscr);
+    writer_.forgetCursor();
 }
 
 void TNcursesBackend::nextEvent(TEvent& event) {

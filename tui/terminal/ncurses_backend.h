@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "tui/core/backend.h"
@@ -56,8 +57,7 @@ class TNcursesBackend : public TBackend {
     TNcursesBackend() = default;
     void setUp();
     void leaveCurses();
-    // Draws the cells of row y that the terminal shows differently from SCREEN.
-    void drawChangesInRow(const TScreenBuffer& screen, int y, int width);
+    void showCursor(bool show);
     void resumeModes();
     void enterModes();
     void leaveModes();
@@ -83,8 +83,10 @@ class TNcursesBackend : public TBackend {
     bool canHideCursor_ = true;
     bool eighthBitAlt_ = false;
     TCursesLook look_;
+    TScreenWriter writer_;
     int cursorState_ = -1;
     TScreenBuffer shown_;
+    std::optional<TPoint> shownCursor_;
 
     std::deque<Input> unread_;
     std::deque<TEvent> pending_;

@@ -5,7 +5,10 @@
 
 #include <cstdlib>
 #include <functional>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/pty.h"
 #include "tui/core/palette.h"
@@ -64,24 +67,70 @@ void DrawRolesThenTypeADigit(const char* term) {
     backend->shutdown();
 }
 
-// xterm-256color's codes for a foreground and a background colour.
-std::string Sgr(int fg, int bg) {
-    auto one = [](int n, int base, int bright) {
-        if (n < 8) return "\x1b[" + std::to_string(base + n) + "m";
-        if (n < 16) return "\x1b[" + std::to_string(bright + n - 8) + "m";
-        return "\x1b[" + std::to_string(base + 8) + ";5;" + std::to_string(n) + "m";
-    };
-    return one(fg, 30, 90) + one(bg, 40, 100);
-}
+// The colours and boldness each letter of OUT is printed in, as xterm reads
+// its SGR codes (ESC [ ... m); -1 for the terminal's own colour.
+struct TPrintedLook {
+    int fg = -1, bg = -1;
+    bool bold = false;
+    friend bool operator==(const TPrintedLook&, const TPrintedLook&) = default;
+};
 
-// Whether letter follows codes in out, with nothing but blanks between.
-bool DrawnAfter(const std::string& out, const std::string& codes, char letter) {
-    for (std::size_t at = out.find(codes); at != std::string::npos; at = out.find(codes, at + 1)) {
-        std::size_t next = at + codes.size();
-        while (next < out.size() && out[next] == ' ') ++next;
-        if (next < out.size() && out[next] == letter) return true;
+std::map<char, TPrintedLook> LooksOfLetters(const std::string& out, TPrintedLook* atEnd) {
+    std::map<char, TPrintedLook> letters;
+    TPrintedLook now;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (out[i] != '\x1b') {
+            if (out[i] > ' ' && out[i] <= '~') letters[out[i]] = now;
+            continue;
+        }
+        if (i + 1 < out.size() && out[i + 1] == ']') {  // OSC, up to BEL
+            i = out.find('\x07', i);
+            if (i == std::string::npos) break;
+            continue;
+        }
+        if (i + 1 < out.size() && (out[i + 1] == '(' || out[i + 1] == ')')) {
+            i += 2;
+            continue;
+        }
+        if (i + 1 >= out.size() || out[i + 1] != '[') continue;
+        std::size_t end = i + 2;
+        while (end < out.size() && !(out[end] >= '@' && out[end] <= '~')) ++end;
+        if (end < out.size() && out[end] == 'm') {
+            std::vector<int> params;
+            std::stringstream list(out.substr(i + 2, end - i - 2));
+            for (std::string p; std::getline(list, p, ';');)
+                params.push_back(p.empty() ? 0 : std::stoi(p));
+            if (params.empty()) params.push_back(0);
+            for (std::size_t k = 0; k < params.size(); ++k) {
+                const int p = params[k];
+                if (p == 0)
+                    now = {};
+                else if (p == 1)
+                    now.bold = true;
+                else if (p == 22)
+                    now.bold = false;
+                else if (p >= 30 && p <= 37)
+                    now.fg = p - 30;
+                else if (p == 39)
+                    now.fg = -1;
+                else if (p >= 40 && p <= 47)
+                    now.bg = p - 40;
+                else if (p == 49)
+                    now.bg = -1;
+                else if (p >= 90 && p <= 97)
+                    now.fg = p - 90 + 8;
+                else if (p >= 100 && p <= 107)
+                    now.bg = p - 100 + 8;
+                else if ((p == 38 || p == 48) && k + 2 < params.size() && params[k + 1] == 5) {
+                    (p == 38 ? now.fg : now.bg) = params[k + 2];
+                    k += 2;
+                }
+            }
+        }
+        i = end;
     }
-    return false;
+    if (atEnd != nullptr) *atEnd = now;
+    return letters;
 }
 
 TEST(CursesLook, EveryRoleIsSentInItsPaletteColours) {
@@ -94,20 +143,23 @@ TEST(CursesLook, EveryRoleIsSentInItsPaletteColours) {
     for (const auto& t : kTerms) {
         const std::string out = RunOnPty([&] { DrawRolesThenTypeADigit(t.term); });
         const std::string frame = out.substr(0, out.find(kMark));
+        TPrintedLook atEnd;
+        const std::map<char, TPrintedLook> letters = LooksOfLetters(frame, &atEnd);
         for (int role = 0; role < static_cast<int>(TColor::Count); ++role) {
             const TColorPair p = colorsOf(static_cast<TColor>(role), t.depth);
             // With 8 colours a bright foreground goes as bold and its colour.
             const bool bold = t.depth == TColorDepth::Colors8 && p.fg >= 8;
-            const std::string want = bold ? "1m" + Sgr(p.fg - 8, p.bg) : Sgr(p.fg, p.bg);
-            EXPECT_TRUE(DrawnAfter(frame, want, static_cast<char>('A' + role)))
-                << t.term << ": role " << role << " not drawn as " << testing::PrintToString(want);
+            const TPrintedLook want{bold ? p.fg - 8 : p.fg, p.bg, bold};
+            const auto got = letters.find(static_cast<char>('A' + role));
+            ASSERT_NE(got, letters.end()) << t.term << ": role " << role << " not drawn";
+            EXPECT_EQ(got->second, want)
+                << t.term << ": role " << role << " drawn in " << got->second.fg << "/"
+                << got->second.bg << (got->second.bold ? " bold" : "") << ", not " << want.fg << "/"
+                << want.bg << (want.bold ? " bold" : "");
         }
         // Between frames the terminal rests in its own colours.
-        EXPECT_NE(frame.rfind("\x1b[39;49m"), std::string::npos) << t.term;
+        EXPECT_EQ(atEnd, TPrintedLook{}) << t.term;
     }
-    // Not in white on black, which no role of 256 colours uses.
-    const std::string out = RunOnPty([&] { DrawRolesThenTypeADigit("xterm-256color"); });
-    EXPECT_EQ(out.find("\x1b[37m\x1b[40m"), std::string::npos);
 }
 
 TEST(CursesLook, ATypedDigitCostsAtMostTwentyFiveBytes) {
@@ -171,10 +223,10 @@ TEST(CursesLook, WithoutUtf8EveryFrameworkGlyphHasAStandIn) {
     }
 }
 
-// A focus move between two rows of a form, label and field each: the label
-// only changes its text's colour, the field its background too. The second
-// frame sends the cells that look different and nothing of the label's
-// blanks, whose colour change no blank shows.
+// A focus move between two rows of a form, label and field each, as the
+// character screen has them: the labels stay, the fields change colour. The
+// second frame sends the fields' cells, their blanks erased where the
+// terminal can, in at most 110 bytes.
 void DrawAFocusMove(const char* term, bool monochrome) {
     setenv("TERM", term, 1);
     setenv("LC_ALL", "C.UTF-8", 1);
@@ -186,30 +238,38 @@ void DrawAFocusMove(const char* term, bool monochrome) {
     auto backend = TNcursesBackend::start(error);
     if (!backend) _exit(2);
     TScreenBuffer screen(backend->size());
-    const auto row = [&](int y, const std::u32string& label, TColor labelColor,
-                         const std::u32string& field, TColor fieldColor) {
+    const auto row = [&](int y, const std::u32string& label, const std::u32string& field,
+                         bool focused) {
         for (int x = 0; x < 20; ++x)
-            screen.at(x, y) = {x < static_cast<int>(label.size()) ? label[x] : U' ', labelColor};
-        for (int x = 0; x < 10; ++x)
+            screen.at(x, y) = {x < static_cast<int>(label.size()) ? label[x] : U' ',
+                               TColor::LabelNormal};
+        for (int x = 0; x < 12; ++x)
             screen.at(21 + x, y) = {x < static_cast<int>(field.size()) ? field[x] : U' ',
-                                    fieldColor};
+                                    focused ? TColor::InputFocused : TColor::InputNormal};
+        // A field that takes the focus has its text selected.
+        for (int x = 1; focused && x < static_cast<int>(field.size()); ++x)
+            screen.at(21 + x, y).color = TColor::InputSelection;
     };
-    row(3, U" 1. Item:", TColor::LabelSelected, U" 121", TColor::InputFocused);
-    row(4, U" 2. Item:", TColor::LabelNormal, U" 53", TColor::InputNormal);
+    row(3, U" 1. Item:", U" 240", true);
+    row(4, U" 2. Item:", U" 99", false);
     backend->flush(screen, {25, 3}, true);
     Mark();
-    row(3, U" 1. Item:", TColor::LabelNormal, U" 121", TColor::InputNormal);
-    row(4, U" 2. Item:", TColor::LabelSelected, U" 53", TColor::InputFocused);
+    row(3, U" 1. Item:", U" 240", false);
+    row(4, U" 2. Item:", U" 99", true);
     backend->flush(screen, {24, 4}, true);
     Mark();
     backend->shutdown();
 }
 
-TEST(CursesLook, AFocusMoveSendsOnlyTheCellsThatLookDifferent) {
+TEST(CursesLook, AFocusMoveSendsOnlyTheFieldsInAtMost110Bytes) {
     const struct {
         const char* term;
         bool monochrome;
-    } kTerms[] = {{"xterm-256color", false}, {"xterm", false}, {"xterm-256color", true}};
+    } kTerms[] = {{"xterm-256color", false},
+                  {"xterm", false},
+                  {"xterm-256color", true},
+                  {"screen-256color", false},
+                  {"linux", false}};
     for (const auto& t : kTerms) {
         const std::string out = RunOnPty([&] { DrawAFocusMove(t.term, t.monochrome); });
         const std::size_t first = out.find(kMark);
@@ -217,15 +277,12 @@ TEST(CursesLook, AFocusMoveSendsOnlyTheCellsThatLookDifferent) {
         const std::size_t start = first + std::char_traits<char>::length(kMark);
         const std::string move = out.substr(start, out.find(kMark, start) - start);
         const std::string what = std::string(t.term) + (t.monochrome ? ", monochrome" : "");
-        // The labels' texts without their blanks at either end, the fields
-        // whole (cursor moves such as carriage returns left out).
+        // Nothing of the labels; of the fields their texts (and blanks,
+        // printed or erased).
         std::string printed = Printed(move);
-        std::erase_if(printed, [](char c) { return c == '\r' || c == '\b' || c == '\n'; });
-        EXPECT_EQ(printed, "1. Item: 121      2. Item: 53       ")
-            << what << ": " << testing::PrintToString(move);
-        // Not erased either.
-        EXPECT_EQ(move.find('X'), std::string::npos)
-            << what << ": " << testing::PrintToString(move);
+        std::erase_if(printed, [](char c) { return c == ' ' || c == '\r' || c == '\b'; });
+        EXPECT_EQ(printed, "24099") << what << ": " << testing::PrintToString(move);
+        EXPECT_LE(move.size(), 110u) << what << ": " << testing::PrintToString(move);
     }
 }
 

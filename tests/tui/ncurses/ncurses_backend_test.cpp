@@ -518,7 +518,7 @@ TEST(NcursesBackendPty, CtrlZSuspendsAndResumes) {
     EXPECT_EQ(count("\x1b[?1049l"), 2);
     EXPECT_EQ(count("\x1b[?1002h"), 2);
     EXPECT_EQ(count("\x1b[?1002l"), 2);
-    EXPECT_EQ(count("Hello"), 2) << "the resumed screen is repainted from curses' copy";
+    EXPECT_EQ(count("Hello"), 2) << "the resumed screen is repainted from the backend's copy";
     // ESC-prefixed Alt asked for again after the stop, eight-bit meta mode never.
     EXPECT_EQ(count("\x1b[?1036h"), 2);
     EXPECT_EQ(count("\x1b[?1036r"), 2);
