@@ -45,8 +45,10 @@ std::string TScreenWriter::frame(const TScreenBuffer& shown, const TScreenBuffer
     corner_ = {area.x - 1, area.y - 1};
     std::vector<Range> ranges;
     for (int y = 0; y < height; ++y) {
+        // A terminal that cannot clear has every cell drawn.
         const auto differs = [&](int x) {
-            return whole ? !shownCleared(screen.at(x, y)) : !alike(screen.at(x, y), shown.at(x, y));
+            if (whole) return codes_.clearScreen.empty() || !shownCleared(screen.at(x, y));
+            return !alike(screen.at(x, y), shown.at(x, y));
         };
         ranges.clear();
         for (int x = 0; x < width; ++x) {

@@ -28,7 +28,7 @@ constexpr int kRoles = 7;
 
 // Codes of a made-up terminal, one token each, easy to read back.
 TTerminalCodes Codes(bool erase, bool column, bool ownColors, bool msgr, bool scrolls,
-                     bool lineDrawingOff = true) {
+                     bool lineDrawingOff = true, bool clear = true) {
     TTerminalCodes c;
     c.moveTo = [](int x, int y) {
         return "{m" + std::to_string(x) + "," + std::to_string(y) + "}";
@@ -37,7 +37,7 @@ TTerminalCodes Codes(bool erase, bool column, bool ownColors, bool msgr, bool sc
     if (erase) c.eraseCells = [](int n) { return "{e" + std::to_string(n) + "}"; };
     c.foreground = [](int n) { return "{f" + std::to_string(n) + "}"; };
     c.background = [](int n) { return "{b" + std::to_string(n) + "}"; };
-    c.clearScreen = "{C}";
+    if (clear) c.clearScreen = "{C}";
     c.plain = "{P}";
     if (ownColors) c.defaultColors = "{D}";
     c.bold = "{B}";
@@ -68,7 +68,9 @@ class TModelTerminal {
         TSentLook look;
     };
 
-    TModelTerminal(int w, int h) : w_(w), h_(h), cells_(static_cast<std::size_t>(w * h)) {}
+    // What was on the terminal before is anything at all.
+    TModelTerminal(int w, int h)
+        : w_(w), h_(h), cells_(static_cast<std::size_t>(w * h), Cell{'#', false, {0, 1, 1}}) {}
 
     // Plays BYTES; false, with the reason in `error`, on anything a real
     // terminal would have done wrong.
@@ -188,15 +190,15 @@ class TModelTerminal {
 
 TEST(ScreenWriter, AnySeriesOfFramesLeavesTheTerminalShowingTheScreen) {
     const std::u32string chars = U"  ab-|";
-    for (int config = 0; config < 64; ++config) {
+    for (int config = 0; config < 128; ++config) {
         const bool erase = config & 1, column = config & 2, own = config & 4, msgr = config & 8,
-                   scrolls = config & 16, off = !(config & 32);
+                   scrolls = config & 16, off = !(config & 32), clear = !(config & 64);
         const std::string what = "configuration " + std::to_string(config);
         std::mt19937 random(static_cast<unsigned>(config));
         const auto pick = [&](int n) {
             return static_cast<int>(random() % static_cast<unsigned>(n));
         };
-        TScreenWriter writer(Codes(erase, column, own, msgr, scrolls, off), Looks(), Encode);
+        TScreenWriter writer(Codes(erase, column, own, msgr, scrolls, off, clear), Looks(), Encode);
         TPoint size{12, 5};
         TModelTerminal term(size.x, size.y);
         term.strictMoves = !msgr;
