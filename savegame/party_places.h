@@ -20,16 +20,14 @@ std::vector<std::int32_t> PartyPlaces(std::span<const std::uint8_t> bytes);
 
 // The first such offset from FROM on and before TO, or TO (at most the
 // last offset with the whole party inside BYTES, plus one) when there is
-// none. Allocates nothing, so that a walk of a mapped file may be cut short
-// in it.
+// none.
 std::size_t NextPartyPlace(std::span<const std::uint8_t> bytes, std::size_t from, std::size_t to);
 
 // Calls FOUND with each place of PartyPlaces in FILE (open for reading), in
 // ascending order, as soon as it is found, with the file's position free
-// for FOUND to use. The file is walked through a mapping as the search for a
-// name is, its pages dropped again behind the walk, or read a stretch at a
-// time where it cannot be mapped: the memory used does not grow with the
-// file. A file shortened meanwhile ends the program with error 100.
+// for FOUND to use. The file is read a stretch at a time: the memory used
+// does not grow with the file. A file shortened meanwhile ends the program
+// with error 100.
 void WalkPartyPlaces(rt::TByteFile& file, const std::function<void(std::int32_t)>& found);
 
 }  // namespace savegame

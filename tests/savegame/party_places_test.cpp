@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -62,16 +64,10 @@ TEST(PartyPlaces, ABlockWithoutANameIsNoParty) {
     EXPECT_TRUE(PartyPlaces(bytes).empty());
 }
 
-// The system's calls, except that no file may be mapped.
-class NoMappingOps : public rt::PosixFileOps {
-  public:
-    int Map(int, std::size_t, const void*&) override { return -ENODEV; }
-};
-
-// Over three stretches of the walk, with so many places that they come in
-// several batches: the walk of a file finds what PartyPlaces finds in its
-// bytes, mapped or read, while FOUND moves the file's position.
-TEST(WalkPartyPlaces, FindsWhatPartyPlacesFindsMappedOrRead) {
+// Over several stretches of the walk, with many places: the walk of a file
+// finds what PartyPlaces finds in its bytes, while FOUND moves the file's
+// position.
+TEST(WalkPartyPlaces, FindsWhatPartyPlacesFinds) {
     std::vector<std::uint8_t> bytes((std::size_t{3} << 20) + 777);
     std::mt19937 random(7);
     const std::uint8_t alphabet[] = {'A', 'a', 0};
@@ -86,25 +82,36 @@ TEST(WalkPartyPlaces, FindsWhatPartyPlacesFindsMappedOrRead) {
         }
     }
     const std::vector<std::int32_t> expected = PartyPlaces(bytes);
-    ASSERT_GT(expected.size(), 2000u);  // in several batches
+    ASSERT_GT(expected.size(), 2000u);
 
     testing_support::TTempDir dir;
-    const std::string path = dir.WriteFile("dense.dbs", bytes);
-    NoMappingOps noMapping;
-    for (rt::TFileOps* ops : {&rt::SystemFileOps(), static_cast<rt::TFileOps*>(&noMapping)}) {
-        SCOPED_TRACE(ops == &noMapping ? "read" : "mapped");
-        rt::TByteFile file;
-        file.SetFileOps(*ops);
-        file.Assign(path);
-        file.Reset();
-        std::vector<std::int32_t> found;
-        WalkPartyPlaces(file, [&](std::int32_t base) {
-            found.push_back(base);
-            file.Seek(base);
-            EXPECT_EQ(file.Read(), 'A');
-        });
-        EXPECT_EQ(found, expected);
-    }
+    rt::TByteFile file;
+    file.Assign(dir.WriteFile("dense.dbs", bytes));
+    file.Reset();
+    std::vector<std::int32_t> found;
+    WalkPartyPlaces(file, [&](std::int32_t base) {
+        found.push_back(base);
+        file.Seek(base);
+        EXPECT_EQ(file.Read(), 'A');
+    });
+    EXPECT_EQ(found, expected);
+}
+
+TEST(WalkPartyPlacesDeathTest, AFileCutDuringTheWalkEndsWithError100) {
+    std::vector<std::uint8_t> bytes(std::size_t{2} << 20, 0);
+    PutParty(bytes, 100, "AB");
+    testing_support::TTempDir dir;
+    const std::string path = dir.WriteFile("cut.dbs", bytes);
+    rt::TByteFile file;
+    file.Assign(path);
+    file.Reset();
+    EXPECT_EXIT(WalkPartyPlaces(file,
+                                [&](std::int32_t) {
+                                    std::error_code error;
+                                    std::filesystem::resize_file(path, 1 << 19, error);
+                                    if (error) std::abort();
+                                }),
+                ::testing::ExitedWithCode(100), "Runtime error 100 at reading .*cut\\.dbs");
 }
 
 TEST(WalkPartyPlaces, AFileTooShortForAPartyHasNone) {
