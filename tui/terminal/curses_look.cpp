@@ -93,6 +93,9 @@ TTerminalCodes terminalCodes(bool monochrome) {
     c.underline = code("smul");
     c.lineDrawingOn = code("smacs");
     c.lineDrawingOff = code("rmacs");
+    // xterm-mono's, for one, leaves it on.
+    c.plainEndsLineDrawing =
+        c.lineDrawingOff.empty() || c.plain.find(c.lineDrawingOff) != std::string::npos;
     c.movesKeepAttributes = flag("msgr");
     c.lastCellScrolls = flag("am") && !flag("xenl");
     return c;

@@ -155,11 +155,7 @@ std::string TScreenWriter::moveCodes(int x, int y) const {
 
 void TScreenWriter::moveTo(int x, int y) {
     if (at_ == TPoint{x, y}) return;
-    if (!codes_.movesKeepAttributes && (current_.attrs != 0 || lineDrawing_)) {
-        out_ += codes_.plain;
-        current_ = {};
-        lineDrawing_ = false;
-    }
+    if (!codes_.movesKeepAttributes && (current_.attrs != 0 || lineDrawing_)) sendPlain();
     out_ += moveCodes(x, y);
     at_ = {x, y};
 }
@@ -170,11 +166,8 @@ void TScreenWriter::setLook(const TSentLook& look, bool lineDrawing) {
     // terminal has no code for its own.
     if ((current_.attrs & ~look.attrs) != 0 ||
         (lineDrawing_ && !lineDrawing && codes_.lineDrawingOff.empty()) ||
-        (ownColours && codes_.defaultColors.empty())) {
-        out_ += codes_.plain;
-        current_ = {};
-        lineDrawing_ = false;
-    }
+        (ownColours && codes_.defaultColors.empty()))
+        sendPlain();
     if (lineDrawing != lineDrawing_) {
         out_ += lineDrawing ? codes_.lineDrawingOn : codes_.lineDrawingOff;
         lineDrawing_ = lineDrawing;
@@ -199,6 +192,13 @@ void TScreenWriter::setLook(const TSentLook& look, bool lineDrawing) {
     }
 }
 
+void TScreenWriter::sendPlain() {
+    out_ += codes_.plain;
+    if (lineDrawing_ && !codes_.plainEndsLineDrawing) out_ += codes_.lineDrawingOff;
+    current_ = {};
+    lineDrawing_ = false;
+}
+
 void TScreenWriter::rest() {
     if ((current_.fg >= 0 || current_.bg >= 0) && !codes_.defaultColors.empty()) {
         out_ += codes_.defaultColors;
@@ -209,11 +209,7 @@ void TScreenWriter::rest() {
         out_ += codes_.lineDrawingOff;
         lineDrawing_ = false;
     }
-    if (current_.attrs != 0 || current_.fg >= 0 || current_.bg >= 0 || lineDrawing_) {
-        out_ += codes_.plain;
-        current_ = {};
-        lineDrawing_ = false;
-    }
+    if (current_.attrs != 0 || current_.fg >= 0 || current_.bg >= 0 || lineDrawing_) sendPlain();
 }
 
 }  // namespace tui

@@ -30,6 +30,8 @@ struct TTerminalCodes {
     std::string defaultColors;  // the terminal's own colours
     std::string bold, dim, reverse, underline;
     std::string lineDrawingOn, lineDrawingOff;
+    // Whether `plain` turns the line-drawing set off too.
+    bool plainEndsLineDrawing = true;
     // Whether the cursor may move with attributes on.
     bool movesKeepAttributes = true;
     // Whether printing in the bottom-right cell scrolls the screen; that
@@ -98,6 +100,8 @@ class TScreenWriter {
     void moveTo(int x, int y);
     std::string moveCodes(int x, int y) const;
     void setLook(const TSentLook& look, bool lineDrawing);
+    // Every attribute off, the colours and the line-drawing set with them.
+    void sendPlain();
     void rest();
 
     TTerminalCodes codes_;

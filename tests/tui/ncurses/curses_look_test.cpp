@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/pty.h"
@@ -220,6 +222,62 @@ TEST(CursesLook, WithoutUtf8EveryFrameworkGlyphHasAStandIn) {
         EXPECT_EQ(printed.find('?'), std::string::npos)
             << term << ": " << testing::PrintToString(printed);
         EXPECT_NE(printed.find('>'), std::string::npos) << term;
+    }
+}
+
+// Each letter printed in OUT, with whether the line-drawing set was on for
+// it (SO and SI, or G0 as the line-drawing set or ASCII); and that state at
+// the end.
+std::vector<std::pair<char, bool>> LettersAndLineDrawing(const std::string& out, bool* atEnd) {
+    std::vector<std::pair<char, bool>> letters;
+    bool on = false;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (out[i] == '\x0e' || out[i] == '\x0f') {
+            on = out[i] == '\x0e';
+        } else if (out[i] == '\x1b' && i + 2 < out.size() && out[i + 1] == '(') {
+            on = out[i + 2] == '0';
+            i += 2;
+        } else if (out[i] == '\x1b' && i + 1 < out.size() && out[i + 1] == '[') {
+            i += 2;
+            while (i < out.size() && !(out[i] >= '@' && out[i] <= '~')) ++i;
+        } else if (out[i] == '\x1b' && i + 1 < out.size() && out[i + 1] == ']') {
+            i = out.find('\x07', i);
+            if (i == std::string::npos) break;
+        } else if (out[i] == '\x1b') {
+            ++i;
+        } else if (out[i] > ' ' && out[i] <= '~') {
+            letters.emplace_back(out[i], on);
+        }
+    }
+    if (atEnd != nullptr) *atEnd = on;
+    return letters;
+}
+
+TEST(CursesLook, TextAfterALineInBoldIsNotDrawnInTheLineDrawingSet) {
+    // A bold frame line, then plain text: the bold goes off through the
+    // terminal's code for plain text, which on xterm-mono leaves the
+    // line-drawing set on.
+    for (const char* term : {"xterm-mono", "vt100", "xterm"}) {
+        const std::string out = RunOnPty([&] {
+            setenv("TERM", term, 1);
+            setenv("LC_ALL", "C", 1);
+            setenv("NO_COLOR", "1", 1);
+            std::string error;
+            auto backend = TNcursesBackend::start(error);
+            if (!backend) _exit(2);
+            TScreenBuffer screen(backend->size());
+            screen.at(0, 0) = {U'═', TColor::FrameActive};
+            screen.at(1, 0) = {U'A', TColor::DialogBack};
+            screen.at(2, 0) = {U'═', TColor::FrameActive};
+            backend->flush(screen, {0, 0}, false);
+            Mark();
+            backend->shutdown();
+        });
+        bool atEnd = true;
+        const auto letters = LettersAndLineDrawing(out.substr(0, out.find(kMark)), &atEnd);
+        const auto a = std::find(letters.begin(), letters.end(), std::make_pair('A', false));
+        EXPECT_NE(a, letters.end()) << term << ": " << testing::PrintToString(out);
+        EXPECT_FALSE(atEnd) << term << ": " << testing::PrintToString(out);
     }
 }
 

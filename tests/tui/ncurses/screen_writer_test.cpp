@@ -28,7 +28,8 @@ constexpr int kRoles = 7;
 
 // Codes of a made-up terminal, one token each, easy to read back.
 TTerminalCodes Codes(bool erase, bool column, bool ownColors, bool msgr, bool scrolls,
-                     bool lineDrawingOff = true, bool clear = true) {
+                     bool lineDrawingOff = true, bool clear = true,
+                     bool plainEndsLineDrawing = true) {
     TTerminalCodes c;
     c.moveTo = [](int x, int y) {
         return "{m" + std::to_string(x) + "," + std::to_string(y) + "}";
@@ -46,6 +47,7 @@ TTerminalCodes Codes(bool erase, bool column, bool ownColors, bool msgr, bool sc
     c.underline = "{U}";
     c.lineDrawingOn = "{A}";
     if (lineDrawingOff) c.lineDrawingOff = "{a}";
+    c.plainEndsLineDrawing = plainEndsLineDrawing;
     c.movesKeepAttributes = msgr;
     c.lastCellScrolls = scrolls;
     return c;
@@ -107,7 +109,7 @@ class TModelTerminal {
                 x_ = y_ = 0;
             } else if (kind == 'P') {
                 look_ = {};
-                lineDrawing_ = false;
+                if (plainEndsLineDrawing) lineDrawing_ = false;
             } else if (kind == 'D') {
                 look_.fg = look_.bg = -1;
             } else if (kind == 'B' || kind == 'd' || kind == 'R' || kind == 'U') {
@@ -127,6 +129,7 @@ class TModelTerminal {
     bool resting() const { return look_ == TSentLook{} && !lineDrawing_; }
     std::string error;
     bool strictMoves = false;  // no move with attributes on
+    bool plainEndsLineDrawing = true;
 
   private:
     bool known() const { return x_ >= 0 && y_ >= 0 && x_ < w_ && y_ < h_; }
@@ -190,18 +193,22 @@ class TModelTerminal {
 
 TEST(ScreenWriter, AnySeriesOfFramesLeavesTheTerminalShowingTheScreen) {
     const std::u32string chars = U"  ab-|";
-    for (int config = 0; config < 128; ++config) {
+    for (int config = 0; config < 256; ++config) {
         const bool erase = config & 1, column = config & 2, own = config & 4, msgr = config & 8,
                    scrolls = config & 16, off = !(config & 32), clear = !(config & 64);
+        // Without a code of its own, only plain can end the line-drawing set.
+        const bool plainEnds = !off || !(config & 128);
         const std::string what = "configuration " + std::to_string(config);
         std::mt19937 random(static_cast<unsigned>(config));
         const auto pick = [&](int n) {
             return static_cast<int>(random() % static_cast<unsigned>(n));
         };
-        TScreenWriter writer(Codes(erase, column, own, msgr, scrolls, off, clear), Looks(), Encode);
+        TScreenWriter writer(Codes(erase, column, own, msgr, scrolls, off, clear, plainEnds),
+                             Looks(), Encode);
         TPoint size{12, 5};
         TModelTerminal term(size.x, size.y);
         term.strictMoves = !msgr;
+        term.plainEndsLineDrawing = plainEnds;
         TScreenBuffer shown;
         TScreenBuffer screen(size);
         for (int frame = 0; frame < 300; ++frame) {
@@ -210,6 +217,7 @@ TEST(ScreenWriter, AnySeriesOfFramesLeavesTheTerminalShowingTheScreen) {
                 size = {6 + pick(10), 2 + pick(5)};
                 term = TModelTerminal(size.x, size.y);
                 term.strictMoves = !msgr;
+                term.plainEndsLineDrawing = plainEnds;
                 screen = TScreenBuffer(size);
                 shown = TScreenBuffer();
             }
