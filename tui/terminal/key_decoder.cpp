@@ -11,9 +11,6 @@ using Result = TKeyDecoder::Result;
 
 constexpr char kEsc = '\x1b';
 constexpr std::uint16_t kNone = kbNoKey;
-// Longer than any key sequence; anything longer is noise.
-constexpr std::size_t kMaxLength = 32;
-static_assert(kMaxLength < TKeyDecoder::kLongest);
 
 enum Modifier { modNone = 0, modShift = 1, modCtrl = 2, modAlt = 3 };
 
@@ -22,8 +19,11 @@ Result keyOf(std::uint16_t code, std::size_t length) {
     return {Status::Key, code, length};
 }
 
+// What is not whole yet is waited for, unless nothing more can come or it is
+// as long as anything the decoder takes; then it is dropped.
 Result incomplete(std::string_view bytes, bool atEnd) {
-    if (atEnd || bytes.size() >= kMaxLength) return {Status::Unknown, kbNoKey, bytes.size()};
+    if (atEnd || bytes.size() >= TKeyDecoder::kLongest)
+        return {Status::Unknown, kbNoKey, bytes.size()};
     return {Status::Incomplete, kbNoKey, 0};
 }
 
@@ -131,6 +131,8 @@ Result parseSequence(std::string_view bytes, std::size_t start, bool ss3, bool a
     bool malformed = false;
     for (; i < bytes.size() && (isIntermediate(bytes[i]) || isParameter(bytes[i])); ++i)
         if (isParameter(bytes[i])) malformed = true;
+    // A reply with many parameters (device attributes, say) may be longer
+    // than any key: it is waited for as a control string is.
     if (i >= bytes.size()) return incomplete(bytes, atEnd);
     const char final = bytes[i];
     const std::size_t length = i + 1;
@@ -167,9 +169,7 @@ Result skipString(std::string_view bytes, bool atEnd) {
         if (i + 1 == bytes.size()) break;
         return {Status::Unknown, kbNoKey, bytes[i + 1] == '\\' ? i + 2 : i};
     }
-    if (atEnd || bytes.size() >= TKeyDecoder::kLongest)
-        return {Status::Unknown, kbNoKey, bytes.size()};
-    return {Status::Incomplete, kbNoKey, 0};
+    return incomplete(bytes, atEnd);
 }
 
 }  // namespace

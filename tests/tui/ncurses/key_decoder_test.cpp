@@ -219,17 +219,28 @@ TEST(KeyDecoder, EighthBitLettersAreAltLetters) {
         EXPECT_EQ(altCodeOfEighthBit(c.c), c.key) << std::hex << "U+" << static_cast<unsigned>(c.c);
 }
 
+// xterm's device attributes, longer than any key, as the backend sees them:
+// a byte more each time. Every part is waited for, and the whole dropped, so
+// that none of its digits is taken for typing.
+TEST(KeyDecoder, ALongReplyIsWaitedForAndDroppedWhole) {
+    const std::string reply = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28;29c";
+    for (std::size_t n = 1; n < reply.size(); ++n)
+        EXPECT_EQ(TKeyDecoder::decode(reply.substr(0, n), false).status, Status::Incomplete) << n;
+    EXPECT_EQ(TKeyDecoder::decode(reply + "22", false),
+              (TKeyDecoder::Result{Status::Unknown, kbNoKey, reply.size()}));
+}
+
 TEST(KeyDecoder, EndlessSequenceIsDroppedRatherThanWaitedFor) {
-    const std::string noise = "\x1b[" + std::string(100, '1');
-    const TKeyDecoder::Result r = TKeyDecoder::decode(noise, false);
-    EXPECT_EQ(r.status, Status::Unknown);
-    EXPECT_GT(r.length, 2u);
-    // A control string is waited for up to the longest the decoder takes.
-    const std::string title = "\x1b]2;" + std::string(TKeyDecoder::kLongest, '1');
-    for (std::size_t n : {std::size_t{500}, TKeyDecoder::kLongest - 1})
-        EXPECT_EQ(TKeyDecoder::decode(title.substr(0, n), false).status, Status::Incomplete) << n;
-    EXPECT_EQ(TKeyDecoder::decode(title, false),
-              (TKeyDecoder::Result{Status::Unknown, kbNoKey, title.size()}));
+    // A control string or a CSI sequence is waited for up to the longest the
+    // decoder takes, then dropped.
+    for (const std::string start : {"\x1b]2;", "\x1b["}) {
+        const std::string noise = start + std::string(TKeyDecoder::kLongest, '1');
+        for (std::size_t n : {std::size_t{500}, TKeyDecoder::kLongest - 1})
+            EXPECT_EQ(TKeyDecoder::decode(noise.substr(0, n), false).status, Status::Incomplete)
+                << n;
+        EXPECT_EQ(TKeyDecoder::decode(noise.substr(0, TKeyDecoder::kLongest), false),
+                  (TKeyDecoder::Result{Status::Unknown, kbNoKey, TKeyDecoder::kLongest}));
+    }
 }
 
 }  // namespace
