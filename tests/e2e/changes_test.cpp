@@ -56,15 +56,10 @@ TEST_F(TEditorTest, ChangesListShowsTwoEditsOneIsRevertedAndTheCopyHoldsTheOther
 
     tmux_.Keys({"M-x"});
     ASSERT_TRUE(Answer("Making Change"));
-    ASSERT_TRUE(Answer("Checking for Changes"));
-    ASSERT_TRUE(Answer("Changes will appear in NEW.DBS"));
-    int status = -1;
-    ASSERT_TRUE(WaitForExit(status));
-    EXPECT_EQ(status, 0);
+    FinishWithChanges(1);
     std::vector<unsigned char> expected = input;
     expected[strength] = static_cast<unsigned char>(std::stoi(strengthValue));
     EXPECT_EQ(ReadBytes(tmux_.Dir() / "new.dbs"), expected);
-    EXPECT_EQ(Stderr(), WroteLine(1));
     ExpectTerminalRestored();
 }
 

@@ -36,16 +36,6 @@ class TEditTest : public TEditorTest {
         tmux_.Type(std::to_string(value));
         return WaitForField(k, std::to_string(value));
     }
-    // Answers the notices after Alt-X up to the end; the editor must exit 0
-    // and say that it wrote new.dbs with VALUES changed.
-    void FinishWithChanges(std::size_t values) {
-        ASSERT_TRUE(Answer("Checking for Changes"));
-        ASSERT_TRUE(Answer("Changes will appear in NEW.DBS"));
-        int status = -1;
-        ASSERT_TRUE(WaitForExit(status));
-        EXPECT_EQ(status, 0);
-        EXPECT_EQ(Stderr(), WroteLine(values));
-    }
 };
 
 TEST_F(TEditTest, AltF3CommitsTheEditClosesTheWindowAndAltXWritesIt) {

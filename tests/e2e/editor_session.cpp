@@ -153,6 +153,15 @@ void TEditorTest::QuitWithoutChanges() {
     ExpectEndedWithoutWriting();
 }
 
+void TEditorTest::FinishWithChanges(std::size_t values) {
+    ASSERT_TRUE(Answer("Checking for Changes"));
+    ASSERT_TRUE(Answer("Changes will appear in NEW.DBS"));
+    int status = -1;
+    ASSERT_TRUE(WaitForExit(status));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Stderr(), WroteLine(values));
+}
+
 void TEditorTest::ExpectEndedWithoutWriting() {
     int status = -1;
     ASSERT_TRUE(WaitForExit(status));

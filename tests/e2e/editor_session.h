@@ -76,6 +76,9 @@ class TEditorTest : public ::testing::Test {
     // The editor ends with status 0, the no-changes line on stderr, no new.dbs
     // and the terminal as it was.
     void ExpectEndedWithoutWriting();
+    // After Alt-X with VALUES changes recorded: through both notices, the
+    // editor ends with status 0 and the line that it wrote them.
+    void FinishWithChanges(std::size_t values);
     pid_t EditorPid() const;
     std::string Stderr() const { return ReadText(tmux_.Dir() / "err.txt"); }
     // The line the editor leaves on stderr after writing new.dbs with VALUES changed.

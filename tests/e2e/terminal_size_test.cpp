@@ -39,11 +39,7 @@ TEST_F(TEditorTest, TooSmallSaysSoIgnoresKeysAndTheScreenComesBackWhole) {
     ASSERT_TRUE(Answer("Making Change"));
     ASSERT_TRUE(tmux_.WaitForText("1. Strength"));
     tmux_.Keys({"M-x"});
-    ASSERT_TRUE(Answer("Checking for Changes"));
-    ASSERT_TRUE(Answer("Changes will appear in NEW.DBS"));
-    int status = -1;
-    ASSERT_TRUE(WaitForExit(status));
-    EXPECT_EQ(status, 0);
+    FinishWithChanges(1);
     std::vector<unsigned char> expected = input;
     expected[offset] = static_cast<unsigned char>(std::stoi(value));
     EXPECT_EQ(ReadBytes(tmux_.Dir() / "new.dbs"), expected);
