@@ -17,7 +17,11 @@ const TSentLook& TScreenWriter::lookOf(const TCell& cell) const {
 int TScreenWriter::blankKey(const TSentLook& look) {
     const bool reversed = (look.attrs & kSentReverse) != 0;
     const int shows = (reversed ? look.fg : look.bg) + 1;
-    return shows << 2 | (reversed ? 1 : 0) | ((look.attrs & kSentUnderline) ? 2 : 0);
+    // Bold and dim change the foreground, and so a reversed blank (xterm
+    // shows a dim one darker).
+    const int attrs = look.attrs & (reversed ? kSentReverse | kSentBold | kSentDim | kSentUnderline
+                                             : kSentUnderline);
+    return shows << 4 | attrs;
 }
 
 bool TScreenWriter::alike(const TCell& a, const TCell& b) const {

@@ -86,8 +86,8 @@ class TScreenWriter {
     };
 
     const TSentLook& lookOf(const TCell& cell) const;
-    // What a blank in LOOK shows: a block of its background (its foreground
-    // where reversed), maybe underlined.
+    // What a blank in LOOK shows: a block of its background (its foreground,
+    // bold or dim, where reversed), maybe underlined.
     static int blankKey(const TSentLook& look);
     bool shownCleared(const TCell& cell) const;
 

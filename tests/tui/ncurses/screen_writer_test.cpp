@@ -7,6 +7,7 @@
 
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace tui {
@@ -22,9 +23,10 @@ std::vector<TSentLook> Looks() {
     looks[4] = {kSentUnderline, 2, -1};
     looks[5] = {kSentDim, -1, -1};
     looks[6] = {0, -1, 4};
+    looks[7] = {kSentReverse | kSentDim, 3, 5};
     return looks;
 }
-constexpr int kRoles = 7;
+constexpr int kRoles = 8;
 
 // Codes of a made-up terminal, one token each, easy to read back.
 TTerminalCodes Codes(bool erase, bool column, bool ownColors, bool msgr, bool scrolls,
@@ -174,9 +176,12 @@ class TModelTerminal {
             const TGlyph g = Encode(want.ch);
             const TSentLook& look = looks[static_cast<std::size_t>(want.color)];
             const TModelTerminal::Cell& got = term.at(x, y);
+            // Reversed, a blank is a block of the foreground, dimmed or
+            // brightened along with it.
             const auto shows = [](const TSentLook& l) {
-                return std::make_pair((l.attrs & kSentReverse) ? l.fg + 100 : l.bg,
-                                      (l.attrs & kSentUnderline) != 0);
+                const bool reversed = (l.attrs & kSentReverse) != 0;
+                return std::make_tuple(reversed ? l.fg + 100 : l.bg,
+                                       l.attrs & (reversed ? ~0 : kSentUnderline));
             };
             const bool blank = g.bytes[0] == ' ' && !g.lineDrawing;
             const bool same = got.ch == g.bytes[0] && got.lineDrawing == g.lineDrawing &&
