@@ -160,14 +160,18 @@ TScreenWriter TCursesLook::writer() const {
         };
     } else {
         // The terminal's byte for each line-drawing letter it has (acsc
-        // pairs them); a stand-in for the others.
+        // pairs them), in its line-drawing set where it has one to switch to;
+        // a PC console's are bytes of its own character set, and a letter
+        // that stands for itself there is only a letter. A stand-in for the
+        // others.
         std::array<char, 128> drawn{};
         const std::string pairs = code("acsc");
-        if (!code("smacs").empty())
-            for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
-                if (static_cast<unsigned char>(pairs[i]) < drawn.size())
-                    drawn[static_cast<unsigned char>(pairs[i])] = pairs[i + 1];
-        encode = [drawn](char32_t c) {
+        const bool switches = !code("smacs").empty();
+        for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
+            if (static_cast<unsigned char>(pairs[i]) < drawn.size() &&
+                (switches || pairs[i + 1] != pairs[i]))
+                drawn[static_cast<unsigned char>(pairs[i])] = pairs[i + 1];
+        encode = [drawn, switches](char32_t c) {
             const chtype glyph = glyphOf(c);
             const char letter = static_cast<char>(glyph & A_CHARTEXT);
             TGlyph g;
@@ -175,7 +179,7 @@ TScreenWriter TCursesLook::writer() const {
             if (glyph & A_ALTCHARSET) {
                 const char byte = drawn[static_cast<unsigned char>(letter) & 0x7F];
                 g.bytes[0] = byte != 0 ? byte : curses_tables::lineDrawingStandIn(letter);
-                g.lineDrawing = byte != 0;
+                g.lineDrawing = byte != 0 && switches;
             }
             return g;
         };

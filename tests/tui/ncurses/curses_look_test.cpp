@@ -201,27 +201,47 @@ std::string Printed(const std::string& out) {
     return text;
 }
 
+// The text printed for GLYPHS in one row on TERM, without UTF-8.
+std::string PrintedWithoutUtf8(const char* term, const std::u32string& glyphs) {
+    const std::string out = RunOnPty([&] {
+        setenv("TERM", term, 1);
+        setenv("LC_ALL", "C", 1);
+        std::string error;
+        auto backend = TNcursesBackend::start(error);
+        if (!backend) _exit(2);
+        TScreenBuffer screen(backend->size());
+        for (std::size_t i = 0; i < glyphs.size(); ++i)
+            screen.at(static_cast<int>(i), 0) = {glyphs[i], TColor::DialogBack};
+        backend->flush(screen, {0, 0}, false);
+        Mark();
+        backend->shutdown();
+    });
+    return Printed(out.substr(0, out.find(kMark)));
+}
+
 TEST(CursesLook, WithoutUtf8EveryFrameworkGlyphHasAStandIn) {
     // Frames, shade, shadows, close icon, markers, arrows, the history button.
     const std::u32string glyphs = U"═║╔╗╚╝─│┌┐└┘░▀▄■»«◄►↓▐▌";
     for (const char* term : {"xterm", "vt100", "linux"}) {
-        const std::string out = RunOnPty([&] {
-            setenv("TERM", term, 1);
-            setenv("LC_ALL", "C", 1);
-            std::string error;
-            auto backend = TNcursesBackend::start(error);
-            if (!backend) _exit(2);
-            TScreenBuffer screen(backend->size());
-            for (std::size_t i = 0; i < glyphs.size(); ++i)
-                screen.at(static_cast<int>(i), 0) = {glyphs[i], TColor::DialogBack};
-            backend->flush(screen, {0, 0}, false);
-            Mark();
-            backend->shutdown();
-        });
-        const std::string printed = Printed(out.substr(0, out.find(kMark)));
+        const std::string printed = PrintedWithoutUtf8(term, glyphs);
         EXPECT_EQ(printed.find('?'), std::string::npos)
             << term << ": " << testing::PrintToString(printed);
         EXPECT_NE(printed.find('>'), std::string::npos) << term;
+    }
+}
+
+TEST(CursesLook, ATerminalWithoutALineDrawingSetGetsItsOwnBytesForLines) {
+    // Neither has a set to switch to. cons25 names bytes of its character set
+    // for the lines: they go as they are; aixterm-m names the letters
+    // themselves, which would print as letters: stand-ins go instead.
+    const struct {
+        const char* term;
+        const char* box;
+    } kTerms[] = {{"cons25", "\xDA\xC4\xBF"}, {"aixterm-m", "+-+"}};
+    for (const auto& t : kTerms) {
+        const std::string printed = PrintedWithoutUtf8(t.term, U"┌─┐");
+        EXPECT_NE(printed.find(t.box), std::string::npos)
+            << t.term << ": " << testing::PrintToString(printed);
     }
 }
 
