@@ -225,6 +225,10 @@ void prepareRestore(bool mouse) {
     gRestoreLength = 0;
     if (mouse) appendRestore(terminal_modes::kMouseOff);
     appendRestore(terminal_modes::kAltPrefixOff);
+    // A frame cut off may have left the line-drawing set and colours on, and
+    // plain text's code does not end them on every terminal.
+    appendCapability("rmacs");
+    appendCapability("op");
     appendCapability("sgr0");
     appendCapability("cnorm");
     appendCapability("rmkx");

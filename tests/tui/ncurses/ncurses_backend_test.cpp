@@ -387,6 +387,33 @@ INSTANTIATE_TEST_SUITE_P(
                     FatalCase{SIGRTMIN, "RTMIN", false}),
     [](const testing::TestParamInfo<FatalCase>& param) { return std::string(param.param.name); });
 
+// A signal that comes while a frame is half written, in the line-drawing set
+// and in colour, on a terminal whose code for plain text leaves both as they
+// are (st's is ESC [ 0 m): the restore ends them, so the shell after it
+// prints letters in its own colours.
+TEST(NcursesBackendPty, ASignalInTheMiddleOfAFrameLeavesNoLineDrawingOrColour) {
+    PtyChild child({30, 10}, [](int report) {
+        termios before{};
+        auto backend = startXterm(report, before, "st-256color");
+        if (!backend) return;
+        say(report, "ready");
+        // As much of a frame as reached the terminal before the signal.
+        const char cut[] = "\x1b(0qqq\x1b[31m";
+        if (write(STDOUT_FILENO, cut, sizeof cut - 1) < 0) _exit(3);
+        raise(SIGTERM);
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_EQ(child.report(), "ready");
+    child.wait(nullptr);
+    const std::string out = child.output();
+    const std::size_t cut = out.rfind("\x1b(0qqq");
+    ASSERT_NE(cut, std::string::npos);
+    EXPECT_NE(out.find("\x1b(B", cut), std::string::npos)
+        << testing::PrintToString(out.substr(cut));
+    EXPECT_NE(out.find("\x1b[39;49m", cut), std::string::npos)
+        << testing::PrintToString(out.substr(cut));
+}
+
 // A signal that was ignored when the program started (nohup) ends nothing
 // while the backend runs either.
 TEST(NcursesBackendPty, SignalIgnoredBeforeTheStartStaysIgnored) {
