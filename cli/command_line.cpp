@@ -222,10 +222,16 @@ void FailParse(const TCommandLine& line, const std::string& editorGame, const CL
 }  // namespace
 
 TDispatch Dispatch(int argc, const char* const* argv) {
+    TDispatch result;
+    // No argument at all: the editor, without building the command line's
+    // tables, which would only slow its start.
+    if (argc <= 1) {
+        result.startEditor = true;
+        return result;
+    }
     TStandardOutput output;
     TArguments args;
     TCommandLine line(args);
-    TDispatch result;
     try {
         try {
             line.App().parse(argc, argv);
