@@ -17,34 +17,14 @@
 
 namespace tui {
 
+using curses_tables::capability;
 using curses_tables::glyphOf;
 using curses_tables::isControl;
+using curses_tables::withoutDelays;
 
 namespace {
 
-// A string capability of the terminal, "" when it has none. Delays written
-// into it ($<5>) are dropped: no terminal of today needs them.
-std::string withoutDelays(const char* text) {
-    std::string out;
-    if (text == nullptr) return out;
-    for (const char* p = text; *p != '\0'; ++p) {
-        if (p[0] == '$' && p[1] == '<') {
-            const char* end = std::strchr(p, '>');
-            if (end != nullptr) {
-                p = end;
-                continue;
-            }
-        }
-        out += *p;
-    }
-    return out;
-}
-
-const char* capability(const char* name) {
-    char* text = tigetstr(name);
-    return text == reinterpret_cast<char*>(-1) ? nullptr : text;
-}
-
+// A string capability of the terminal, "" when it has none.
 std::string code(const char* name) { return withoutDelays(capability(name)); }
 
 bool flag(const char* name) { return tigetflag(name) > 0; }

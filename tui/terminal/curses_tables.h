@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Internal to the ncurses backend: how our characters, colours and keys map
 // to curses' own. Plain integer types keep <curses.h> out of this header.
@@ -19,6 +20,12 @@ char lineDrawingStandIn(char letter);
 
 // A C0 or C1 control character, which is never put on the screen as it is.
 bool isControl(char32_t c);
+
+// The running terminal's string capability NAME, null when it has none.
+const char* capability(const char* name);
+// TEXT without the delays written into terminfo strings ($<5>): no terminal
+// of today needs them. "" for null.
+std::string withoutDelays(const char* text);
 
 // Our code for an ncurses key code, or kbNoKey.
 std::uint16_t keyOfCurses(int code);

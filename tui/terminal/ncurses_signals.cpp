@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "runtime/fatal_signals.h"
+#include "tui/terminal/curses_tables.h"
 #include "tui/terminal/fatal_signals.h"
 #include "tui/terminal/terminal_modes.h"
 
@@ -140,19 +141,12 @@ void install(int sig, void (*handler)(int), void (*action)(int, siginfo_t*, void
 }
 
 void appendRestore(std::string_view text) {
-    for (std::size_t i = 0; i < text.size() && gRestoreLength < sizeof gRestore; ++i) {
-        if (text[i] == '$' && i + 1 < text.size() && text[i + 1] == '<') {
-            // terminfo padding, not for the terminal
-            while (i < text.size() && text[i] != '>') ++i;
-            continue;
-        }
+    for (std::size_t i = 0; i < text.size() && gRestoreLength < sizeof gRestore; ++i)
         gRestore[gRestoreLength++] = text[i];
-    }
 }
 
 void appendCapability(const char* name) {
-    const char* value = tigetstr(name);
-    if (value != nullptr && value != reinterpret_cast<char*>(-1)) appendRestore(value);
+    appendRestore(curses_tables::withoutDelays(curses_tables::capability(name)));
 }
 
 }  // namespace
