@@ -77,27 +77,21 @@ void TScreenWriter::drawRow(const TScreenBuffer& screen, int y, int width,
         while (i + 1 < ranges.size()) {
             const Range next = ranges[i + 1];
             const TSentLook& look = lookOf(screen.at(r.last, y));
+            const bool lineDrawing = encode_(screen.at(r.last, y).ch).lineDrawing;
             std::size_t bytes = 0;
             bool sameLook = true;
             for (int x = r.last + 1; x < next.first && sameLook; ++x) {
                 const TCell& c = screen.at(x, y);
                 const TGlyph glyph = encode_(c.ch);
-                sameLook =
-                    lookOf(c) == look && glyph.lineDrawing == lineDrawingAt(screen, r.last, y);
+                sameLook = lookOf(c) == look && glyph.lineDrawing == lineDrawing;
                 bytes += glyph.size;
             }
-            const std::string move = codes_.moveToColumn ? codes_.moveToColumn(next.first)
-                                                         : codes_.moveTo(next.first, y);
-            if (!sameLook || bytes > move.size()) break;
+            if (!sameLook || bytes > moveCodes({r.last + 1, y}, next.first, y).size()) break;
             r.last = next.last;
             ++i;
         }
         drawRange(screen, y, width, r);
     }
-}
-
-bool TScreenWriter::lineDrawingAt(const TScreenBuffer& screen, int x, int y) const {
-    return encode_(screen.at(x, y).ch).lineDrawing;
 }
 
 void TScreenWriter::drawRange(const TScreenBuffer& screen, int y, int width, Range r) {
@@ -130,13 +124,8 @@ int TScreenWriter::erasableRun(const TScreenBuffer& screen, int y, int x, int la
         ++end;
     const int run = end - x;
     std::size_t cost = codes_.eraseCells(run).size();
-    if (end <= last) {
-        // The cursor stays at x; the rest of the range goes on from `end`.
-        const TPoint was = at_;
-        at_ = {x, y};
-        cost += moveCodes(end, y).size();
-        at_ = was;
-    }
+    // The cursor stays at x; the rest of the range goes on from `end`.
+    if (end <= last) cost += moveCodes({x, y}, end, y).size();
     return cost < static_cast<std::size_t>(run) ? run : 0;
 }
 
@@ -148,9 +137,9 @@ void TScreenWriter::put(const TCell& cell, int width) {
     if (++at_.x >= width) at_ = {-1, -1};
 }
 
-std::string TScreenWriter::moveCodes(int x, int y) const {
+std::string TScreenWriter::moveCodes(TPoint from, int x, int y) const {
     std::string codes = codes_.moveTo(x, y);
-    if (at_.y == y && at_.x >= 0 && codes_.moveToColumn) {
+    if (from.y == y && from.x >= 0 && codes_.moveToColumn) {
         std::string column = codes_.moveToColumn(x);
         if (!column.empty() && column.size() < codes.size()) codes = std::move(column);
     }
@@ -160,7 +149,7 @@ std::string TScreenWriter::moveCodes(int x, int y) const {
 void TScreenWriter::moveTo(int x, int y) {
     if (at_ == TPoint{x, y}) return;
     if (!codes_.movesKeepAttributes && (current_.attrs != 0 || lineDrawing_)) sendPlain();
-    out_ += moveCodes(x, y);
+    out_ += moveCodes(at_, x, y);
     at_ = {x, y};
 }
 

@@ -93,12 +93,12 @@ class TScreenWriter {
 
     void drawRow(const TScreenBuffer& screen, int y, int width, const std::vector<Range>& ranges);
     void drawRange(const TScreenBuffer& screen, int y, int width, Range r);
-    bool lineDrawingAt(const TScreenBuffer& screen, int x, int y) const;
     // Cells from x on that can go as one erase, 0 when printing them is as cheap.
     int erasableRun(const TScreenBuffer& screen, int y, int x, int last);
     void put(const TCell& cell, int width);
     void moveTo(int x, int y);
-    std::string moveCodes(int x, int y) const;
+    // What moves the cursor from FROM (x -1: not known) to (x, y).
+    std::string moveCodes(TPoint from, int x, int y) const;
     void setLook(const TSentLook& look, bool lineDrawing);
     // Every attribute off, the colours and the line-drawing set with them.
     void sendPlain();
