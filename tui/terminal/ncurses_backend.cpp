@@ -341,15 +341,15 @@ void TNcursesBackend::suspend() {
 
     reset_prog_mode();
     gInCurses = 1;
-    clearok(curscr, TRUE);
-    wrefresh(stdscr);
-    writer_.forgetCursor();
-    // What was shown comes back at once, before the program draws anew.
-    terminal_modes::writeAll(STDOUT_FILENO,
-                             writer_.frame(TScreenBuffer(), shown_, size(), shownCursor_));
+    // The terminal may have changed size while we were stopped: taken as a
+    // resize (a cleared screen, the program told), after which what was
+    // shown comes back at once, so that the program's next frame sends only
+    // what differs from it.
+    const TScreenBuffer shown = std::move(shown_);
+    resized();
+    terminal_modes::writeAll(STDOUT_FILENO, writer_.frame(shown_, shown, size(), shownCursor_));
+    shown_ = shown;
     resumeModes();
-    // The terminal may have changed size while we were stopped.
-    gResizePending = 1;
 }
 
 void TNcursesBackend::resized() {
