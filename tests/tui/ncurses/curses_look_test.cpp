@@ -77,60 +77,79 @@ struct TPrintedLook {
     friend bool operator==(const TPrintedLook&, const TPrintedLook&) = default;
 };
 
+// Reads OUT as a terminal does: each byte printed goes to PRINTED, the
+// parameters of each SGR code (ESC [ ... m) to SGR, and other control
+// sequences are passed over.
+void Walk(const std::string& out, const std::function<void(char)>& printed,
+          const std::function<void(const std::string&)>& sgr) {
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (out[i] != '\x1b') {
+            printed(out[i]);
+            continue;
+        }
+        if (i + 1 >= out.size()) break;
+        const char kind = out[++i];
+        if (kind == '[') {
+            const std::size_t params = i + 1;
+            while (i + 1 < out.size() && !(out[i + 1] >= '@' && out[i + 1] <= '~')) ++i;
+            ++i;
+            if (i < out.size() && out[i] == 'm') sgr(out.substr(params, i - params));
+        } else if (kind == ']') {  // OSC, up to BEL
+            while (i + 1 < out.size() && out[i + 1] != '\x07') ++i;
+            ++i;
+        } else if (kind == '(' || kind == ')') {
+            ++i;
+        }
+    }
+}
+
+// The text of the output without its control sequences.
+std::string Printed(const std::string& out) {
+    std::string text;
+    Walk(
+        out, [&](char c) { text += c; }, [](const std::string&) {});
+    return text;
+}
+
 std::map<char, TPrintedLook> LooksOfLetters(const std::string& out, TPrintedLook* atEnd) {
     std::map<char, TPrintedLook> letters;
     TPrintedLook now;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        if (out[i] != '\x1b') {
-            if (out[i] > ' ' && out[i] <= '~') letters[out[i]] = now;
-            continue;
-        }
-        if (i + 1 < out.size() && out[i + 1] == ']') {  // OSC, up to BEL
-            i = out.find('\x07', i);
-            if (i == std::string::npos) break;
-            continue;
-        }
-        if (i + 1 < out.size() && (out[i + 1] == '(' || out[i + 1] == ')')) {
-            i += 2;
-            continue;
-        }
-        if (i + 1 >= out.size() || out[i + 1] != '[') continue;
-        std::size_t end = i + 2;
-        while (end < out.size() && !(out[end] >= '@' && out[end] <= '~')) ++end;
-        if (end < out.size() && out[end] == 'm') {
-            std::vector<int> params;
-            std::stringstream list(out.substr(i + 2, end - i - 2));
-            for (std::string p; std::getline(list, p, ';');)
-                params.push_back(p.empty() ? 0 : std::stoi(p));
-            if (params.empty()) params.push_back(0);
-            for (std::size_t k = 0; k < params.size(); ++k) {
-                const int p = params[k];
-                if (p == 0)
-                    now = {};
-                else if (p == 1)
-                    now.bold = true;
-                else if (p == 22)
-                    now.bold = false;
-                else if (p >= 30 && p <= 37)
-                    now.fg = p - 30;
-                else if (p == 39)
-                    now.fg = -1;
-                else if (p >= 40 && p <= 47)
-                    now.bg = p - 40;
-                else if (p == 49)
-                    now.bg = -1;
-                else if (p >= 90 && p <= 97)
-                    now.fg = p - 90 + 8;
-                else if (p >= 100 && p <= 107)
-                    now.bg = p - 100 + 8;
-                else if ((p == 38 || p == 48) && k + 2 < params.size() && params[k + 1] == 5) {
-                    (p == 38 ? now.fg : now.bg) = params[k + 2];
-                    k += 2;
-                }
+    const auto printed = [&](char c) {
+        if (c > ' ' && c <= '~') letters[c] = now;
+    };
+    const auto sgr = [&](const std::string& codes) {
+        std::vector<int> params;
+        std::stringstream list(codes);
+        for (std::string p; std::getline(list, p, ';');)
+            params.push_back(p.empty() ? 0 : std::stoi(p));
+        if (params.empty()) params.push_back(0);
+        for (std::size_t k = 0; k < params.size(); ++k) {
+            const int p = params[k];
+            if (p == 0)
+                now = {};
+            else if (p == 1)
+                now.bold = true;
+            else if (p == 22)
+                now.bold = false;
+            else if (p >= 30 && p <= 37)
+                now.fg = p - 30;
+            else if (p == 39)
+                now.fg = -1;
+            else if (p >= 40 && p <= 47)
+                now.bg = p - 40;
+            else if (p == 49)
+                now.bg = -1;
+            else if (p >= 90 && p <= 97)
+                now.fg = p - 90 + 8;
+            else if (p >= 100 && p <= 107)
+                now.bg = p - 100 + 8;
+            else if ((p == 38 || p == 48) && k + 2 < params.size() && params[k + 1] == 5) {
+                (p == 38 ? now.fg : now.bg) = params[k + 2];
+                k += 2;
             }
         }
-        i = end;
-    }
+    };
+    Walk(out, printed, sgr);
     if (atEnd != nullptr) *atEnd = now;
     return letters;
 }
@@ -176,29 +195,6 @@ TEST(CursesLook, ATypedDigitCostsAtMostTwentyFiveBytes) {
         EXPECT_NE(digit.find('7'), std::string::npos) << term;
         EXPECT_LE(digit.size(), 25u) << term << ": " << testing::PrintToString(digit);
     }
-}
-
-// The text of the output without its control sequences.
-std::string Printed(const std::string& out) {
-    std::string text;
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        if (out[i] != '\x1b') {
-            text += out[i];
-            continue;
-        }
-        if (i + 1 >= out.size()) break;
-        const char kind = out[++i];
-        if (kind == '[') {
-            while (i + 1 < out.size() && !(out[i + 1] >= '@' && out[i + 1] <= '~')) ++i;
-            ++i;
-        } else if (kind == ']') {
-            while (i + 1 < out.size() && out[i + 1] != '\x07') ++i;
-            ++i;
-        } else if (kind == '(' || kind == ')') {
-            ++i;
-        }
-    }
-    return text;
 }
 
 // The text printed for GLYPHS in one row on TERM, without UTF-8.
