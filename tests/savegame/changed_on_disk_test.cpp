@@ -60,6 +60,17 @@ class ChangedOnDiskTest : public PatchedCopyTest {
         session.Changes.Init();
         for (const TChange& change : changes) session.Changes.Insert(change);
     }
+
+    // The copy ends with the box and error 100, new.dbs as it was before and
+    // no temporary file left.
+    void ExpectRefusedAsChanged() {
+        EXPECT_EXIT(savegame::WritePatchedCopy(session, NoticeOnStderr()),
+                    ::testing::ExitedWithCode(100),
+                    "box: The saved game changed on disk since it was loaded; new.dbs was not "
+                    "written\nRuntime error 100 at save.dbs\\.");
+        EXPECT_EQ(ReadFileBytes("new.dbs"), kPrevious);
+        EXPECT_TRUE(TempLeftovers(".").empty());
+    }
 };
 
 TEST_F(ChangedOnDiskTest, SavedGameChangedSinceLoadingIsNotCopied) {
@@ -83,12 +94,7 @@ TEST_F(ChangedOnDiskTest, SavedGameChangedSinceLoadingIsNotCopied) {
         LoadAndRecord({{kBase + savegame::FieldOffset(2, 1), 18}});
         c.change();
 
-        EXPECT_EXIT(savegame::WritePatchedCopy(session, NoticeOnStderr()),
-                    ::testing::ExitedWithCode(100),
-                    "box: The saved game changed on disk since it was loaded; new.dbs was not "
-                    "written\nRuntime error 100 at save.dbs\\.");
-        EXPECT_EQ(ReadFileBytes("new.dbs"), kPrevious);
-        EXPECT_TRUE(TempLeftovers(".").empty());
+        ExpectRefusedAsChanged();
         session.SaveFile.Close();
     }
 }
@@ -191,12 +197,7 @@ TEST_F(ChangedOnDiskTest, PartyChangedAtAnyMomentOfTheCopyIsNotCopied) {
         TChangeAtOps ops(c.moment);
         UseFileOps(ops);
 
-        EXPECT_EXIT(savegame::WritePatchedCopy(session, NoticeOnStderr()),
-                    ::testing::ExitedWithCode(100),
-                    "box: The saved game changed on disk since it was loaded; new.dbs was not "
-                    "written\nRuntime error 100 at save.dbs\\.");
-        EXPECT_EQ(ReadFileBytes("new.dbs"), kPrevious);
-        EXPECT_TRUE(TempLeftovers(".").empty());
+        ExpectRefusedAsChanged();
         session.SaveFile.Close();
     }
 }
