@@ -254,6 +254,17 @@ bool IsStandardStream(rt::TFileOps& ops, const struct stat& file) {
     return false;
 }
 
+// Stat of the target PATH in DIR, with a link of the target's own whose
+// resolution loops taken as a dangling link (-ENOENT): it is replaced as one.
+// A loop in DIR stays the error it is.
+int TargetStat(rt::TFileOps& ops, const std::string& dir, const std::string& path,
+               struct stat& info) {
+    const int found = ops.Stat(path, info);
+    if (found != -ELOOP) return found;
+    struct stat folder {};
+    return ops.Stat(dir.empty() ? "." : dir, folder) == 0 ? -ENOENT : found;
+}
+
 // One copy of SOURCE to DIR/TARGET, up to and with the rename, while the
 // signals are held.
 TCopyOutcome ReplaceTarget(const rt::TByteFile& source, const TLoadRecord& loaded,
@@ -265,7 +276,7 @@ TCopyOutcome ReplaceTarget(const rt::TByteFile& source, const TLoadRecord& loade
     rt::TSignalDeferral signals;
     const std::string path = JoinPath(dir, target);
     struct stat existing {};
-    const int found = ops.Stat(path, existing);
+    const int found = TargetStat(ops, dir, path, existing);
     if (found == 0 && !S_ISREG(existing.st_mode)) {
         return Failure(TCopyStep::TargetNotRegular, S_ISDIR(existing.st_mode) ? EISDIR : 0);
     }

@@ -365,6 +365,41 @@ TEST_F(PatchedCopyTest, SymlinkNewDbsIsReplacedAndItsTargetKept) {
     EXPECT_EQ(ReadFileBytes("elsewhere.dbs"), kPrevious);
 }
 
+TEST_F(PatchedCopyTest, NewDbsThatIsALinkGoingNowhereIsReplacedByTheCopy) {
+    WriteFileBytes("save.dbs", kSource);
+    fs::create_directory_symlink("loop", "loop");
+    const struct {
+        const char* name;
+        const char* pointsTo;  // what new.dbs is made a link to
+    } cases[] = {
+        {"a dangling link", "gone.dbs"},
+        {"a link to itself", "new.dbs"},
+        {"a link into a looping folder", "loop/x.dbs"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::create_symlink(c.pointsTo, "new.dbs");
+
+        ASSERT_TRUE(Copy({{3, 3}}).ok);
+
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("new.dbs")));
+        EXPECT_EQ(ReadFileBytes("new.dbs"), PatchByteByByte(kSource, {{3, 3}}));
+        EXPECT_TRUE(TempLeftovers(".").empty());
+        fs::remove("new.dbs");
+    }
+}
+
+TEST_F(PatchedCopyTest, LoopingFolderOnTheWayToTheTargetStaysAnError) {
+    WriteFileBytes("save.dbs", kSource);
+    fs::create_directory_symlink("loop", "loop");
+
+    const TCopyOutcome outcome = Copy({{3, 3}}, rt::SystemFileOps(), "loop/new.dbs");
+
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.error, ELOOP);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status("loop")));
+}
+
 TEST_F(PatchedCopyTest, NewCopyGetsTheModeOfANewFile) {
     WriteFileBytes("save.dbs", kSource);
     ::chmod("save.dbs", 0600);  // the saved game's own mode is not copied
