@@ -93,6 +93,37 @@ TEST(Resize, ANoticeOpenWhileTheTerminalShrinksKeepsItsBorderAndButton) {
     test::ExpectScriptUsedUp(h.backend);
 }
 
+TEST(Resize, ATerminalTooSmallKeepsTheSizesInViewAtAnyWidth) {
+    const struct {
+        TPoint size;
+        const char* shown;
+    } cases[] = {
+        {{79, 24}, "Terminal too small: 79x24, needs 80x24"},
+        {{37, 3}, "Terminal too small: 37x3, needs 80x24"},
+        {{36, 3}, "Too small: 36x3, needs 80x24"},
+        {{28, 5}, "Too small: 28x5, needs 80x24"},
+        {{27, 5}, "Too small, needs 80x24"},
+        {{22, 5}, "Too small, needs 80x24"},
+        {{21, 5}, "Needs 80x24"},
+        {{20, 5}, "Needs 80x24"},
+        {{12, 1}, "Needs 80x24"},
+        {{11, 1}, "Needs 80x24"},
+        {{10, 1}, "80x24"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.size.x) + "x" + std::to_string(c.size.y));
+        THeadlessBackend backend(c.size);
+        TApplication app(backend);
+        app.setMinimumSize({80, 24});
+        app.initViews();
+        backend.then([&] {
+            const std::string shown = c.shown;
+            EXPECT_EQ(backend.row(0), shown + std::string(c.size.x - shown.size(), ' '));
+        });
+        ::test::RunScript(backend, [&] { app.run(); });
+    }
+}
+
 TEST(Resize, ATerminalTooSmallShowsOneLineIgnoresInputAndCarriesOnWhenItGrows) {
     THeadlessBackend backend({50, 15});
     TApplication app(backend);

@@ -159,8 +159,23 @@ void TProgram::drawTooSmall() {
     TScreenBuffer notice(term);
     TDrawSurface surface(notice);
     const auto dims = [](TPoint p) { return std::to_string(p.x) + "x" + std::to_string(p.y); };
-    surface.text(0, 0, "Terminal too small: " + dims(term) + ", needs " + dims(minimumSize_),
-                 TColor::Default);
+    const std::string has = dims(term);
+    const std::string needs = dims(minimumSize_);
+    // The longest form that fits: the words are shortened, never the sizes.
+    const std::string forms[] = {
+        "Terminal too small: " + has + ", needs " + needs,
+        "Too small: " + has + ", needs " + needs,
+        "Too small, needs " + needs,
+        "Needs " + needs,
+    };
+    std::string line = needs;
+    for (const std::string& form : forms) {
+        if (static_cast<int>(form.size()) <= term.x) {
+            line = form;
+            break;
+        }
+    }
+    surface.text(0, 0, line, TColor::Default);
     backend_.flush(notice, {0, 0}, false);
 }
 
