@@ -154,6 +154,8 @@ void TEditorApp::closeOpenScreen() {
 
 bool TEditorApp::reportAndWrite() {
     ShowNotice("Checking for Changes");
+    // From the head, wherever the last operation left the cursor.
+    Session.Changes.Rewind();
     if (Session.Changes.AtEnd()) {
         ShowNotice("No Were Changes Made");
         return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "savegame/layout.h"
+#include "text/decimal.h"
 
 namespace cli {
 
@@ -29,14 +30,10 @@ std::optional<TField> InGroup(int screen, std::string_view number) {
 }  // namespace
 
 std::optional<int> WholeNumber(std::string_view text) {
-    constexpr int kBeyond = 1'000'000'000;
-    if (text.empty()) return std::nullopt;
-    int value = 0;
-    for (const char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = std::min(kBeyond, value * 10 + (c - '0'));
-    }
-    return value;
+    constexpr long long kBeyondAnyNumber = 1'000'000'000;
+    const std::optional<long long> value = decimal::Parse(text, decimal::TForm{.plus = false});
+    if (!value) return std::nullopt;
+    return static_cast<int>(std::min(*value, kBeyondAnyNumber));
 }
 
 std::string FieldTitle(const TField& field) { return FieldName(field.screen, field.k); }

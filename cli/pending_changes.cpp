@@ -43,6 +43,7 @@ void TPendingChanges::Write(const std::string& output, bool dryRun) {
     for (const auto& [offset, entry] : pending_) {
         if (entry.value != entry.original) patch.Insert(TChange{offset, entry.value});
     }
+    patch.Rewind();
     if (patch.AtEnd()) {
         std::cout << "no change, nothing written\n";
     } else if (dryRun) {

@@ -40,4 +40,13 @@ constexpr bool IsCrashSignal(int sig) {
            sig == SIGSEGV || sig == SIGSYS;
 }
 
+// Whether SIG is ignored now (SIG_IGN): such a signal is left ignored, by the
+// terminal's restore and by the copy's deferral alike, as the one who started
+// the program meant.
+inline bool IsIgnored(int sig) {
+    struct sigaction current {};
+    return sigaction(sig, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+           current.sa_handler == SIG_IGN;
+}
+
 }  // namespace rt

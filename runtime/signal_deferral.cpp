@@ -26,12 +26,6 @@ void RemoveCrashFile() {
 
 namespace {
 
-bool IsIgnored(int sig) {
-    struct sigaction current {};
-    return sigaction(sig, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
-           current.sa_handler == SIG_IGN;
-}
-
 void OnCrash(int sig, siginfo_t* info, void*) {
     RemoveCrashFile();
     // The action that was there before takes over: one sent by another

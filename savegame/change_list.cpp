@@ -81,4 +81,14 @@ std::size_t TChangeList::Count() const {
     return count;
 }
 
+std::vector<TChange> CountedChanges(TChangeList& list) {
+    std::vector<TChange> counted;
+    list.Rewind();
+    while (!list.AtEnd()) {
+        const TChange& change = list.Next();
+        if (counted.empty() || counted.back().Offset != change.Offset) counted.push_back(change);
+    }
+    return counted;
+}
+
 }  // namespace savegame

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace savegame {
 
@@ -55,5 +56,11 @@ class TChangeList {
     std::unique_ptr<TChangeNode> Head;
     TChangeNode* Cursor = nullptr;
 };
+
+// The records of LIST from its head, in Offset order, each Offset once: of
+// records with the same Offset (Insert does not refuse one) the first counts,
+// the one the lookups find. Rewinds the cursor first, wherever it was left,
+// and leaves it at the end.
+std::vector<TChange> CountedChanges(TChangeList& list);
 
 }  // namespace savegame

@@ -190,9 +190,7 @@ class TTransfer {
     // Puts the recorded values of [position_, end) into the buffer.
     void Patch(std::int64_t end) {
         for (; next_ < changes_.size() && changes_[next_].Offset < end; ++next_) {
-            // Of records for the same offset, the first one counts, as in the list's lookups.
-            const bool repeated = next_ > 0 && changes_[next_ - 1].Offset == changes_[next_].Offset;
-            if (changes_[next_].Offset >= position_ && !repeated) {
+            if (changes_[next_].Offset >= position_) {
                 buffer_[static_cast<std::size_t>(changes_[next_].Offset - position_)] =
                     changes_[next_].Value;
             }
@@ -350,9 +348,8 @@ std::string DescribeCopyProblem(const TCopyOutcome& outcome, const std::string& 
 
 TCopyOutcome WritePatchedCopyTo(TSession& session, const std::string& target,
                                 const rt::TProgress& progress) {
-    // One walk of the list from its head; each attempt uses these records.
-    std::vector<TChange> snapshot;
-    while (!session.Changes.AtEnd()) snapshot.push_back(session.Changes.Next());
+    // One walk of the list; each attempt uses these records.
+    const std::vector<TChange> snapshot = CountedChanges(session.Changes);
 
     const std::filesystem::path path(target);
     const std::string dir = path.parent_path().string();

@@ -13,8 +13,8 @@
 namespace savegame {
 
 std::uint8_t TextToByte(std::string_view text) {
-    text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
-    const std::optional<long long> number = decimal::Parse(text, true);
+    const std::optional<long long> number =
+        decimal::Parse(text, decimal::TForm{.plus = true, .minus = true, .leadingBlanks = true});
     if (!number || *number < std::numeric_limits<std::int32_t>::min() ||
         *number > std::numeric_limits<std::int32_t>::max()) {
         return 0;

@@ -1,10 +1,13 @@
 #include "text/decimal.h"
 
+#include <algorithm>
+
 namespace decimal {
 
-std::optional<long long> Parse(std::string_view text, bool allowMinus) {
+std::optional<long long> Parse(std::string_view text, const TForm& form) {
+    if (form.leadingBlanks) text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
     bool negative = false;
-    if (!text.empty() && (text[0] == '+' || (text[0] == '-' && allowMinus))) {
+    if (!text.empty() && ((text[0] == '+' && form.plus) || (text[0] == '-' && form.minus))) {
         negative = text[0] == '-';
         text.remove_prefix(1);
     }

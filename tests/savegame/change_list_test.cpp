@@ -181,6 +181,27 @@ TEST(ChangeList, RepeatedOffsetGoesInFrontAndRemoveTakesTheFirst) {
     EXPECT_EQ(Walk(list), (std::vector<std::pair<std::int32_t, int>>{{500, 1}}));
 }
 
+TEST(CountedChanges, WalksFromTheHeadWhereverTheCursorStandsAndTheFirstOfAnOffsetCounts) {
+    using TCounted = std::vector<std::pair<std::int32_t, int>>;
+    const auto counted = [](TChangeList& list) {
+        TCounted seen;
+        for (const TChange& change : savegame::CountedChanges(list)) {
+            seen.emplace_back(change.Offset, change.Value);
+        }
+        return seen;
+    };
+    TChangeList list;
+    EXPECT_EQ(counted(list), TCounted{});
+    list.Insert({7, 1});
+    list.Insert({500, 1});
+    list.Insert({500, 2});
+    list.Insert({9, 3});
+    list.Next();  // the cursor left in the middle
+    EXPECT_EQ(counted(list), (TCounted{{7, 1}, {9, 3}, {500, 2}}));
+    EXPECT_TRUE(list.AtEnd());
+    EXPECT_EQ(counted(list), (TCounted{{7, 1}, {9, 3}, {500, 2}}));  // at the end: still all
+}
+
 TEST(ChangeList, AVeryLongListIsReleasedWithoutDeepRecursion) {
     TChangeList list;
     for (std::int32_t offset = 1'000'000; offset > 0; --offset) {

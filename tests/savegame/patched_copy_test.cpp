@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -161,6 +162,22 @@ TEST_F(PatchedCopyTest, WritesNewDbsFromTheRecordedChanges) {
     EXPECT_EQ(ReadFileBytes("party.dbs"), kSource);
 }
 
+TEST_F(PatchedCopyTest, EveryRecordedChangeIsWrittenWhereverTheListsCursorWasLeft) {
+    const std::vector<TChange> changes = {{0, 1}, {368, 20}, {999, 9}};
+    WriteFileBytes("party.dbs", kSource);
+    OpenSaveFile("party.dbs");
+    for (const int walked : {1, 3}) {
+        SCOPED_TRACE(std::to_string(walked) + " records walked before the copy");
+        RecordChanges(changes);
+        session.Changes.Rewind();
+        for (int i = 0; i < walked; ++i) session.Changes.Next();
+
+        savegame::WritePatchedCopy(session, {});
+
+        EXPECT_EQ(ReadFileBytes("new.dbs"), PatchByteByByte(kSource, changes));
+    }
+}
+
 TEST_F(PatchedCopyTest, SavedGameNamedNewDbsIsPatchedInPlace) {
     const std::vector<TChange> changes = {{0, 0x5A}, {999, 0x01}};
     WriteFileBytes("new.dbs", kSource);
@@ -268,14 +285,18 @@ struct TFatalCase {
     TCopyStep step;
     int error;
     bool prompt;  // whether a Retry/Cancel prompt (answered with Cancel) is there
+    bool asks;    // whether the error is one the prompt is asked about
     int code;
 };
 
 TEST_F(PatchedCopyTest, CancelOrNoRetryEndsWithTheRunTimeError) {
     const TFatalCase cases[] = {
-        {TCopyStep::Write, ENOSPC, true, 101},     {TCopyStep::Write, ENOSPC, false, 101},
-        {TCopyStep::CreateTemp, EROFS, true, 150}, {TCopyStep::SyncFile, EIO, true, 162},
-        {TCopyStep::Read, ENXIO, true, 152},       {TCopyStep::CreateTemp, EACCES, true, 5},
+        {TCopyStep::Write, ENOSPC, true, true, 101},
+        {TCopyStep::Write, ENOSPC, false, false, 101},
+        {TCopyStep::CreateTemp, EROFS, true, true, 150},
+        {TCopyStep::SyncFile, EIO, true, true, 162},
+        {TCopyStep::Read, ENXIO, true, true, 152},
+        {TCopyStep::CreateTemp, EACCES, true, false, 5},
     };
     WriteFileBytes("save.dbs", kSource);
     OpenSaveFile("save.dbs");
@@ -287,16 +308,18 @@ TEST_F(PatchedCopyTest, CancelOrNoRetryEndsWithTheRunTimeError) {
         UseFileOps(ops);
         rt::SetSystemErrorHandler({});
         if (c.prompt) {
-            // Only critical disk errors may ask; any other error must not get here.
-            const bool critical = rt::IsCriticalDiskError(c.error);
-            rt::SetSystemErrorHandler([critical](const std::string&) {
-                if (!critical) ::_exit(77);
+            // A prompt that must not be asked ends the child with its own code;
+            // one that must is seen on stderr before the run-time error.
+            rt::SetSystemErrorHandler([asks = c.asks](const std::string& problem) {
+                if (!asks) ::_exit(77);
+                std::fprintf(stderr, "asked: %s\n", problem.c_str());
                 return false;
             });
         }
 
         EXPECT_EXIT(savegame::WritePatchedCopy(session, {}), ::testing::ExitedWithCode(c.code),
-                    "Runtime error " + std::to_string(c.code) + " at ");
+                    std::string(c.asks ? "asked: .*" : "") + "Runtime error " +
+                        std::to_string(c.code) + " at ");
         EXPECT_EQ(ReadFileBytes("new.dbs"), kPrevious);
         EXPECT_TRUE(TempLeftovers(".").empty());
     }

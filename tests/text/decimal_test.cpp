@@ -38,4 +38,27 @@ TEST(Decimal, ReadsDigitsAfterAnOptionalSignAndNothingElse) {
     }
 }
 
+TEST(Decimal, TakesOnlyTheSignsAndBlanksItsFormAllows) {
+    using decimal::TForm;
+    const struct {
+        std::string_view text;
+        TForm form;
+        std::optional<long long> value;
+    } cases[] = {
+        {"+1", TForm{.plus = false}, std::nullopt},
+        {"1", TForm{.plus = false}, 1},
+        {"-1", TForm{.plus = false, .minus = true}, -1},
+        {"  -1", TForm{.minus = true, .leadingBlanks = true}, -1},
+        {"  +1", TForm{.leadingBlanks = true}, 1},
+        {"  1", TForm{}, std::nullopt},
+        {"- 1", TForm{.minus = true, .leadingBlanks = true}, std::nullopt},
+        {"1 ", TForm{.leadingBlanks = true}, std::nullopt},
+        {"   ", TForm{.leadingBlanks = true}, std::nullopt},
+        {"\t1", TForm{.leadingBlanks = true}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(decimal::Parse(c.text, c.form), c.value) << '"' << c.text << '"';
+    }
+}
+
 }  // namespace

@@ -120,12 +120,6 @@ void onResizeSignal(int) {
     wake();
 }
 
-bool isIgnored(int sig) {
-    struct sigaction current {};
-    return sigaction(sig, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
-           current.sa_handler == SIG_IGN;
-}
-
 void install(int sig, void (*handler)(int), void (*action)(int, siginfo_t*, void*)) {
     if (sig <= 0 || sig >= NSIG || gInstalled[sig]) return;
     struct sigaction sa {};
@@ -194,7 +188,7 @@ void installSignals() {
     rt::ForEachFatalSignal([](int sig) {
         // One ignored when the program started (nohup, a background job's
         // SIGINT) stays ignored: it ends nothing, so there is nothing to restore.
-        if (!isIgnored(sig)) install(sig, nullptr, onFatalSignal);
+        if (!rt::IsIgnored(sig)) install(sig, nullptr, onFatalSignal);
     });
     gOldTerminate = std::set_terminate(onTerminate);
 }
