@@ -83,4 +83,4 @@ test-windows: build
 	JOBS=$(JOBS) tests/windows/run.sh $(BUILD) $(WINDOWS_BUILD)
 
 clean:
-	rm -rf $(BUILD) build-sanitize build-fuzz build-bench build-package $(WINDOWS_BUILD)
+	rm -rf $(BUILD) build-portable build-sanitize build-fuzz build-bench build-package $(WINDOWS_BUILD)

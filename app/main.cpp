@@ -5,21 +5,22 @@
 #include "app/editor_app.h"
 #include "cli/command_line.h"
 #include "cli/exit_status.h"
+#include "partyedit/platform.h"
 #include "runtime/program_start.h"
 #include "runtime/run_error.h"
 #include "terminal_backend.h"
 #include "text/utf8.h"
 
+#if PARTYEDIT_HAVE_INIT_PRIORITY
 namespace {
 
 // Built before every other static object of the program (the command line's
 // tables allocate), so that no failed allocation goes without its report.
-struct THeapHandlerInstaller {
-    THeapHandlerInstaller() { rt::InstallHeapHandler(); }
-};
-[[gnu::init_priority(101)]] const THeapHandlerInstaller heapHandlerInstaller;
+// Without init_priority the command line's file installs it first of its own.
+[[gnu::init_priority(101)]] const rt::THeapHandlerInstaller heapHandlerInstaller;
 
 }  // namespace
+#endif
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments = rt::StartProgram(argc, argv);

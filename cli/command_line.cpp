@@ -1,5 +1,18 @@
 #include "cli/command_line.h"
 
+#include "partyedit/platform.h"
+#include "runtime/run_error.h"
+
+#if !PARTYEDIT_HAVE_INIT_PRIORITY
+// With no order among the static objects of the program's files (main.cpp
+// orders them where it can), those of one file are built in the order they
+// stand: the heap handler is in place before the validators CLI11 defines
+// below allocate, so a failed allocation there has its report too.
+namespace {
+const rt::THeapHandlerInstaller heapHandlerInstaller;
+}  // namespace
+#endif
+
 #include <sys/stat.h>
 
 #include <CLI/CLI.hpp>
@@ -15,7 +28,6 @@
 #include "cli/shown_name.h"
 #include "cli/standard_output.h"
 #include "cli/suggestion.h"
-#include "runtime/run_error.h"
 
 namespace cli {
 

@@ -38,7 +38,9 @@ function(partyedit_program target)
   if(PARTYEDIT_STATIC_RUNTIME AND NOT PARTYEDIT_SANITIZE AND NOT PARTYEDIT_FUZZ)
     target_link_options(${target} PRIVATE -static-libstdc++ -static-libgcc)
   endif()
-  target_link_options(${target} PRIVATE -Wl,--gc-sections)
+  if(PARTYEDIT_DEAD_CODE_LINK_FLAG)
+    target_link_options(${target} PRIVATE ${PARTYEDIT_DEAD_CODE_LINK_FLAG})
+  endif()
 endfunction()
 
 # The sources of a folder for the platform being built. A file NAME_win32.cpp

@@ -5,11 +5,14 @@
 
 #include <signal.h>
 
+#include "partyedit/platform.h"
+
 namespace rt {
 
 // Those that can be caught, apart from the real-time signals (SIGRTMIN to
 // SIGRTMAX, whose numbers are known only at run time; ForEachFatalSignal
-// adds them). SIGKILL and SIGSTOP cannot be caught, held or ignored.
+// adds them where the system has them). SIGKILL and SIGSTOP cannot be caught,
+// held or ignored.
 inline constexpr int kFatalSignals[] = {
     SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT, SIGBUS,    SIGFPE,  SIGUSR1, SIGSEGV,
     SIGUSR2,   SIGPIPE, SIGALRM, SIGTERM, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGSYS,
@@ -25,11 +28,13 @@ inline constexpr int kFatalSignals[] = {
 };
 
 // Calls FN with every signal whose default action ends the process and that
-// can be caught: kFatalSignals, then SIGRTMIN to SIGRTMAX.
+// can be caught: kFatalSignals, then SIGRTMIN to SIGRTMAX where there are any.
 template <typename Fn>
 void ForEachFatalSignal(Fn fn) {
     for (const int sig : kFatalSignals) fn(sig);
+#if PARTYEDIT_HAVE_REALTIME_SIGNALS
     for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) fn(sig);
+#endif
 }
 
 // The signals a fault of the program itself raises (a bad address, an illegal

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include "partyedit/platform.h"
+
 namespace rt {
 
 namespace {
@@ -24,46 +26,71 @@ Result WithoutFileSizeSignal(Result result) {
     sigset_t fileSize;
     sigemptyset(&fileSize);
     sigaddset(&fileSize, SIGXFSZ);
+#if PARTYEDIT_HAVE_SIGTIMEDWAIT
     const timespec now{};
     while (sigtimedwait(&fileSize, nullptr, &now) < 0 && errno == EINTR) {
     }
+#else
+    // sigwait waits: it is called only for a signal known to be there.
+    sigset_t pending;
+    sigemptyset(&pending);
+    if (sigpending(&pending) == 0 && sigismember(&pending, SIGXFSZ) == 1) {
+        int taken = 0;
+        sigwait(&fileSize, &taken);
+    }
+#endif
     return result;
 }
 
 }  // namespace
 
-int PosixFileOps::Open(const std::string& path, int flags, mode_t mode) {
+int TSystemFileOps::Open(const std::string& path, int flags, mode_t mode) {
     return RetryOnInterrupt([&] { return ::open(path.c_str(), flags, mode); });
 }
 
-ssize_t PosixFileOps::Pread(int fd, void* buf, std::size_t count, std::int64_t offset) {
+ssize_t TSystemFileOps::Pread(int fd, void* buf, std::size_t count, std::int64_t offset) {
     return RetryOnInterrupt([&] { return ::pread(fd, buf, count, static_cast<off_t>(offset)); });
 }
 
-ssize_t PosixFileOps::Write(int fd, const void* buf, std::size_t count) {
+ssize_t TSystemFileOps::Write(int fd, const void* buf, std::size_t count) {
     return WithoutFileSizeSignal(RetryOnInterrupt([&] { return ::write(fd, buf, count); }));
 }
 
-ssize_t PosixFileOps::CopyRange(int in, std::int64_t offset, int out, std::size_t count) {
+#if PARTYEDIT_HAVE_COPY_FILE_RANGE
+ssize_t TSystemFileOps::CopyRange(int in, std::int64_t offset, int out, std::size_t count) {
     loff_t from = offset;
     return WithoutFileSizeSignal(
         RetryOnInterrupt([&] { return ::copy_file_range(in, &from, out, nullptr, count, 0); }));
 }
+#else
+// No copy inside the kernel here: the caller reads and writes the bytes itself.
+ssize_t TSystemFileOps::CopyRange(int /*in*/, std::int64_t /*offset*/, int /*out*/,
+                                  std::size_t /*count*/) {
+    return -ENOSYS;
+}
+#endif
 
-int PosixFileOps::StartWriteback(int fd, std::int64_t offset, std::int64_t count) {
+#if PARTYEDIT_HAVE_SYNC_FILE_RANGE
+int TSystemFileOps::StartWriteback(int fd, std::int64_t offset, std::int64_t count) {
     return RetryOnInterrupt(
         [&] { return ::sync_file_range(fd, offset, count, SYNC_FILE_RANGE_WRITE); });
 }
+#else
+// A hint only: the final Fsync writes everything in any case.
+int TSystemFileOps::StartWriteback(int /*fd*/, std::int64_t /*offset*/, std::int64_t /*count*/) {
+    return -ENOSYS;
+}
+#endif
 
-int PosixFileOps::Fstat(int fd, struct stat& info) {
+int TSystemFileOps::Fstat(int fd, struct stat& info) {
     return RetryOnInterrupt([&] { return ::fstat(fd, &info); });
 }
 
-int PosixFileOps::Stat(const std::string& path, struct stat& info) {
+int TSystemFileOps::Stat(const std::string& path, struct stat& info) {
     return RetryOnInterrupt([&] { return ::stat(path.c_str(), &info); });
 }
 
-int PosixFileOps::TakeModeAndOwner(int fd, const struct stat& like) {
+int TSystemFileOps::TakeModeAndOwner(int fd, const struct stat& like) {
     // The owner first: a change of owner clears the set-user-ID bits. Where
     // it is not permitted the new file stays the user's, without those bits.
     const bool owned =
@@ -72,49 +99,49 @@ int PosixFileOps::TakeModeAndOwner(int fd, const struct stat& like) {
     return RetryOnInterrupt([&] { return ::fchmod(fd, mode); });
 }
 
-int PosixFileOps::SetBlocking(int fd) {
+int TSystemFileOps::SetBlocking(int fd) {
     const int flags = RetryOnInterrupt([&] { return ::fcntl(fd, F_GETFL); });
     if (flags < 0) return flags;
     return RetryOnInterrupt([&] { return ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK); });
 }
 
-int PosixFileOps::Fsync(int fd) {
+int TSystemFileOps::Fsync(int fd) {
     return RetryOnInterrupt([&] { return ::fsync(fd); });
 }
 
-int PosixFileOps::Close(int fd) {
+int TSystemFileOps::Close(int fd) {
     // close() is not retried: on Linux the descriptor is gone even after EINTR.
     if (::close(fd) == 0) return 0;
     return errno == EINTR ? 0 : -errno;
 }
 
-int PosixFileOps::Rename(const std::string& from, const std::string& to) {
+int TSystemFileOps::Rename(const std::string& from, const std::string& to) {
     return RetryOnInterrupt([&] { return ::rename(from.c_str(), to.c_str()); });
 }
 
-int PosixFileOps::Unlink(const std::string& path) {
+int TSystemFileOps::Unlink(const std::string& path) {
     return RetryOnInterrupt([&] { return ::unlink(path.c_str()); });
 }
 
-int PosixFileOps::SyncDir(const std::string& dir) {
+int TSystemFileOps::SyncDir(const std::string& dir) {
     // The plain calls, not the overridable ones: this is one step of its own.
-    const int fd = PosixFileOps::Open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+    const int fd = TSystemFileOps::Open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
     if (fd < 0) return fd;
-    int result = PosixFileOps::Fsync(fd);
+    int result = TSystemFileOps::Fsync(fd);
     // Some file systems cannot sync a directory; that is not a failed write.
     if (result == -EINVAL || result == -ENOTSUP) result = 0;
-    PosixFileOps::Close(fd);
+    TSystemFileOps::Close(fd);
     return result;
 }
 
-int PosixFileOps::Map(int fd, std::size_t size, const void*& address) {
+int TSystemFileOps::Map(int fd, std::size_t size, const void*& address) {
     void* const p = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
     if (p == MAP_FAILED) return -errno;
     address = p;
     return 0;
 }
 
-int PosixFileOps::Unmap(const void* address, std::size_t size) {
+int TSystemFileOps::Unmap(const void* address, std::size_t size) {
     return ::munmap(const_cast<void*>(address), size) == 0 ? 0 : -errno;
 }
 
@@ -134,7 +161,7 @@ void WriteToStandardError(std::string_view text) {
 }
 
 TFileOps& SystemFileOps() {
-    static PosixFileOps ops;
+    static TSystemFileOps ops;
     return ops;
 }
 

@@ -93,7 +93,7 @@ class TFileOps {
 
 // The real thing: thin wrappers over the system calls, retrying on EINTR
 // (on Windows, over the Win32 calls).
-class PosixFileOps : public TFileOps {
+class TSystemFileOps : public TFileOps {
   public:
     int Open(const std::string& path, int flags, mode_t mode) override;
     ssize_t Pread(int fd, void* buf, std::size_t count, std::int64_t offset) override;
@@ -121,7 +121,7 @@ ssize_t WriteToStandardOutput(std::string_view text);
 // system takes less (the rest then follows); a failure ends the attempt.
 void WriteToStandardError(std::string_view text);
 
-// The one PosixFileOps the program uses unless told otherwise.
+// The one TSystemFileOps the program uses unless told otherwise.
 TFileOps& SystemFileOps();
 
 }  // namespace rt

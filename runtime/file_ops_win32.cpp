@@ -96,7 +96,7 @@ int RenameOverOpenFile(const std::wstring& source, const std::wstring& target, D
 
 }  // namespace
 
-int PosixFileOps::Open(const std::string& path, int flags, mode_t /*mode*/) {
+int TSystemFileOps::Open(const std::string& path, int flags, mode_t /*mode*/) {
     const bool writing = (flags & (O_WRONLY | O_RDWR)) != 0;
     DWORD creation = OPEN_EXISTING;
     if ((flags & O_CREAT) != 0) {
@@ -114,7 +114,7 @@ int PosixFileOps::Open(const std::string& path, int flags, mode_t /*mode*/) {
     return AddHandle(handle);
 }
 
-ssize_t PosixFileOps::Pread(int fd, void* buf, std::size_t count, std::int64_t offset) {
+ssize_t TSystemFileOps::Pread(int fd, void* buf, std::size_t count, std::int64_t offset) {
     const HANDLE handle = HandleOf(fd);
     if (handle == INVALID_HANDLE_VALUE) return -EBADF;
     OVERLAPPED at = At(offset);
@@ -127,7 +127,7 @@ ssize_t PosixFileOps::Pread(int fd, void* buf, std::size_t count, std::int64_t o
     return static_cast<ssize_t>(got);
 }
 
-ssize_t PosixFileOps::Write(int fd, const void* buf, std::size_t count) {
+ssize_t TSystemFileOps::Write(int fd, const void* buf, std::size_t count) {
     const HANDLE handle = HandleOf(fd);
     if (handle == INVALID_HANDLE_VALUE) return -EBADF;
     DWORD written = 0;
@@ -136,16 +136,16 @@ ssize_t PosixFileOps::Write(int fd, const void* buf, std::size_t count) {
     return static_cast<ssize_t>(written);
 }
 
-ssize_t PosixFileOps::CopyRange(int /*in*/, std::int64_t /*offset*/, int /*out*/,
-                                std::size_t /*count*/) {
+ssize_t TSystemFileOps::CopyRange(int /*in*/, std::int64_t /*offset*/, int /*out*/,
+                                  std::size_t /*count*/) {
     return -ENOSYS;  // no copy inside the system for open handles: the buffer does it
 }
 
-int PosixFileOps::StartWriteback(int /*fd*/, std::int64_t /*offset*/, std::int64_t /*count*/) {
+int TSystemFileOps::StartWriteback(int /*fd*/, std::int64_t /*offset*/, std::int64_t /*count*/) {
     return 0;
 }
 
-int PosixFileOps::Fstat(int fd, struct stat& info) {
+int TSystemFileOps::Fstat(int fd, struct stat& info) {
     const HANDLE handle = HandleOf(fd);
     if (handle == INVALID_HANDLE_VALUE) return -EBADF;
     info = {};
@@ -164,7 +164,7 @@ int PosixFileOps::Fstat(int fd, struct stat& info) {
     return 0;
 }
 
-int PosixFileOps::Stat(const std::string& path, struct stat& info) {
+int TSystemFileOps::Stat(const std::string& path, struct stat& info) {
     info = {};
     WIN32_FILE_ATTRIBUTE_DATA file{};
     if (!::GetFileAttributesExW(win32::Widen(path).c_str(), GetFileExInfoStandard, &file)) {
@@ -177,28 +177,28 @@ int PosixFileOps::Stat(const std::string& path, struct stat& info) {
     return 0;
 }
 
-int PosixFileOps::TakeModeAndOwner(int /*fd*/, const struct stat& /*like*/) {
+int TSystemFileOps::TakeModeAndOwner(int /*fd*/, const struct stat& /*like*/) {
     // Windows files have no permission bits or owner of this kind: a new
     // file takes the access rules of its folder.
     return 0;
 }
 
-int PosixFileOps::SetBlocking(int /*fd*/) { return 0; }
+int TSystemFileOps::SetBlocking(int /*fd*/) { return 0; }
 
-int PosixFileOps::Fsync(int fd) {
+int TSystemFileOps::Fsync(int fd) {
     const HANDLE handle = HandleOf(fd);
     if (handle == INVALID_HANDLE_VALUE) return -EBADF;
     return ::FlushFileBuffers(handle) ? 0 : LastError();
 }
 
-int PosixFileOps::Close(int fd) {
+int TSystemFileOps::Close(int fd) {
     const HANDLE handle = HandleOf(fd);
     if (handle == INVALID_HANDLE_VALUE) return -EBADF;
     Handles()[static_cast<std::size_t>(fd - kFirstDescriptor)] = INVALID_HANDLE_VALUE;
     return ::CloseHandle(handle) ? 0 : LastError();
 }
 
-int PosixFileOps::Rename(const std::string& from, const std::string& to) {
+int TSystemFileOps::Rename(const std::string& from, const std::string& to) {
     const std::wstring source = win32::Widen(from);
     const std::wstring target = win32::Widen(to);
     // Write-through: the call returns once the new name is on the disk, which
@@ -216,15 +216,15 @@ int PosixFileOps::Rename(const std::string& from, const std::string& to) {
     return RenameOverOpenFile(source, target, error);
 }
 
-int PosixFileOps::Unlink(const std::string& path) {
+int TSystemFileOps::Unlink(const std::string& path) {
     return ::DeleteFileW(win32::Widen(path).c_str()) ? 0 : LastError();
 }
 
-int PosixFileOps::SyncDir(const std::string& /*dir*/) {
+int TSystemFileOps::SyncDir(const std::string& /*dir*/) {
     return 0;  // the rename was written through
 }
 
-int PosixFileOps::Map(int fd, std::size_t size, const void*& address) {
+int TSystemFileOps::Map(int fd, std::size_t size, const void*& address) {
     const HANDLE handle = HandleOf(fd);
     if (handle == INVALID_HANDLE_VALUE) return -EBADF;
     const HANDLE mapping = ::CreateFileMappingW(handle, nullptr, PAGE_READONLY, 0, 0, nullptr);
@@ -237,7 +237,7 @@ int PosixFileOps::Map(int fd, std::size_t size, const void*& address) {
     return result;
 }
 
-int PosixFileOps::Unmap(const void* address, std::size_t /*size*/) {
+int TSystemFileOps::Unmap(const void* address, std::size_t /*size*/) {
     return ::UnmapViewOfFile(address) ? 0 : LastError();
 }
 
@@ -269,7 +269,7 @@ void WriteToStandardError(std::string_view text) {
 }
 
 TFileOps& SystemFileOps() {
-    static PosixFileOps ops;
+    static TSystemFileOps ops;
     return ops;
 }
 

@@ -44,4 +44,10 @@ void RunRestoreHook();
 // exception, and sets the reserve aside.
 void InstallHeapHandler();
 
+// A static object that installs the heap handler when it is built: one that
+// is built before the static objects that allocate covers them too.
+struct THeapHandlerInstaller {
+    THeapHandlerInstaller() { InstallHeapHandler(); }
+};
+
 }  // namespace rt

@@ -19,14 +19,14 @@ using test::EditorHarness;
 namespace {
 
 // The real calls, except that the first read of the file fails with EIO.
-class TFirstReadFails : public rt::PosixFileOps {
+class TFirstReadFails : public rt::TSystemFileOps {
   public:
     ssize_t Pread(int fd, void* buf, std::size_t count, std::int64_t offset) override {
         if (!failed_) {
             failed_ = true;
             return -EIO;
         }
-        return PosixFileOps::Pread(fd, buf, count, offset);
+        return TSystemFileOps::Pread(fd, buf, count, offset);
     }
 
   private:

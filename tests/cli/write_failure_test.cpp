@@ -152,14 +152,14 @@ TEST(SetUnderAFileSizeLimit, ReportsTheOutputAndKeepsTheEarlierCopy) {
 
 // The real calls; while the copy is synced, a value of the party is written
 // into the saved game in place.
-class TChangeWhileSyncing : public rt::PosixFileOps {
+class TChangeWhileSyncing : public rt::TSystemFileOps {
   public:
     explicit TChangeWhileSyncing(std::filesystem::path game) : game_(std::move(game)) {}
     int Fsync(int fd) override {
         std::fstream file(game_, std::ios::in | std::ios::out | std::ios::binary);
         file.seekp(1368);
         file.put(99);
-        return PosixFileOps::Fsync(fd);
+        return TSystemFileOps::Fsync(fd);
     }
 
   private:

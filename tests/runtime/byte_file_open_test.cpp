@@ -66,17 +66,17 @@ TEST_F(ByteFileOpenDeathTest, FileOf2GiBOrMoreIsRefusedAsTooLarge) {
 
 // The real calls, except that opening or reading fails with ERROR for the
 // first TIMES calls.
-class TFlakyOps : public rt::PosixFileOps {
+class TFlakyOps : public rt::TSystemFileOps {
   public:
     TFlakyOps(bool opening, int error, int times)
         : opening_(opening), error_(error), left_(times) {}
     int Open(const std::string& path, int flags, mode_t mode) override {
         if (opening_ && Fails()) return -error_;
-        return PosixFileOps::Open(path, flags, mode);
+        return TSystemFileOps::Open(path, flags, mode);
     }
     ssize_t Pread(int fd, void* buf, std::size_t count, std::int64_t offset) override {
         if (!opening_ && Fails()) return -error_;
-        return PosixFileOps::Pread(fd, buf, count, offset);
+        return TSystemFileOps::Pread(fd, buf, count, offset);
     }
 
   private:
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Maps a stand-in for the saved game that holds only its first page, as a
 // disk that cannot deliver the rest would; Fill() then gives it the rest.
-class TUnreadablePagesOps : public rt::PosixFileOps {
+class TUnreadablePagesOps : public rt::TSystemFileOps {
   public:
     TUnreadablePagesOps(std::string real, std::string standIn)
         : real_(std::move(real)), standIn_(std::move(standIn)) {
@@ -166,7 +166,7 @@ class TUnreadablePagesOps : public rt::PosixFileOps {
     }
     int Map(int, std::size_t size, const void*& address) override {
         const int fd = ::open(standIn_.c_str(), O_RDONLY | O_CLOEXEC);
-        const int result = PosixFileOps::Map(fd, size, address);
+        const int result = TSystemFileOps::Map(fd, size, address);
         ::close(fd);
         return result;
     }

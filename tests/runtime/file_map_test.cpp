@@ -108,7 +108,7 @@ TEST_F(FileMapTest, FileTheKernelWillNotMapIsSearchedByReading) {
 }
 
 // The system's calls, except that no file may be mapped.
-class NoMappingOps : public rt::PosixFileOps {
+class NoMappingOps : public rt::TSystemFileOps {
   public:
     int Map(int, std::size_t, const void*&) override { return -ENODEV; }
 };

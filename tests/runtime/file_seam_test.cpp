@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "partyedit/platform.h"
 #include "runtime/file_ops.h"
 #include "runtime/io_error.h"
 #include "runtime/run_error.h"
@@ -69,6 +70,31 @@ TEST(FileSeam, AnOpenSavedGameCanStillBeWrittenByAnotherProgram) {
     EXPECT_EQ(std::string(bytes, 4), "abcd");
     EXPECT_EQ(ops.Pread(fd, bytes, sizeof bytes, 4), 0);  // the end
     EXPECT_EQ(ops.Close(fd), 0);
+}
+
+// The copy inside the kernel where this build found one (copy_file_range);
+// elsewhere the seam says it will not, and the writer copies through its
+// buffer.
+TEST(FileSeam, TheKernelCopiesARangeWhereTheBuildHasItAndRefusesElsewhere) {
+    testing_support::TTempDir dir;
+    rt::TFileOps& ops = rt::SystemFileOps();
+    const std::string from = dir.PathOf("game.dbs");
+    const std::string to = dir.PathOf("new.dbs");
+    std::ofstream(Utf8Path(from), std::ios::binary) << "abcdefgh";
+    const int in = ops.Open(from, O_RDONLY | O_CLOEXEC, 0);
+    const int out = ops.Open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    ASSERT_GE(in, 0);
+    ASSERT_GE(out, 0);
+    const ssize_t copied = ops.CopyRange(in, 2, out, 4);
+    EXPECT_EQ(ops.Close(out), 0);
+    EXPECT_EQ(ops.Close(in), 0);
+    if (PARTYEDIT_HAVE_COPY_FILE_RANGE) {
+        EXPECT_EQ(copied, 4);
+        EXPECT_EQ(Contents(Utf8Path(to)), "cdef");
+    } else {
+        EXPECT_EQ(copied, -ENOSYS);
+        EXPECT_EQ(Contents(Utf8Path(to)), "");
+    }
 }
 
 TEST(FileSeam, AMissingFileIsError2) {

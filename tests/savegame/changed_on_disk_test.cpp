@@ -114,14 +114,14 @@ TEST_F(ChangedOnDiskTest, BytesOutsideTheReadPartyMayChange) {
 }
 
 // Cuts the saved game to half its size when the copy first writes.
-class TruncatingOps : public rt::PosixFileOps {
+class TruncatingOps : public rt::TSystemFileOps {
   public:
     ssize_t Write(int fd, const void* buf, std::size_t count) override {
         if (!done_) {
             done_ = true;
             fs::resize_file("save.dbs", fs::file_size("save.dbs") / 2);
         }
-        return PosixFileOps::Write(fd, buf, count);
+        return TSystemFileOps::Write(fd, buf, count);
     }
 
   private:
@@ -143,32 +143,36 @@ TEST_F(ChangedOnDiskTest, SavedGameCutShortDuringTheCopyIsNotCopied) {
 
 // The real calls; at one moment of the copy, a byte of the last character
 // is written into the saved game in place (as `dd conv=notrunc` would).
-class TChangeAtOps : public rt::PosixFileOps {
+class TChangeAtOps : public rt::TSystemFileOps {
   public:
     enum class TMoment { CreatingTheTemp, FirstWrite, LastWrite, Syncing };
     explicit TChangeAtOps(TMoment moment) : moment_(moment) {}
 
     int Open(const std::string& path, int flags, mode_t mode) override {
         if ((flags & O_CREAT) != 0) ChangeAt(TMoment::CreatingTheTemp);
-        return PosixFileOps::Open(path, flags, mode);
+        return TSystemFileOps::Open(path, flags, mode);
     }
     ssize_t Write(int fd, const void* buf, std::size_t count) override {
         ChangeAt(TMoment::FirstWrite);
-        return PosixFileOps::Write(fd, buf, count);
+        return Moved(TSystemFileOps::Write(fd, buf, count));
     }
     ssize_t CopyRange(int in, std::int64_t offset, int out, std::size_t count) override {
-        // The unchanged stretch after the party is the last one copied.
-        const ssize_t copied = PosixFileOps::CopyRange(in, offset, out, count);
-        if (offset + copied >= static_cast<std::int64_t>(kGame.size()))
-            ChangeAt(TMoment::LastWrite);
-        return copied;
+        return Moved(TSystemFileOps::CopyRange(in, offset, out, count));
     }
     int Fsync(int fd) override {
         ChangeAt(TMoment::Syncing);
-        return PosixFileOps::Fsync(fd);
+        return TSystemFileOps::Fsync(fd);
     }
 
   private:
+    // Counts the bytes that reached the copy, written or copied by the
+    // kernel: once all are there, the last stretch is done.
+    ssize_t Moved(ssize_t bytes) {
+        if (bytes > 0) moved_ += bytes;
+        if (moved_ >= static_cast<std::int64_t>(kGame.size())) ChangeAt(TMoment::LastWrite);
+        return bytes;
+    }
+
     void ChangeAt(TMoment moment) {
         if (moment != moment_ || done_) return;
         done_ = true;
@@ -178,6 +182,7 @@ class TChangeAtOps : public rt::PosixFileOps {
 
     TMoment moment_;
     bool done_ = false;
+    std::int64_t moved_ = 0;
 };
 
 TEST_F(ChangedOnDiskTest, PartyChangedAtAnyMomentOfTheCopyIsNotCopied) {

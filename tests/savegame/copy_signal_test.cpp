@@ -15,6 +15,7 @@
 #include <ostream>
 #include <string>
 
+#include "partyedit/platform.h"
 #include "runtime/io_error.h"
 #include "runtime/run_error.h"
 #include "savegame/change_list.h"
@@ -26,7 +27,7 @@ namespace savegame_test {
 namespace {
 
 // The real calls; the first write (or every write) also sends the process SIGNAL.
-class TSignalOnWrite : public rt::PosixFileOps {
+class TSignalOnWrite : public rt::TSystemFileOps {
   public:
     explicit TSignalOnWrite(int sig, bool everyWrite = false) : sig_(sig), every_(everyWrite) {}
     ssize_t Write(int fd, const void* buf, std::size_t count) override {
@@ -34,7 +35,7 @@ class TSignalOnWrite : public rt::PosixFileOps {
             sent_ = true;
             ::kill(::getpid(), sig_);
         }
-        return PosixFileOps::Write(fd, buf, count);
+        return TSystemFileOps::Write(fd, buf, count);
     }
 
   private:
@@ -116,20 +117,27 @@ INSTANTIATE_TEST_SUITE_P(
         TSignalCase{"USR2", SIGUSR2}, TSignalCase{"PIPE", SIGPIPE}, TSignalCase{"PROF", SIGPROF},
         TSignalCase{"VTALRM", SIGVTALRM}, TSignalCase{"XCPU", SIGXCPU},
         TSignalCase{"XFSZ", SIGXFSZ}, TSignalCase{"IO", SIGIO}, TSignalCase{"PWR", SIGPWR},
-        TSignalCase{"STKFLT", SIGSTKFLT}, TSignalCase{"RTMIN", SIGRTMIN},
-        TSignalCase{"RTMIN1", SIGRTMIN + 1}, TSignalCase{"RTMAX1", SIGRTMAX - 1},
-        TSignalCase{"RTMAX", SIGRTMAX}, TSignalCase{"SEGV", SIGSEGV}, TSignalCase{"BUS", SIGBUS},
+        TSignalCase{"STKFLT", SIGSTKFLT}, TSignalCase{"SEGV", SIGSEGV}, TSignalCase{"BUS", SIGBUS},
         TSignalCase{"ABRT", SIGABRT}, TSignalCase{"ILL", SIGILL}, TSignalCase{"FPE", SIGFPE},
         TSignalCase{"TRAP", SIGTRAP}, TSignalCase{"SYS", SIGSYS}),
     [](const auto& test) { return test.param.name; });
 
+#if PARTYEDIT_HAVE_REALTIME_SIGNALS
+INSTANTIATE_TEST_SUITE_P(RealTimeSignals, FatalSignalDuringTheCopy,
+                         ::testing::Values(TSignalCase{"RTMIN", SIGRTMIN},
+                                           TSignalCase{"RTMIN1", SIGRTMIN + 1},
+                                           TSignalCase{"RTMAX1", SIGRTMAX - 1},
+                                           TSignalCase{"RTMAX", SIGRTMAX}),
+                         [](const auto& test) { return test.param.name; });
+#endif
+
 TEST_F(CopySignalTest, CrashDuringTheCopyRemovesTheTemporaryFile) {
     // A fault of the program itself, not a signal sent to it.
-    class TCrashOnWrite : public rt::PosixFileOps {
+    class TCrashOnWrite : public rt::TSystemFileOps {
       public:
         ssize_t Write(int fd, const void* buf, std::size_t count) override {
             std::abort();
-            return PosixFileOps::Write(fd, buf, count);
+            return TSystemFileOps::Write(fd, buf, count);
         }
     };
     EXPECT_EXIT(
@@ -147,11 +155,11 @@ TEST_F(CopySignalTest, CrashDuringTheCopyRemovesTheTemporaryFile) {
 TEST_F(CopySignalTest, MemoryRunningOutDuringTheCopyRemovesTheTemporaryFile) {
     // An allocation that fails while the temporary file exists: the program's
     // own out-of-memory exit (error 203) takes the file with it.
-    class TMemoryOutOnWrite : public rt::PosixFileOps {
+    class TMemoryOutOnWrite : public rt::TSystemFileOps {
       public:
         ssize_t Write(int fd, const void* buf, std::size_t count) override {
             std::get_new_handler()();
-            return PosixFileOps::Write(fd, buf, count);
+            return TSystemFileOps::Write(fd, buf, count);
         }
     };
     EXPECT_EXIT(

@@ -11,13 +11,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "runtime/io_error.h"
 
 namespace savegame_test {
 
 namespace fs = std::filesystem;
-using rt::PosixFileOps;
+using rt::TSystemFileOps;
 using savegame::TCopyStep;
 
 TBytes PatternBytes(std::size_t size, unsigned seed) {
@@ -127,19 +128,19 @@ bool FailingOps::Fails(TCopyStep step) {
 int FailingOps::Open(const std::string& path, int flags, mode_t mode) {
     const bool creating = (flags & O_CREAT) != 0;
     if (creating && Fails(TCopyStep::CreateTemp)) return -error_;
-    const int fd = PosixFileOps::Open(path, flags, mode);
+    const int fd = TSystemFileOps::Open(path, flags, mode);
     if (creating) tempFd_ = fd;
     return fd;
 }
 
 ssize_t FailingOps::Pread(int fd, void* buf, std::size_t count, std::int64_t offset) {
     if (Fails(TCopyStep::Read)) return -error_;
-    return PosixFileOps::Pread(fd, buf, count, offset);
+    return TSystemFileOps::Pread(fd, buf, count, offset);
 }
 
 ssize_t FailingOps::Write(int fd, const void* buf, std::size_t count) {
     if (Fails(TCopyStep::Write)) return -error_;
-    return PosixFileOps::Write(fd, buf, count);
+    return TSystemFileOps::Write(fd, buf, count);
 }
 
 bool FailingOps::DataFaultDue() const {
@@ -148,45 +149,45 @@ bool FailingOps::DataFaultDue() const {
 
 ssize_t FailingOps::CopyRange(int in, std::int64_t offset, int out, std::size_t count) {
     if (DataFaultDue()) return -error_;
-    return PosixFileOps::CopyRange(in, offset, out, count);
+    return TSystemFileOps::CopyRange(in, offset, out, count);
 }
 
 int FailingOps::Fsync(int fd) {
     if (fd == tempFd_ && Fails(TCopyStep::SyncFile)) return -error_;
-    return PosixFileOps::Fsync(fd);
+    return TSystemFileOps::Fsync(fd);
 }
 
 int FailingOps::Close(int fd) {
     // Like a close that reports a late write error: the descriptor is gone all the same.
-    const int result = PosixFileOps::Close(fd);
+    const int result = TSystemFileOps::Close(fd);
     if (fd == tempFd_ && Fails(TCopyStep::CloseFile)) return -error_;
     return result;
 }
 
 int FailingOps::Rename(const std::string& from, const std::string& to) {
     if (Fails(TCopyStep::Rename)) return -error_;
-    return PosixFileOps::Rename(from, to);
+    return TSystemFileOps::Rename(from, to);
 }
 
 int FailingOps::SyncDir(const std::string& dir) {
     if (Fails(TCopyStep::SyncDir)) return -error_;
-    return PosixFileOps::SyncDir(dir);
+    return TSystemFileOps::SyncDir(dir);
 }
 
 ssize_t ChoppyOps::Pread(int fd, void* buf, std::size_t count, std::int64_t offset) {
-    return PosixFileOps::Pread(fd, buf, std::min(count, read_), offset);
+    return TSystemFileOps::Pread(fd, buf, std::min(count, read_), offset);
 }
 
 ssize_t ChoppyOps::Write(int fd, const void* buf, std::size_t count) {
-    return PosixFileOps::Write(fd, buf, std::min(count, write_));
+    return TSystemFileOps::Write(fd, buf, std::min(count, write_));
 }
 
 ssize_t ChoppyOps::CopyRange(int in, std::int64_t offset, int out, std::size_t count) {
-    return PosixFileOps::CopyRange(in, offset, out, copy_ == 0 ? count : std::min(count, copy_));
+    return TSystemFileOps::CopyRange(in, offset, out, copy_ == 0 ? count : std::min(count, copy_));
 }
 
 ssize_t KernelCopyOps::Write(int fd, const void* buf, std::size_t count) {
-    const ssize_t n = PosixFileOps::Write(fd, buf, count);
+    const ssize_t n = TSystemFileOps::Write(fd, buf, count);
     if (n > 0) written += n;
     return n;
 }
@@ -194,7 +195,12 @@ ssize_t KernelCopyOps::Write(int fd, const void* buf, std::size_t count) {
 ssize_t KernelCopyOps::CopyRange(int in, std::int64_t offset, int out, std::size_t count) {
     if (passes_ == 0) return -error_;
     --passes_;
-    const ssize_t n = PosixFileOps::CopyRange(in, offset, out, std::min<std::size_t>(count, 65536));
+    // A copy inside the kernel as copy_file_range makes it, on every build:
+    // read at OFFSET, written at OUT's position.
+    std::vector<unsigned char> piece(std::min<std::size_t>(count, 65536));
+    const ssize_t got = TSystemFileOps::Pread(in, piece.data(), piece.size(), offset);
+    if (got <= 0) return got;
+    const ssize_t n = TSystemFileOps::Write(out, piece.data(), static_cast<std::size_t>(got));
     if (n > 0) copied += n;
     return n;
 }

@@ -64,7 +64,7 @@ class PatchedCopyTest : public testing_support::SaveGameTest {
 // same fault the reads or writes are about to meet (a full or failing disk
 // stays so): while a Read or Write failure is due, CopyRange fails with its
 // error, without counting as that failure.
-class FailingOps : public rt::PosixFileOps {
+class FailingOps : public rt::TSystemFileOps {
   public:
     FailingOps(savegame::TCopyStep step, int error, int passes = 0, int times = 1)
         : step_(step), error_(error), passes_(passes), times_(times) {}
@@ -94,7 +94,7 @@ class FailingOps : public rt::PosixFileOps {
 
 // The real operations, moving at most READ bytes per read, WRITE per write
 // and COPY per kernel copy (all when 0).
-class ChoppyOps : public rt::PosixFileOps {
+class ChoppyOps : public rt::TSystemFileOps {
   public:
     ChoppyOps(std::size_t read, std::size_t write, std::size_t copy = 0)
         : read_(read), write_(write), copy_(copy) {}
@@ -108,10 +108,11 @@ class ChoppyOps : public rt::PosixFileOps {
     std::size_t copy_;
 };
 
-// The real operations, except that the kernel's copy gives up with ERROR
-// after PASSES calls that copied something, and that asking for early
-// writeback fails (it is only a hint); counts the bytes each way went.
-class KernelCopyOps : public rt::PosixFileOps {
+// The real operations, except that the kernel's copy is one of its own (the
+// system's may be missing from this build) which gives up with ERROR after
+// PASSES calls that copied something, and that asking for early writeback
+// fails (it is only a hint); counts the bytes each way went.
+class KernelCopyOps : public rt::TSystemFileOps {
   public:
     KernelCopyOps(int error, int passes) : error_(error), passes_(passes) {}
     ssize_t Write(int fd, const void* buf, std::size_t count) override;

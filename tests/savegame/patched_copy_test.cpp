@@ -20,7 +20,7 @@ namespace savegame_test {
 namespace {
 
 namespace fs = std::filesystem;
-using rt::PosixFileOps;
+using rt::TSystemFileOps;
 using savegame::TChange;
 using savegame::TCopyOutcome;
 using savegame::TCopyStep;
@@ -87,7 +87,7 @@ TEST_F(PatchedCopyTest, PatchesLandAcrossBlockBoundaries) {
                  {"short kernel copies", mib, mib, 4093}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        PosixFileOps posix;
+        TSystemFileOps posix;
         ChoppyOps choppy(c.read, c.write, c.copy);
         rt::TFileOps& ops = c.read == 0 ? static_cast<rt::TFileOps&>(posix) : choppy;
         ASSERT_TRUE(Copy(changes, ops).ok);
@@ -351,7 +351,7 @@ TEST_F(PatchedCopyTest, FullDiskIsReportedAndRetryWorksOnceThereIsRoom) {
     WriteFileBytes("new.dbs", kPrevious);
     WriteFileBytes("ballast", PatternBytes(40 << 10, 6));
 
-    PosixFileOps ops;
+    TSystemFileOps ops;
     const TCopyOutcome outcome = Copy(changes, ops, "new.dbs", {}, "../save.dbs");
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.error, ENOSPC);
@@ -518,7 +518,7 @@ TEST_F(PatchedCopyTest, TemporaryNameFitsWhereverTheTargetsNameFits) {
         const std::string target(length, 'n');
         for (const bool earlier : {false, true}) {
             if (earlier) WriteFileBytes(target, kPrevious);
-            PosixFileOps ops;
+            TSystemFileOps ops;
             const TCopyOutcome outcome = Copy({{2, 2}}, ops, target);
             EXPECT_TRUE(outcome.ok) << "errno " << outcome.error;
             EXPECT_EQ(ReadFileBytes(target), PatchByteByByte(kSource, {{2, 2}}));

@@ -25,6 +25,7 @@
 #include <thread>
 #include <utility>
 
+#include "partyedit/platform.h"
 #include "tests/support/pty.h"
 #include "tests/support/sanitizer.h"
 #include "tests/support/temp_dir.h"
@@ -383,9 +384,15 @@ INSTANTIATE_TEST_SUITE_P(
                     FatalCase{SIGUSR2, "USR2", false}, FatalCase{SIGALRM, "ALRM", false},
                     FatalCase{SIGSEGV, "SEGV", false}, FatalCase{SIGBUS, "BUS", false},
                     FatalCase{SIGFPE, "FPE", false}, FatalCase{SIGILL, "ILL", false},
-                    FatalCase{SIGABRT, "ABRT", false}, FatalCase{SIGXCPU, "XCPU", false},
-                    FatalCase{SIGRTMIN, "RTMIN", false}),
+                    FatalCase{SIGABRT, "ABRT", false}, FatalCase{SIGXCPU, "XCPU", false}),
     [](const testing::TestParamInfo<FatalCase>& param) { return std::string(param.param.name); });
+#if PARTYEDIT_HAVE_REALTIME_SIGNALS
+INSTANTIATE_TEST_SUITE_P(RealTimeSignals, NcursesBackendFatalSignal,
+                         testing::Values(FatalCase{SIGRTMIN, "RTMIN", false}),
+                         [](const testing::TestParamInfo<FatalCase>& param) {
+                             return std::string(param.param.name);
+                         });
+#endif
 
 // A signal that comes while a frame is half written, in the line-drawing set
 // and in colour, on a terminal whose code for plain text leaves both as they

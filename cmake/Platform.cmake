@@ -1,0 +1,75 @@
+# What the POSIX system being built for offers beyond POSIX. Each Linux extra
+# is looked for here and used where it is found, with a portable path beside
+# it in the code (platform.h names them):
+#   copy_file_range   the unchanged stretches of a copy copied inside the kernel;
+#                     elsewhere they are read and written through the buffer
+#   sync_file_range   the disk started on a copy while it is made; elsewhere
+#                     the final fsync does all of it
+#   sigtimedwait      a held signal taken back without waiting; elsewhere
+#                     sigpending, then sigwait on the one known to be there
+#   SIGRTMIN..MAX     the real-time signals held and handled like the others
+#   init_priority     the heap handler installed before every static object;
+#                     elsewhere first thing in main()
+#   --gc-sections     the code nothing calls left out of the program
+#                     (-dead_strip where the linker has that instead)
+# PARTYEDIT_PORTABLE_POSIX=ON leaves every extra out, so that the code a Mac
+# or a BSD compiles is built and tested on Linux too.
+# PARTYEDIT_KERNEL_COPY=OFF leaves out only the kernel's copy: the writer then
+# reads and writes every stretch itself.
+include(CheckCXXSourceCompiles)
+include(CheckLinkerFlag)
+
+option(PARTYEDIT_PORTABLE_POSIX "Build the portable POSIX paths only, without the Linux extras" OFF)
+option(PARTYEDIT_KERNEL_COPY "Copy unchanged stretches with copy_file_range where the system has it" ON)
+
+set(PARTYEDIT_HAVE_COPY_FILE_RANGE 0)
+set(PARTYEDIT_HAVE_SYNC_FILE_RANGE 0)
+set(PARTYEDIT_HAVE_SIGTIMEDWAIT 0)
+set(PARTYEDIT_HAVE_REALTIME_SIGNALS 0)
+set(PARTYEDIT_HAVE_INIT_PRIORITY 0)
+set(PARTYEDIT_DEAD_CODE_LINK_FLAG "")
+
+# 1 into VAR when SOURCE compiles (and links) without a warning.
+function(partyedit_check var source)
+  set(CMAKE_REQUIRED_FLAGS "-Werror")
+  check_cxx_source_compiles("${source}" ${var}_FOUND)
+  if(${var}_FOUND)
+    set(${var} 1 PARENT_SCOPE)
+  endif()
+endfunction()
+
+if(NOT WIN32 AND NOT PARTYEDIT_PORTABLE_POSIX)
+  if(PARTYEDIT_KERNEL_COPY)
+    partyedit_check(PARTYEDIT_HAVE_COPY_FILE_RANGE "
+      #include <sys/types.h>
+      #include <unistd.h>
+      int main() { loff_t from = 0; return static_cast<int>(copy_file_range(0, &from, 1, nullptr, 1, 0)); }")
+  endif()
+  partyedit_check(PARTYEDIT_HAVE_SYNC_FILE_RANGE "
+    #include <fcntl.h>
+    int main() { return sync_file_range(1, 0, 1, SYNC_FILE_RANGE_WRITE); }")
+  partyedit_check(PARTYEDIT_HAVE_SIGTIMEDWAIT "
+    #include <signal.h>
+    int main() { sigset_t set; sigemptyset(&set); const timespec now{}; return sigtimedwait(&set, nullptr, &now); }")
+  partyedit_check(PARTYEDIT_HAVE_REALTIME_SIGNALS "
+    #include <signal.h>
+    int main() { return SIGRTMAX - SIGRTMIN; }")
+endif()
+if(NOT PARTYEDIT_PORTABLE_POSIX)
+  partyedit_check(PARTYEDIT_HAVE_INIT_PRIORITY "
+    struct T { T() {} };
+    [[gnu::init_priority(101)]] T t;
+    int main() { return 0; }")
+  check_linker_flag(CXX "-Wl,--gc-sections" PARTYEDIT_LINKER_GC_SECTIONS)
+  if(PARTYEDIT_LINKER_GC_SECTIONS)
+    set(PARTYEDIT_DEAD_CODE_LINK_FLAG "-Wl,--gc-sections")
+  endif()
+endif()
+if(NOT PARTYEDIT_DEAD_CODE_LINK_FLAG)
+  check_linker_flag(CXX "-Wl,-dead_strip" PARTYEDIT_LINKER_DEAD_STRIP)
+  if(PARTYEDIT_LINKER_DEAD_STRIP)
+    set(PARTYEDIT_DEAD_CODE_LINK_FLAG "-Wl,-dead_strip")
+  endif()
+endif()
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/platform.h.in ${PARTYEDIT_GENERATED_DIR}/partyedit/platform.h @ONLY)
