@@ -69,9 +69,10 @@ bool TEditorApp::editSavedGame() {
         Session.Changes.Done();
         return false;
     }
-    CurChar = 1;
+    // The character whose name was typed: a later one's opens its own screen.
+    CurChar = Session.NamedChar;
     CurScreen = 1;
-    disableCommands(TCommandSet{screens::cmPrevChar, screens::cmPrevScr});
+    SetPositionCommands(CurChar, CurScreen);
     screens::OpenCharScreen(*this, Session, CurChar, CurScreen);
     enableCommand(cmChanges);
     TApplication::run();
@@ -120,6 +121,7 @@ bool TEditorApp::findParty() {
     }
     SetCharOffsets(Session, Session.PartyBase);
     asFileWork([this] { LoadParty(Session); });
+    if (const std::string note = NamedCharNote(Session); !note.empty()) ShowNotice(note);
     // Stays open: the copy is made from this file, as it was loaded.
     return true;
 }

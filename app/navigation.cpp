@@ -17,6 +17,7 @@ using savegame::ScreenCount;
 
 void enable(std::uint16_t command) { tui::TView::enableCommands(tui::TCommandSet{command}); }
 void disable(std::uint16_t command) { tui::TView::disableCommands(tui::TCommandSet{command}); }
+void enableIf(bool on, std::uint16_t command) { on ? enable(command) : disable(command); }
 }  // namespace
 
 bool IsNavigationCommand(std::uint16_t command) {
@@ -50,6 +51,13 @@ void MovePosition(std::uint16_t command, std::int16_t& CurChar, std::int16_t& Cu
         default:
             break;
     }
+}
+
+void SetPositionCommands(std::int16_t CurChar, std::int16_t CurScreen) {
+    enableIf(CurChar > 1, cmPrevChar);
+    enableIf(CurChar < PartySize, cmNextChar);
+    enableIf(CurScreen > 1, cmPrevScr);
+    enableIf(CurScreen < ScreenCount, cmNextScr);
 }
 
 }  // namespace app

@@ -11,5 +11,8 @@ bool IsNavigationCommand(std::uint16_t command);
 // step: a Prev command is enabled exactly when there is somewhere to go back to, a Next command
 // when there is somewhere to go on to.
 void MovePosition(std::uint16_t command, std::int16_t& CurChar, std::int16_t& CurScreen);
+// Enables and disables the four navigation commands as MovePosition keeps
+// them for the position (CurChar, CurScreen): for the first screen opened.
+void SetPositionCommands(std::int16_t CurChar, std::int16_t CurScreen);
 
 }  // namespace app

@@ -1,11 +1,13 @@
 #include "cli/change_argument.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
 #include "cli/cli_error.h"
 #include "cli/exit_status.h"
 #include "savegame/layout.h"
+#include "savegame/party_loader.h"
 #include "text/decimal.h"
 
 namespace cli {
@@ -49,10 +51,45 @@ TChangeArgument ParseChange(std::string_view argument) {
     return change;
 }
 
+namespace {
+
+// A number counts from the party's first character, which NAME was meant to
+// be; given a later character's name, the number could mean either, so the
+// forms that say which are named.
+[[noreturn]] void FailNumberFromLaterName(const TChangeArgument& change, int number,
+                                          const TParty& party) {
+    const TSession& session = party.session;
+    const auto& text = session.PartyText;
+    const std::string value = change.argument.substr(change.argument.find('='));
+    std::string problem =
+        "a number counts from the first character, and " + NamedCharNote(session) + ": ";
+    const int meant = number + session.NamedChar - 1;
+    if (meant > PartySize) {
+        problem += "give " + text[1].Name + " as NAME and the character's number (1 to 6)";
+    } else {
+        problem += "give " + text[1].Name + " as NAME and " + std::to_string(meant) + "." +
+                   change.fieldName + value;
+        std::string name = text[meant].Name;
+        const auto same = std::count_if(text.begin(), text.end(),
+                                        [&](const TCharText& other) { return other.Name == name; });
+        // A name that several characters have names none of them.
+        if (same == 1) {
+            for (char& c : name) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+            problem += ", or write " + name + "." + change.fieldName + value;
+        }
+    }
+    Fail(change.argument, problem);
+}
+
+}  // namespace
+
 int ResolveCharacter(const TChangeArgument& change, const TParty& party) {
     const auto& text = party.session.PartyText;
     if (const std::optional<int> number = WholeNumber(change.character)) {
-        if (*number >= 1 && *number <= PartySize) return *number;
+        if (*number >= 1 && *number <= PartySize) {
+            if (party.session.NamedChar != 1) FailNumberFromLaterName(change, *number, party);
+            return *number;
+        }
     }
     std::string upper = change.character;
     UpcaseStr(upper);

@@ -24,7 +24,9 @@ TChangeArgument ParseChange(std::string_view argument);
 
 // The character (1..6) the change names in PARTY: its number (leading zeros
 // allowed) or its name, case ignored; throws TCliError (kExitBadChange) when
-// it names none, or a name that several characters have.
+// it names none, or a name that several characters have, and for a number
+// when the party was found by a later character's name (which of the two
+// parties' numbering is meant is not told).
 int ResolveCharacter(const TChangeArgument& change, const TParty& party);
 
 }  // namespace cli

@@ -6,9 +6,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <iostream>
 
 #include "cli/cli_error.h"
 #include "cli/exit_status.h"
+#include "cli/shown_name.h"
 #include "savegame/layout.h"
 #include "savegame/party_loader.h"
 #include "savegame/recording.h"
@@ -62,6 +64,9 @@ TParty ReadParty(const std::string& path, const std::string& name) {
     }
     SetCharOffsets(session, session.PartyBase);
     LoadParty(session);
+    if (const std::string note = NamedCharNote(session); !note.empty()) {
+        std::cerr << "partyedit: " << Shown(path) << ": " << note << "; reading that party\n";
+    }
     return party;
 }
 

@@ -24,8 +24,10 @@ struct TParty {
 
 // Finds the party whose first character is NAME (case ignored) as the editor
 // does and loads it. Throws TCliError: kExitNoInput for a bad file,
-// kExitNoParty when no party stands under that name. The session's SaveFile
-// stays open on the file, for the copy to be made from it as it was loaded.
+// kExitNoParty when no party stands under that name. NAME may be a later
+// character's (LocateParty): then the party read is the one it belongs to,
+// and standard error says so. The session's SaveFile stays open on the
+// file, for the copy to be made from it as it was loaded.
 TParty ReadParty(const std::string& path, const std::string& name);
 
 // Opens PATH as FILE for reading, at its first byte; throws TCliError as

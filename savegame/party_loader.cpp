@@ -1,21 +1,42 @@
 #include "savegame/party_loader.h"
 
 #include "savegame/layout.h"
+#include "savegame/party_places.h"
 
 namespace savegame {
 
 bool LocateParty(TSession& session, const rt::TProgress& progress) {
     session.PartyBase = 0;
+    session.NamedChar = 1;
     if (session.FirstName.empty()) {
         return false;
     }
     // A later occurrence would leave even less room, so the first one decides.
     const std::int64_t found = session.SaveFile.FindFrom(0, session.FirstName, progress);
-    if (found < 0 || found + PartyExtent > session.SaveFile.FileSize()) {
+    if (found < 0) return false;
+    if (!IsPartyPlaceIn(session.SaveFile, found)) {
+        for (int k = 2; k <= PartySize; ++k) {
+            const std::int64_t base = found - std::int64_t{CharBlockSize} * (k - 1);
+            if (IsPartyPlaceIn(session.SaveFile, base)) {
+                session.PartyBase = static_cast<std::int32_t>(base);
+                session.NamedChar = static_cast<std::int16_t>(k);
+                return true;
+            }
+        }
+    }
+    if (found + PartyExtent > session.SaveFile.FileSize()) {
         return false;
     }
     session.PartyBase = static_cast<std::int32_t>(found);
     return true;
+}
+
+std::string NamedCharNote(const TSession& session) {
+    const int k = session.NamedChar;
+    if (k <= 1 || k > PartySize) return {};
+    static constexpr const char* kOrdinals[] = {"", "1st", "2nd", "3rd", "4th", "5th", "6th"};
+    return session.PartyText[k].Name + " is the " + kOrdinals[k] + " character of " +
+           session.PartyText[1].Name + "'s party";
 }
 
 void SetCharOffsets(TSession& session, std::int32_t base) {

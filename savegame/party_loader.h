@@ -12,10 +12,20 @@ namespace savegame {
 // Looks in the session's SaveFile (open for reading) for the first place
 // where the whole of FirstName (already upper-cased) stands with the whole
 // party fitting behind it, i.e. offset + PartyExtent <= file length. Sets
-// PartyBase to it and returns true; otherwise, or for an empty name, sets
-// PartyBase to 0 and returns false. The file position is left alone.
-// PROGRESS hears how far the search has come (empty: nobody listens).
+// PartyBase to it, NamedChar to 1, and returns true; otherwise, or for an
+// empty name, sets PartyBase to 0 and returns false. The file position is
+// left alone. PROGRESS hears how far the search has come (empty: nobody
+// listens).
+//
+// A name typed is often a later character's: when no party stands at the
+// place found (as IsPartyPlaceIn tells) but one stands k - 1 character
+// blocks before it (k = 2..6, the nearest first), PartyBase is that party's
+// and NamedChar is k. Only those five places are looked at.
 bool LocateParty(TSession& session, const rt::TProgress& progress = {});
+
+// "TOBRAN is the 2nd character of MIRELDA's party": what a loaded party
+// whose NamedChar is not 1 tells the user; empty when it is 1.
+std::string NamedCharNote(const TSession& session);
 
 // CharOffset[i] = base + CharBlockSize * (i - 1) for every character.
 void SetCharOffsets(TSession& session, std::int32_t base);

@@ -75,6 +75,17 @@ std::vector<std::int32_t> PartyPlaces(std::span<const std::uint8_t> bytes) {
     return places;
 }
 
+bool IsPartyPlaceIn(rt::TByteFile& file, std::int64_t base) {
+    if (base < 0 || base + PartyExtent > file.FileSize()) return false;
+    const std::int64_t first = base > 0 ? base - 1 : 0;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(base - first) + kExtent);
+    const std::int32_t pos = file.FilePos();
+    file.Seek(static_cast<std::int32_t>(first));
+    const std::size_t read = file.BlockRead(bytes);
+    file.Seek(pos);
+    return read == bytes.size() && IsPartyPlace(bytes, static_cast<std::size_t>(base - first));
+}
+
 void WalkPartyPlaces(rt::TByteFile& file, const std::function<void(std::int32_t)>& found) {
     // Read rather than mapped: the kernel may map far more of a mapped file
     // than the walk has reached, while a window read at a time keeps the

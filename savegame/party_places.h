@@ -18,6 +18,11 @@ namespace savegame {
 // (PartyExtent bytes) inside BYTES. In ascending order.
 std::vector<std::int32_t> PartyPlaces(std::span<const std::uint8_t> bytes);
 
+// Whether BASE in FILE (open for reading) is such a place, as PartyPlaces
+// would find it. Reads the party's bytes and the one before; the file's
+// position is left alone.
+bool IsPartyPlaceIn(rt::TByteFile& file, std::int64_t base);
+
 // The first such offset from FROM on and before TO, or TO (at most the
 // last offset with the whole party inside BYTES, plus one) when there is
 // none.

@@ -22,6 +22,9 @@ struct TSession {
     std::string FirstName;
     // File offset of the first character's name, and of each character's block.
     std::int32_t PartyBase = 0;
+    // The character FirstName is the name of: 1, or 2..6 when the name was
+    // found in a later block of a party that stands before it.
+    std::int16_t NamedChar = 1;
     TPartyArray<std::int32_t> CharOffset;
     // The party as loaded and edited (PartyText) and as last taken from a
     // closing screen (ScratchText).

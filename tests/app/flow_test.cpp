@@ -290,6 +290,75 @@ TEST_F(Flow, NameNotFoundSaysSoAndAsksAgainUntilCancelled) {
     EXPECT_FALSE(written());
 }
 
+// Typed, a later character's name opens that character's first screen in
+// the party it belongs to, after saying so once; the party's numbering and
+// the navigation hold as for any other position.
+TEST_F(Flow, ALaterCharactersNameOpensItsScreenInItsParty) {
+    for (int k = 2; k <= savegame::PartySize; ++k) {
+        SCOPED_TRACE("character " + std::to_string(k));
+        std::filesystem::remove("new.dbs");
+        EditorHarness h;
+        std::vector<std::string> boxes;
+        openSave(h);
+        std::string typed = EditorHarness::sampleName(k);
+        typed[1] = static_cast<char>(typed[1] + 32);  // case is ignored
+        giveName(h, typed);
+        h.answerBox(&boxes);
+        h.check([&] {
+            EXPECT_EQ(h.editor->Session.PartyBase, 1000);
+            EXPECT_EQ(h.editor->CurChar, k);
+            EXPECT_EQ(h.editor->CurScreen, 1);
+            ASSERT_TRUE(h.editor->ScreenOpen());
+            EXPECT_EQ(h.editor->CharScreen->CharNo, k);
+            EXPECT_NE(h.row(2).find(" " + EditorHarness::sampleName(k) + " "), std::string::npos)
+                << h.screen();
+            EXPECT_TRUE(TView::commandEnabled(screens::cmPrevChar));
+            EXPECT_EQ(TView::commandEnabled(screens::cmNextChar), k < savegame::PartySize);
+            EXPECT_FALSE(TView::commandEnabled(screens::cmPrevScr));
+            EXPECT_TRUE(TView::commandEnabled(screens::cmNextScr));
+        });
+        h.retype("77");
+        h.key(kbF4);
+        h.answerBox(&boxes);
+        h.check([&] { EXPECT_EQ(h.editor->CurChar, k - 1); });
+        h.key(kbAltX);
+        for (int i = 0; i < 2; ++i) h.answerBox(&boxes);
+        run(h);
+        EXPECT_EQ(boxes,
+                  (std::vector<std::string>{
+                      EditorHarness::sampleName(k) + " is the " + "0123456"[k] +
+                          (k == 2   ? "nd"
+                           : k == 3 ? "rd"
+                                    : "th") +
+                          " character of ALDRIC's party",
+                      "Making Change", "Checking for Changes", "Changes will appear in NEW.DBS"}));
+        expectCopyWith(kBase + static_cast<std::size_t>(savegame::CharBlockSize * (k - 1)) + 184,
+                       77);
+    }
+}
+
+// Met first where no party stands before it, the name keeps its place as the
+// first character's, and nothing is said.
+TEST_F(Flow, ANameOutsideAnyPartyIsTakenWhereItStands) {
+    const std::string name = EditorHarness::sampleName(3);
+    std::copy(name.begin(), name.end(), input_.begin() + 100);
+    dir_.WriteFile("party.dbs", input_);
+    EditorHarness h;
+    std::vector<std::string> boxes;
+    openSave(h);
+    giveName(h, name);
+    h.check([&] {
+        EXPECT_EQ(h.editor->Session.PartyBase, 100);
+        EXPECT_EQ(h.editor->CurChar, 1);
+        EXPECT_FALSE(TView::commandEnabled(screens::cmPrevChar));
+        EXPECT_TRUE(TView::commandEnabled(screens::cmNextChar));
+    });
+    h.key(kbAltX);
+    for (int i = 0; i < 2; ++i) h.answerBox(&boxes);
+    run(h);
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Checking for Changes", "No Were Changes Made"}));
+}
+
 TEST_F(Flow, NameDialogAsItOpens) {
     EditorHarness h;
     openSave(h);

@@ -44,6 +44,13 @@ std::string Range(const std::string& argument, const std::string& title, int max
     return BadChange(argument, title + " takes a whole number from 0 to " + std::to_string(max));
 }
 
+// What standard error says when NAME is a later character's of party.dbs's party.
+std::string kLaterName(const std::string& name, const std::string& nth,
+                       const std::string& file = "party.dbs") {
+    return "partyedit: " + file + ": " + name + " is the " + nth +
+           " character of MIRELDA's party; reading that party\n";
+}
+
 const std::string kNoField =
     "\" (a label such as Strength or SnakeSpeed, Item1 to Item10, or GROUP.K such as "
     "attributes.1 or lore.9)";
@@ -133,6 +140,43 @@ const std::vector<TCase> kCases = {
      "BRAMWELL Kirijutsu: 84 -> 7 (offset 4328)\nwrote new.dbs: 3 changes\n",
      "",
      {{"new.dbs", {{1184, 200}, {1952, 9}, {4328, 7}}}}},
+    // A later character's name as NAME: the party it belongs to, said on standard error.
+    {"SetByALaterCharactersNameAndANameInTheChange",
+     {"set", "party.dbs", "tobran", "tobran.Strength=18", "bramwell.Strength=1"},
+     0,
+     "TOBRAN Strength: 6 -> 18 (offset 1952)\nBRAMWELL Strength: 10 -> 1 (offset 4288)\n"
+     "wrote new.dbs: 2 changes\n",
+     kLaterName("TOBRAN", "2nd"),
+     {{"new.dbs", {{1952, 18}, {4288, 1}}}}},
+    {"SetByALaterCharactersNameRefusesANumber",
+     {"set", "party.dbs", "tobran", "1.Strength=18"},
+     65,
+     "",
+     kLaterName("TOBRAN", "2nd") +
+         BadChange("1.Strength=18",
+                   "a number counts from the first character, and TOBRAN is the 2nd character "
+                   "of MIRELDA's party: give MIRELDA as NAME and 2.Strength=18, or write "
+                   "tobran.Strength=18")},
+    {"SetByALaterCharactersNameRefusesANumberBeyondTheParty",
+     {"set", "party.dbs", "LUNETTE", "3.Strength=18"},
+     65,
+     "",
+     kLaterName("LUNETTE", "5th") +
+         BadChange("3.Strength=18",
+                   "a number counts from the first character, and LUNETTE is the 5th character "
+                   "of MIRELDA's party: give MIRELDA as NAME and the character's number (1 to "
+                   "6)")},
+    {"ApplyByALaterCharactersName",
+     {"apply", "party.dbs", "kessandra", "edit.json"},
+     0,
+     "MIRELDA Strength: 5 -> 18 (offset 1368)\nwrote new.dbs: 1 change\n",
+     kLaterName("KESSANDRA", "3rd"),
+     {{"new.dbs", {{1368, 18}}}}},
+    {"DiffByALaterCharactersName",
+     {"diff", "party.dbs", "changed.dbs", "BRAMWELL"},
+     1,
+     "MIRELDA Strength: 5 -> 18 (offset 1368)\nBRAMWELL Kirijutsu: 84 -> 100 (offset 4328)\n",
+     kLaterName("BRAMWELL", "6th") + kLaterName("BRAMWELL", "6th", "changed.dbs")},
     // set: bad changes are refused before anything is read or written.
     {"SetByANameTwoCharactersHave",
      {"set", "twins.dbs", "ANNA", "ab.Strength=3"},
@@ -451,6 +495,23 @@ TEST_P(Invocation, PrintsExitsAndWritesAsExpected) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cli, Invocation, ::testing::ValuesIn(kCases), CaseName);
+
+TEST(LaterName, ShowsThePartyTheNameBelongsTo) {
+    TSavedGames games;
+    for (const char* json : {"", "--json"}) {
+        std::vector<std::string> first = {PARTYEDIT_BINARY, "show", "party.dbs", "MIRELDA"};
+        std::vector<std::string> later = {PARTYEDIT_BINARY, "show", "party.dbs", "orvik"};
+        if (*json) {
+            first.push_back(json);
+            later.push_back(json);
+        }
+        const TRunResult expected = RunProgram(first, games.Dir());
+        const TRunResult run = RunProgram(later, games.Dir());
+        EXPECT_EQ(run.status, 0) << json;
+        EXPECT_EQ(run.out, expected.out) << json;
+        EXPECT_EQ(run.err, kLaterName("ORVIK", "4th")) << json;
+    }
+}
 
 }  // namespace
 }  // namespace cli_test

@@ -75,5 +75,30 @@ TEST_F(TEditorTest, EmptyNameAsksToTypeItThenTheNameDialogComesAgain) {
         "the character screen"));
 }
 
+// The second character's name, typed by mistake for the first's: said once,
+// then that character's screen of the whole party, where Prev Char leads to
+// the first.
+TEST_F(TEditorTest, ALaterCharactersNameOpensItsOwnScreenOfThePartyAfterSayingSo) {
+    MakeSaveGame("party.dbs", 1000, 5);
+    ASSERT_TRUE(StartEditor());
+    ASSERT_TRUE(ReachNameDialog("party.dbs"));
+    tmux_.Type("tobran");
+    tmux_.Keys({"M-d"});
+    ASSERT_TRUE(tmux_.WaitForText("TOBRAN is the 2nd character"));
+    EXPECT_TRUE(tmux_.Capture().Contains("MIRELDA's party")) << tmux_.Capture().Text();
+    tmux_.Keys({"Enter"});
+    ASSERT_TRUE(tmux_.WaitFor(
+        [](const TScreen& s) {
+            return s.Row(kTitleRow).find(" TOBRAN ") != std::string::npos &&
+                   !s.Contains("MIRELDA's party");
+        },
+        "TOBRAN's first screen"));
+    tmux_.Keys({"F4"});
+    ASSERT_TRUE(tmux_.WaitFor(
+        [](const TScreen& s) { return s.Row(kTitleRow).find(" MIRELDA ") != std::string::npos; },
+        "MIRELDA's first screen"));
+    QuitWithoutChanges();
+}
+
 }  // namespace
 }  // namespace e2e

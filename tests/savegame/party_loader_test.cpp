@@ -49,6 +49,75 @@ TEST_F(PartyLoaderTest, LocatePartyFindsTheFirstPlaceTheWholePartyFits) {
     }
 }
 
+// The six names of a party at BASE, each ended by a 0 (BytesWith's zeros).
+std::vector<std::pair<std::size_t, std::string>> PartyAt(std::size_t base) {
+    static const char* const names[] = {"MIRA", "TOBY", "KES", "ORV", "LUNA", "BRAM"};
+    std::vector<std::pair<std::size_t, std::string>> placed;
+    for (int i = 0; i < PartySize; ++i)
+        placed.emplace_back(base + static_cast<std::size_t>(CharBlockSize * i), names[i]);
+    return placed;
+}
+
+std::vector<std::pair<std::size_t, std::string>> With(
+    std::vector<std::pair<std::size_t, std::string>> placed,
+    const std::vector<std::pair<std::size_t, std::string>>& more) {
+    placed.insert(placed.end(), more.begin(), more.end());
+    return placed;
+}
+
+struct LaterNameCase {
+    const char* what;
+    std::size_t size;
+    std::vector<std::pair<std::size_t, std::string>> placed;
+    std::string name;
+    std::int32_t base;
+    std::int16_t namedChar;
+};
+
+TEST_F(PartyLoaderTest, ALaterCharactersNameFindsThePartyItBelongsTo) {
+    // The party at 1000 ends the file; the larger one leaves room for a party from 1585 on.
+    const std::size_t ends = 1000 + PartyExtent;
+    const std::size_t room = 1585 + PartyExtent;
+    const LaterNameCase cases[] = {
+        {"the first character's", ends, PartyAt(1000), "MIRA", 1000, 1},
+        {"the 2nd character's", ends, PartyAt(1000), "TOBY", 1000, 2},
+        {"the 3rd character's", ends, PartyAt(1000), "KES", 1000, 3},
+        {"the 4th character's", ends, PartyAt(1000), "ORV", 1000, 4},
+        {"the 5th character's", ends, PartyAt(1000), "LUNA", 1000, 5},
+        // Found so near the end that no party fits from it.
+        {"the 6th character's", ends, PartyAt(1000), "BRAM", 1000, 6},
+        {"first met outside any party", ends, With(PartyAt(1000), {{100, "TOBY"}}), "TOBY", 100, 1},
+        {"a letter before the party", room, With(PartyAt(1000), {{999, "X"}}), "TOBY", 1584, 1},
+        {"only five names before it", room, With(PartyAt(1000), {{1000, "1"}}), "TOBY", 1584, 1},
+        {"inside a character's name", room, PartyAt(1000), "OBY", 1585, 1},
+        // ZED and the first five make a party too, but the place found is one.
+        {"a party where found", ends, With(PartyAt(1000), {{416, "ZED"}}), "MIRA", 1000, 1},
+    };
+    for (const auto& c : cases) {
+        OpenSave(BytesWith(c.size, c.placed));
+        session.FirstName = c.name;
+        EXPECT_TRUE(LocateParty(session)) << c.what;
+        EXPECT_EQ(session.PartyBase, c.base) << c.what;
+        EXPECT_EQ(session.NamedChar, c.namedChar) << c.what;
+        EXPECT_EQ(session.SaveFile.FilePos(), 0) << c.what;
+    }
+}
+
+TEST_F(PartyLoaderTest, TheNoteNamesTheCharacterAndThePartysFirst) {
+    OpenSave(BytesWith(1000 + PartyExtent, PartyAt(1000)));
+    for (const auto& [name, note] : std::vector<std::pair<std::string, std::string>>{
+             {"MIRA", ""},
+             {"TOBY", "TOBY is the 2nd character of MIRA's party"},
+             {"KES", "KES is the 3rd character of MIRA's party"},
+             {"BRAM", "BRAM is the 6th character of MIRA's party"}}) {
+        session.FirstName = name;
+        ASSERT_TRUE(LocateParty(session));
+        SetCharOffsets(session, session.PartyBase);
+        LoadParty(session);
+        EXPECT_EQ(NamedCharNote(session), note) << name;
+    }
+}
+
 TEST_F(PartyLoaderTest, CharacterBlocksFollowEach584Bytes) {
     SetCharOffsets(session, 0);
     EXPECT_EQ((std::array{session.CharOffset[1], session.CharOffset[2], session.CharOffset[3],
