@@ -30,7 +30,8 @@ TEST_F(TEditorTest, TooSmallSaysSoIgnoresKeysAndTheScreenComesBackWhole) {
     tmux_.Type("9");
     tmux_.Keys({"F5"});
     tmux_.Resize(1, 1);
-    ASSERT_TRUE(tmux_.WaitFor([](const TScreen& s) { return s.Row(0) == "T"; }, "1x1"));
+    // One column holds the first figure of the needed size.
+    ASSERT_TRUE(tmux_.WaitFor([](const TScreen& s) { return s.Row(0) == "8"; }, "1x1"));
     tmux_.Resize(80, 25);
     ASSERT_TRUE(WaitForScreen(tmux_, before)) << tmux_.Capture().Text();
 
@@ -60,7 +61,8 @@ TEST_F(TEditorTest, StartedInATinyPaneTheStartNoticeShowsWholeOnceItGrows) {
 
     // Open through shrinking to 1x1 and back: the same box.
     tmux_.Resize(1, 1);
-    ASSERT_TRUE(tmux_.WaitFor([](const TScreen& s) { return s.Row(0) == "T"; }, "1x1"));
+    // One column holds the first figure of the needed size.
+    ASSERT_TRUE(tmux_.WaitFor([](const TScreen& s) { return s.Row(0) == "8"; }, "1x1"));
     tmux_.Resize(80, 25);
     ASSERT_TRUE(WaitForScreen(tmux_, notice.Text())) << tmux_.Capture().Text();
     tmux_.Keys({"Enter"});
