@@ -91,7 +91,9 @@ void TChangesWindow::revertFocused() {
 void TChangesWindow::revertAll() {
     if (shown_.empty()) return;
     const std::string question =
-        "\x03Set all " + std::to_string(shown_.size()) + " values back to the saved game's?";
+        shown_.size() == 1
+            ? std::string("\x03Set the 1 value back to the saved game's?")
+            : "\x03Set all " + std::to_string(shown_.size()) + " values back to the saved game's?";
     if (MessageBox(question, mfConfirmation | mfYesButton | mfNoButton | mfDefaultNo) != cmYes)
         return;
     for (const savegame::TValueChange& change : shown_) revert_(change);

@@ -43,10 +43,9 @@ void RevertValue(TSession& session, const TValueChange& change) {
         GroupOf(session.PartyText[change.CharNo], change.ScreenNo);
     if (change.Field < 1 || static_cast<std::size_t>(change.Field) > committed.size()) return;
     committed[static_cast<std::size_t>(change.Field - 1)] = ByteToText(change.Loaded);
-    // Recorded as any change is, but without a notice: the user asked for it
-    // and sees it done at once.
-    if (session.Changes.Contains(TChange{change.Offset, change.Loaded}))
-        RecordChange(session, change.Offset, change.Loaded, [](const std::string&) {});
+    // The value's record goes: a revert undoes the edit, it types nothing, so
+    // a list emptied by reverts leaves no copy to write.
+    session.Changes.Remove(TChange{change.Offset, change.Loaded});
 }
 
 }  // namespace savegame

@@ -34,10 +34,11 @@ struct TOpenScreen {
 // PartyText, and over them the texts of OPEN, when a screen is open.
 std::vector<TValueChange> DifferingValues(const TSession& session, const TOpenScreen* open);
 
-// Sets a value back to the one loaded: PartyText takes the loaded text and,
-// where a change is pending at its offset, that change becomes the loaded
-// byte, so the copy holds the saved game's byte there. An open screen's
-// field is the caller's to set.
+// Sets a value back to the one loaded: PartyText takes the loaded text and
+// the change recorded at its offset, if any, is removed from the list (the
+// cursor is left at the head), so the copy holds the saved game's byte there
+// and, once every change is reverted, there is no copy to write. An open
+// screen's field is the caller's to set.
 void RevertValue(TSession& session, const TValueChange& change);
 
 }  // namespace savegame

@@ -118,7 +118,7 @@ TEST(ChangesWindow, DelSetsAPendingEditBackInTheOpenField) {
     EXPECT_EQ(recorded(h), (std::vector<std::pair<std::int32_t, std::uint8_t>>{{kItem1, 200}}));
 }
 
-TEST(ChangesWindow, RevertOfARecordedValueRecordsTheLoadedByte) {
+TEST(ChangesWindow, RevertOfARecordedValueRemovesItsRecord) {
     EditorHarness h;
     editTwoValues(h);
     h.key(kbF2);
@@ -129,7 +129,8 @@ TEST(ChangesWindow, RevertOfARecordedValueRecordsTheLoadedByte) {
     });
     h.key(kbEsc);
     h.runLoop();
-    EXPECT_EQ(recorded(h), (std::vector<std::pair<std::int32_t, std::uint8_t>>{{kItem1, 13}}));
+    EXPECT_TRUE(recorded(h).empty());
+    EXPECT_TRUE(h.editor->Session.Changes.AtEnd()) << "the cursor stays at the head";
     EXPECT_EQ(h.editor->Session.PartyText[1].Items[0], "13");
 }
 
@@ -153,7 +154,23 @@ TEST(ChangesWindow, RevertAllAsksOnceAndOnlyYesSetsEveryValueBackNotEnter) {
     h.check([&] { EXPECT_EQ(shownField(h, 1), "18"); });
     h.runLoop();
     EXPECT_EQ(boxes, (std::vector<std::string>(2, "Set all 2 values back to the saved game's?")));
-    EXPECT_EQ(recorded(h), (std::vector<std::pair<std::int32_t, std::uint8_t>>{{kItem1, 13}}));
+    EXPECT_TRUE(recorded(h).empty());
+}
+
+TEST(ChangesWindow, RevertAllOfOneValueAsksInTheSingular) {
+    EditorHarness h;
+    h.openFirstScreen();
+    h.retype("200");
+    std::string box;
+    h.key(kbF2);
+    h.key(kbAltA);
+    h.check([&] { box = h.boxText(); });
+    h.key(kbAltY);
+    h.check([&] { EXPECT_TRUE(changesWindow(h)->shown().empty()); });
+    h.key(kbEsc);
+    h.check([&] { EXPECT_EQ(shownField(h, 1), "13"); });
+    h.runLoop();
+    EXPECT_EQ(box, "Set the 1 value back to the saved game's?");
 }
 
 }  // namespace

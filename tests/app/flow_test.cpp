@@ -87,6 +87,15 @@ class Flow : public ::testing::Test {
         h.type(name);
         h.key(kbAltD);
     }
+    // Opens ALDRIC's party and sets item 1 (loaded as 0) to 77, recorded by
+    // moving on to the attributes.
+    void changeFirstItem(EditorHarness& h, std::vector<std::string>& boxes) {
+        openSave(h);
+        giveName(h, "ALDRIC");
+        h.retype("77");
+        h.key(kbF5);
+        h.answerBox(&boxes);
+    }
     bool written() const { return std::filesystem::exists("new.dbs"); }
     // The end line after writing new.dbs here with VALUES changed.
     std::string wroteLine(int values) const {
@@ -437,11 +446,7 @@ TEST_F(Flow, CtrlCWithChangesAsksAndOnlyYesQuitsWithoutWriting) {
 TEST_F(Flow, ARevertedValueIsTheSavedGamesByteInTheCopy) {
     EditorHarness h;
     std::vector<std::string> boxes;
-    openSave(h);
-    giveName(h, "ALDRIC");
-    h.retype("77");  // item 1
-    h.key(kbF5);
-    h.answerBox(&boxes);
+    changeFirstItem(h, boxes);
     h.retype("5");  // Strength
     h.key(kbF2);
     h.key(kbDel);  // the first line: item 1
@@ -454,6 +459,58 @@ TEST_F(Flow, ARevertedValueIsTheSavedGamesByteInTheCopy) {
                                         "Changes will appear in NEW.DBS"}));
     expectCopyWith(kBase + 368, 5);
     EXPECT_EQ(h.editor->EndLine(), wroteLine(1));
+}
+
+// Every recorded change set back in the changes window, all at once or one
+// by one: nothing is left to write, and an earlier new.dbs stays as it was.
+TEST_F(Flow, RevertingEveryChangeLeavesNoChangesAndWritesNothing) {
+    const struct {
+        const char* name;
+        std::vector<std::uint16_t> keys;  // in the changes window, over two lines
+    } cases[] = {
+        {"Revert All", {kbAltA, kbAltY}},
+        {"one by one", {kbDel, kbDel}},
+    };
+    const std::vector<std::uint8_t> earlier(100, 7);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dir_.WriteFile("new.dbs", earlier);
+        EditorHarness h;
+        std::vector<std::string> boxes;
+        changeFirstItem(h, boxes);
+        h.retype("5");  // Strength
+        h.key(kbF6);
+        h.answerBox(&boxes);
+        h.key(kbF2);
+        for (const std::uint16_t key : c.keys) h.key(key);
+        h.check([&] { EXPECT_TRUE(h.editor->Session.Changes.AtEnd()); });
+        h.key(kbEsc);
+        h.key(kbAltX);
+        for (int i = 0; i < 2; ++i) h.answerBox(&boxes);
+        run(h);
+        EXPECT_EQ(boxes,
+                  (std::vector<std::string>{"Making Change", "Making Change",
+                                            "Checking for Changes", "No Were Changes Made"}));
+        EXPECT_EQ(readAll("new.dbs"), earlier);
+        EXPECT_EQ(h.editor->EndLine(), app::TEditorApp::kNoChangesLine);
+    }
+}
+
+// A revert is not typing: a value typed back to its loaded text by hand
+// stays recorded, and the copy is written.
+TEST_F(Flow, AValueTypedBackToItsLoadedTextIsStillWritten) {
+    EditorHarness h;
+    std::vector<std::string> boxes;
+    changeFirstItem(h, boxes);
+    h.key(kbF6);
+    h.retype("0");
+    h.key(kbAltX);
+    for (int i = 0; i < 3; ++i) h.answerBox(&boxes);
+    run(h);
+    EXPECT_EQ(boxes,
+              (std::vector<std::string>{"Making Change", "Making Change", "Checking for Changes",
+                                        "Changes will appear in NEW.DBS"}));
+    EXPECT_EQ(readAll("new.dbs"), input_);
 }
 
 // The file and the name dialogs have help of their own, and no changes to show.
