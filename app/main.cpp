@@ -41,13 +41,15 @@ int main(int argc, char** argv) {
     }
     rt::SetRestoreHook([] { app::TTerminalBackend::emergencyRestore(); });
     // A signal that ends the editor leaves the line of what became of the work.
-    app::SetInterruptNote(app::TEditorApp::kInterruptedLine);
+    app::TTerminalBackend::setInterruptNote(app::TEditorApp::kInterruptedLine);
     std::string endLine;
     int status = cli::kExitOk;
     {
         app::TEditorApp editor(*backend);
         editor.GivenSaveGame = dispatch.saveGame;
-        editor.EndLineChanged = [](const std::string& line) { app::SetInterruptNote(line); };
+        editor.EndLineChanged = [](const std::string& line) {
+            app::TTerminalBackend::setInterruptNote(line);
+        };
         editor.run();
         endLine = editor.EndLine();
         if (editor.Interrupted) status = cli::kExitInterrupted;

@@ -22,6 +22,7 @@
 #include "tui/core/commands.h"
 #include "tui/core/keys.h"
 #include "tui/terminal/curses_tables.h"
+#include "tui/terminal/fatal_signals.h"
 #include "tui/terminal/key_decoder.h"
 #include "tui/terminal/ncurses_signals.h"
 #include "tui/terminal/terminal_modes.h"
@@ -92,8 +93,7 @@ bool localeHasUpperLatin1() {
 
 // ---- Life cycle ----
 
-std::unique_ptr<TNcursesBackend> TNcursesBackend::start(
-    std::string& error, const std::function<void(const std::string&)>& warn) {
+std::unique_ptr<TNcursesBackend> TNcursesBackend::start(std::string& error, const TWarnFn& warn) {
     if (gRunning != nullptr) {
         error = "the terminal is already in use";
         return nullptr;
@@ -244,6 +244,10 @@ void TNcursesBackend::emergencyRestore() {
     gRunning->leaveCurses();
     restoreTerminalModes();
 }
+
+void TNcursesBackend::setInterruptNote(std::string_view line) { setFatalSignalNote(line); }
+
+static_assert(TerminalBackend<TNcursesBackend>);
 
 // ---- Output ----
 

@@ -7,9 +7,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "tui/core/backend.h"
 #include "tui/terminal/curses_look.h"
+#include "tui/terminal/terminal_backend.h"
 
 struct screen;  // ncurses' SCREEN, kept out of this header
 
@@ -25,13 +27,16 @@ class TNcursesBackend : public TBackend {
     // unknown or unable to address the cursor, already running); nothing has
     // reached the terminal then. An unknown TERM that speaks xterm's language
     // runs as xterm-256color, and `warn` hears of it before anything is drawn.
-    static std::unique_ptr<TNcursesBackend> start(
-        std::string& error, const std::function<void(const std::string&)>& warn = {});
+    static std::unique_ptr<TNcursesBackend> start(std::string& error, const TWarnFn& warn = {});
 
     // Mouse reporting off and the terminal out of curses mode, for the
     // fatal-error path; does nothing when no backend runs. The running backend
     // must still be shut down (or destroyed) afterwards.
     static void emergencyRestore();
+
+    // The line left on standard error when a signal ends the process
+    // (setFatalSignalNote, fatal_signals.h).
+    static void setInterruptNote(std::string_view line);
 
     TNcursesBackend(const TNcursesBackend&) = delete;
     TNcursesBackend& operator=(const TNcursesBackend&) = delete;

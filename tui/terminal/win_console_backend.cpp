@@ -53,8 +53,8 @@ TConsoleRecord recordOf(const INPUT_RECORD& input) {
 
 }  // namespace
 
-std::unique_ptr<TWinConsoleBackend> TWinConsoleBackend::start(
-    std::string& error, const std::function<void(const std::string&)>& /*warn*/) {
+std::unique_ptr<TWinConsoleBackend> TWinConsoleBackend::start(std::string& error,
+                                                              const TWarnFn& /*warn*/) {
     if (running) {
         error = "the console is already in use";
         return nullptr;
@@ -75,7 +75,9 @@ void TWinConsoleBackend::emergencyRestore() {
     if (running) win_console::restore();
 }
 
-void TWinConsoleBackend::setExitNote(std::string_view line) { win_console::setExitNote(line); }
+void TWinConsoleBackend::setInterruptNote(std::string_view line) { win_console::setExitNote(line); }
+
+static_assert(TerminalBackend<TWinConsoleBackend>);
 
 TWinConsoleBackend::~TWinConsoleBackend() { shutdown(); }
 

@@ -8,6 +8,7 @@
 
 #include "tui/core/backend.h"
 #include "tui/terminal/console_input.h"
+#include "tui/terminal/terminal_backend.h"
 
 namespace tui {
 
@@ -21,8 +22,7 @@ class TWinConsoleBackend : public TBackend {
     // says why in `error` when there is none (input or output redirected);
     // nothing has changed then. `warn` is there for the same call as on
     // other terminals; the console gives nothing to warn about.
-    static std::unique_ptr<TWinConsoleBackend> start(
-        std::string& error, const std::function<void(const std::string&)>& warn = {});
+    static std::unique_ptr<TWinConsoleBackend> start(std::string& error, const TWarnFn& warn = {});
 
     // The console put back, for the fatal-error path; does nothing when no
     // backend runs.
@@ -30,7 +30,7 @@ class TWinConsoleBackend : public TBackend {
 
     // The line left on standard error when a console control event (Ctrl-Break,
     // closing the window) ends the program; Ctrl-C is a key.
-    static void setExitNote(std::string_view line);
+    static void setInterruptNote(std::string_view line);
 
     TWinConsoleBackend(const TWinConsoleBackend&) = delete;
     TWinConsoleBackend& operator=(const TWinConsoleBackend&) = delete;
