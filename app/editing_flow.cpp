@@ -1,5 +1,4 @@
 // The editing flow: choose a saved game, find the party, edit, report.
-#include <filesystem>
 #include <memory>
 
 #include "app/changes_window.h"
@@ -8,6 +7,7 @@
 #include "app/navigation.h"
 #include "app/notice.h"
 #include "app/progress_meter.h"
+#include "runtime/file_system.h"
 #include "runtime/io_error.h"
 #include "savegame/change_list.h"
 #include "savegame/party_loader.h"
@@ -39,9 +39,12 @@ void TEditorApp::run() {
         if (quitAtStart_) throw TQuitWithoutWriting{};
         if (editSavedGame()) {
             const std::size_t changed = differingValues().size();
-            line = "partyedit: wrote " +
-                   utf8::escape(std::filesystem::absolute(kCopyName).string()) + " (" +
-                   std::to_string(changed) + (changed == 1 ? " value" : " values") + " changed)";
+            // Where the working folder has no name to be had, new.dbs is named
+            // as it stands.
+            std::string copy = kCopyName;
+            rt::AbsoluteName(kCopyName, copy);
+            line = "partyedit: wrote " + utf8::escape(copy) + " (" + std::to_string(changed) +
+                   (changed == 1 ? " value" : " values") + " changed)";
         }
     } catch (const TQuitWithoutWriting&) {
         Interrupted = true;

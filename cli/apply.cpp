@@ -1,6 +1,6 @@
-#include <fstream>
 #include <iostream>
 #include <iterator>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <vector>
@@ -12,6 +12,8 @@
 #include "cli/party_json.h"
 #include "cli/pending_changes.h"
 #include "cli/shown_name.h"
+#include "runtime/file_system.h"
+#include "runtime/io_error.h"
 #include "savegame/layout.h"
 
 namespace cli {
@@ -48,12 +50,17 @@ void OnlyKeys(const TJson& object, const std::string& place, const std::vector<s
 }
 
 std::string ReadInput(const std::string& input) {
-    if (input == "-") {
-        return std::string(std::istreambuf_iterator<char>(std::cin), {});
+    // Through the one door: on Windows the name reaches the system as UTF-16.
+    constexpr std::size_t kWhole = std::numeric_limits<std::size_t>::max() - 1;
+    std::string bytes;
+    const int r = input == "-" ? rt::ReadStandardInput(kWhole, bytes)
+                               : rt::ReadWholeFile(input, kWhole, bytes);
+    if (r < 0) {
+        throw TCliError(kExitNoInput,
+                        (input == "-" ? std::string("standard input") : Shown(input)) +
+                            ": cannot be read: " + rt::DescribeErrno(-r));
     }
-    std::ifstream in(input, std::ios::binary);
-    if (!in) throw TCliError(kExitNoInput, Shown(input) + ": cannot be read");
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return bytes;
 }
 
 TJson ParseInput(const std::string& input) {

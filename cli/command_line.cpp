@@ -13,8 +13,6 @@ const rt::THeapHandlerInstaller heapHandlerInstaller;
 }  // namespace
 #endif
 
-#include <sys/stat.h>
-
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <iostream>
@@ -28,6 +26,7 @@ const rt::THeapHandlerInstaller heapHandlerInstaller;
 #include "cli/shown_name.h"
 #include "cli/standard_output.h"
 #include "cli/suggestion.h"
+#include "runtime/file_system.h"
 
 namespace cli {
 
@@ -218,7 +217,7 @@ int TCommandLine::Run(TArguments& args) const {
 void RefuseMissingGameNamedLikeACommand(const TCommandLine& line, const std::string& path) {
     struct stat info {};
     if (path.find_first_of("./") != std::string::npos) return;
-    if (::stat(path.c_str(), &info) == 0 || errno != ENOENT) return;
+    if (rt::StatName(path, info) != -ENOENT) return;
     RefuseMistypedCommand(line, path);
 }
 

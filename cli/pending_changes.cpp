@@ -1,12 +1,12 @@
 #include "cli/pending_changes.h"
 
-#include <filesystem>
 #include <iostream>
 
 #include "cli/cli_error.h"
 #include "cli/exit_status.h"
 #include "cli/shown_name.h"
 #include "cli/write_copy.h"
+#include "runtime/file_system.h"
 
 namespace cli {
 
@@ -21,7 +21,7 @@ std::string Count(std::size_t changes) {
 }  // namespace
 
 void CheckOutputName(const std::string& output) {
-    const std::string file = std::filesystem::path(output).filename().string();
+    const std::string file = rt::SplitName(output).last;
     if (file.empty() || file == "." || file == "..") {
         throw TCliError(kExitUsage, "-o " + output + ": names no file");
     }

@@ -1,16 +1,12 @@
 #include "cli/saved_game.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <iostream>
 
 #include "cli/cli_error.h"
 #include "cli/exit_status.h"
 #include "cli/shown_name.h"
+#include "runtime/file_system.h"
+#include "runtime/io_error.h"
 #include "savegame/layout.h"
 #include "savegame/party_loader.h"
 #include "savegame/recording.h"
@@ -35,13 +31,14 @@ void OpenSavedGame(rt::TByteFile& file, const std::string& path) {
 
 void CheckSavedGame(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) FailInput(path, std::strerror(errno));
+    if (const int r = rt::StatName(path, info); r < 0) FailInput(path, rt::DescribeErrno(-r));
     if (!S_ISREG(info.st_mode)) FailInput(path, "not a regular file");
     // Offsets in a saved game are 32-bit.
     if (info.st_size >= rt::TByteFile::kMaxSize) FailInput(path, "too large: 2 GiB or more");
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) FailInput(path, std::strerror(errno));
-    ::close(fd);
+    rt::TFileOps& ops = rt::SystemFileOps();
+    const int fd = ops.Open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
+    if (fd < 0) FailInput(path, rt::DescribeErrno(-fd));
+    ops.Close(fd);
 }
 
 std::uint8_t TParty::Value(int charNo, int screen, int k) const {

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "partyedit/platform.h"
+#include "runtime/long_name.h"
 
 namespace rt {
 
@@ -45,7 +46,9 @@ Result WithoutFileSizeSignal(Result result) {
 }  // namespace
 
 int TSystemFileOps::Open(const std::string& path, int flags, mode_t mode) {
-    return RetryOnInterrupt([&] { return ::open(path.c_str(), flags, mode); });
+    const TNameAt at(path);
+    if (at.Error() != 0) return at.Error();
+    return RetryOnInterrupt([&] { return ::openat(at.Folder(), at.Rest(), flags, mode); });
 }
 
 ssize_t TSystemFileOps::Pread(int fd, void* buf, std::size_t count, std::int64_t offset) {
@@ -87,7 +90,9 @@ int TSystemFileOps::Fstat(int fd, struct stat& info) {
 }
 
 int TSystemFileOps::Stat(const std::string& path, struct stat& info) {
-    return RetryOnInterrupt([&] { return ::stat(path.c_str(), &info); });
+    const TNameAt at(path);
+    if (at.Error() != 0) return at.Error();
+    return RetryOnInterrupt([&] { return ::fstatat(at.Folder(), at.Rest(), &info, 0); });
 }
 
 int TSystemFileOps::TakeModeAndOwner(int fd, const struct stat& like) {
@@ -116,11 +121,18 @@ int TSystemFileOps::Close(int fd) {
 }
 
 int TSystemFileOps::Rename(const std::string& from, const std::string& to) {
-    return RetryOnInterrupt([&] { return ::rename(from.c_str(), to.c_str()); });
+    const TNameAt source(from);
+    const TNameAt target(to);
+    if (source.Error() != 0) return source.Error();
+    if (target.Error() != 0) return target.Error();
+    return RetryOnInterrupt(
+        [&] { return ::renameat(source.Folder(), source.Rest(), target.Folder(), target.Rest()); });
 }
 
 int TSystemFileOps::Unlink(const std::string& path) {
-    return RetryOnInterrupt([&] { return ::unlink(path.c_str()); });
+    const TNameAt at(path);
+    if (at.Error() != 0) return at.Error();
+    return RetryOnInterrupt([&] { return ::unlinkat(at.Folder(), at.Rest(), 0); });
 }
 
 int TSystemFileOps::SyncDir(const std::string& dir) {

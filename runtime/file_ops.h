@@ -5,6 +5,10 @@
 // itself is not consulted. On Windows the same calls are made of Win32 ones
 // (file_ops_win32.cpp): names are UTF-8 here, system errors become errno values
 // through the one table of errors (io_error.h), descriptors name handles.
+// The calls by name that need no descriptor (the working folder, listing a
+// folder, reading a file whole) are in file_system.h: the two together are
+// the program's one door to the file system. On POSIX a name of any length
+// is taken (long_name.h).
 
 #include <fcntl.h>
 #include <sys/stat.h>

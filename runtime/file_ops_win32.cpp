@@ -94,6 +94,51 @@ int RenameOverOpenFile(const std::wstring& source, const std::wstring& target, D
     return -ErrnoFromSystemError(error == ERROR_INVALID_PARAMETER ? failed : error);
 }
 
+// The kind, size, time and read-only mark of a file as stat() gives them:
+// the mark is the write permission bits left out.
+void FillStat(DWORD attributes, DWORD sizeHigh, DWORD sizeLow, FILETIME written,
+              struct stat& info) {
+    const bool directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const bool readOnly = !directory && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+    info.st_mode = static_cast<decltype(info.st_mode)>((directory ? S_IFDIR | 0755 : S_IFREG) |
+                                                       (readOnly ? 0444 : 0644));
+    info.st_size =
+        static_cast<decltype(info.st_size)>((static_cast<std::uint64_t>(sizeHigh) << 32) | sizeLow);
+    // 100 ns steps since 1601 to seconds since 1970.
+    const std::uint64_t ticks =
+        (static_cast<std::uint64_t>(written.dwHighDateTime) << 32) | written.dwLowDateTime;
+    constexpr std::uint64_t k1970 = 116444736000000000ULL;
+    info.st_mtime =
+        ticks > k1970 ? static_cast<decltype(info.st_mtime)>((ticks - k1970) / 10000000) : 0;
+}
+
+// Clears the read-only mark of NAME, which a rename over it would refuse;
+// true when there was one.
+bool ClearReadOnly(const std::wstring& name) {
+    const DWORD attributes = ::GetFileAttributesW(name.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0) {
+        return false;
+    }
+    return ::SetFileAttributesW(name.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+// Renames SOURCE over TARGET.
+int MoveOver(const std::wstring& source, const std::wstring& target) {
+    // Write-through: the call returns once the new name is on the disk, which
+    // is what syncing the directory does on POSIX.
+    if (::MoveFileExW(source.c_str(), target.c_str(),
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return 0;
+    }
+    const DWORD error = ::GetLastError();
+    if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) {
+        return -ErrnoFromSystemError(error);
+    }
+    // A target that is open (the saved game written over itself) is replaced
+    // as POSIX does it, where the system can: the open file lives on unnamed.
+    return RenameOverOpenFile(source, target, error);
+}
+
 }  // namespace
 
 int TSystemFileOps::Open(const std::string& path, int flags, mode_t /*mode*/) {
@@ -108,7 +153,7 @@ int TSystemFileOps::Open(const std::string& path, int flags, mode_t /*mode*/) {
     // may even replace it meanwhile (the open file is what counts).
     const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
     const HANDLE handle = ::CreateFileW(
-        win32::Widen(path).c_str(), writing ? GENERIC_WRITE : GENERIC_READ, share, nullptr,
+        win32::SystemName(path).c_str(), writing ? GENERIC_WRITE : GENERIC_READ, share, nullptr,
         creation, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return LastError();
     return AddHandle(handle);
@@ -156,10 +201,8 @@ int TSystemFileOps::Fstat(int fd, struct stat& info) {
     }
     BY_HANDLE_FILE_INFORMATION file{};
     if (!::GetFileInformationByHandle(handle, &file)) return LastError();
-    const bool directory = (file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    info.st_mode = static_cast<decltype(info.st_mode)>(directory ? S_IFDIR : S_IFREG);
-    info.st_size = static_cast<decltype(info.st_size)>(
-        (static_cast<std::uint64_t>(file.nFileSizeHigh) << 32) | file.nFileSizeLow);
+    FillStat(file.dwFileAttributes, file.nFileSizeHigh, file.nFileSizeLow, file.ftLastWriteTime,
+             info);
     info.st_nlink = static_cast<decltype(info.st_nlink)>(file.nNumberOfLinks);
     return 0;
 }
@@ -167,20 +210,27 @@ int TSystemFileOps::Fstat(int fd, struct stat& info) {
 int TSystemFileOps::Stat(const std::string& path, struct stat& info) {
     info = {};
     WIN32_FILE_ATTRIBUTE_DATA file{};
-    if (!::GetFileAttributesExW(win32::Widen(path).c_str(), GetFileExInfoStandard, &file)) {
+    if (!::GetFileAttributesExW(win32::SystemName(path).c_str(), GetFileExInfoStandard, &file)) {
         return LastError();
     }
-    const bool directory = (file.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    info.st_mode = static_cast<decltype(info.st_mode)>(directory ? S_IFDIR : S_IFREG);
-    info.st_size = static_cast<decltype(info.st_size)>(
-        (static_cast<std::uint64_t>(file.nFileSizeHigh) << 32) | file.nFileSizeLow);
+    FillStat(file.dwFileAttributes, file.nFileSizeHigh, file.nFileSizeLow, file.ftLastWriteTime,
+             info);
     return 0;
 }
 
-int TSystemFileOps::TakeModeAndOwner(int /*fd*/, const struct stat& /*like*/) {
+int TSystemFileOps::TakeModeAndOwner(int fd, const struct stat& like) {
     // Windows files have no permission bits or owner of this kind: a new
-    // file takes the access rules of its folder.
-    return 0;
+    // file takes the access rules of its folder. The read-only mark is kept.
+    if ((like.st_mode & S_IWUSR) != 0) return 0;
+    const HANDLE handle = HandleOf(fd);
+    if (handle == INVALID_HANDLE_VALUE) return -EBADF;
+    FILE_BASIC_INFO basic{};
+    if (!::GetFileInformationByHandleEx(handle, FileBasicInfo, &basic, sizeof basic)) {
+        return LastError();
+    }
+    basic.FileAttributes |= FILE_ATTRIBUTE_READONLY;
+    return ::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic) ? 0
+                                                                                     : LastError();
 }
 
 int TSystemFileOps::SetBlocking(int /*fd*/) { return 0; }
@@ -199,25 +249,23 @@ int TSystemFileOps::Close(int fd) {
 }
 
 int TSystemFileOps::Rename(const std::string& from, const std::string& to) {
-    const std::wstring source = win32::Widen(from);
-    const std::wstring target = win32::Widen(to);
-    // Write-through: the call returns once the new name is on the disk, which
-    // is what syncing the directory does on POSIX.
-    if (::MoveFileExW(source.c_str(), target.c_str(),
-                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return 0;
+    const std::wstring source = win32::SystemName(from);
+    const std::wstring target = win32::SystemName(to);
+    // A read-only target is replaced as on POSIX, where the folder decides;
+    // the mark comes back when it is not.
+    const bool readOnly = ClearReadOnly(target);
+    const int result = MoveOver(source, target);
+    if (result != 0 && readOnly) {
+        const DWORD attributes = ::GetFileAttributesW(target.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES) {
+            ::SetFileAttributesW(target.c_str(), attributes | FILE_ATTRIBUTE_READONLY);
+        }
     }
-    const DWORD error = ::GetLastError();
-    if (error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) {
-        return -ErrnoFromSystemError(error);
-    }
-    // A target that is open (the saved game written over itself) is replaced
-    // as POSIX does it, where the system can: the open file lives on unnamed.
-    return RenameOverOpenFile(source, target, error);
+    return result;
 }
 
 int TSystemFileOps::Unlink(const std::string& path) {
-    return ::DeleteFileW(win32::Widen(path).c_str()) ? 0 : LastError();
+    return ::DeleteFileW(win32::SystemName(path).c_str()) ? 0 : LastError();
 }
 
 int TSystemFileOps::SyncDir(const std::string& /*dir*/) {

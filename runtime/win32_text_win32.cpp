@@ -23,4 +23,18 @@ std::string Narrow(std::wstring_view utf16) {
     return narrow;
 }
 
+std::wstring SystemName(std::string_view utf8) {
+    std::wstring wide = Widen(utf8);
+    if (wide.size() < MAX_PATH || wide.rfind(LR"(\\?\)", 0) == 0) return wide;
+    const DWORD size = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return wide;
+    std::wstring full(size, L'\0');
+    const DWORD length = ::GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size) return wide;
+    full.resize(length);
+    // A share (\\server\name) takes the prefix's own form.
+    if (full.rfind(LR"(\\)", 0) == 0) return LR"(\\?\UNC\)" + full.substr(2);
+    return LR"(\\?\)" + full;
+}
+
 }  // namespace rt::win32

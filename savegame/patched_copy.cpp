@@ -7,10 +7,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 
 #include "runtime/aligned_buffer.h"
+#include "runtime/file_system.h"
 #include "runtime/io_error.h"
 #include "runtime/run_error.h"
 #include "runtime/signal_deferral.h"
@@ -351,9 +351,9 @@ TCopyOutcome WritePatchedCopyTo(TSession& session, const std::string& target,
     // One walk of the list; each attempt uses these records.
     const std::vector<TChange> snapshot = CountedChanges(session.Changes);
 
-    const std::filesystem::path path(target);
-    const std::string dir = path.parent_path().string();
-    const std::string name = path.filename().string();
+    const rt::TNameParts parts = rt::SplitName(target);
+    const std::string& dir = parts.folder;
+    const std::string& name = parts.last;
     rt::TFileOps& ops = session.SaveFile.FileOps();
     for (int interrupted = 0;;) {
         TCopyOutcome outcome =
