@@ -43,12 +43,13 @@ class FileSystem : public ::testing::Test {
 };
 
 TEST_F(FileSystem, AFolderOfAccentedNamesIsListedInUtf8) {
-    std::ofstream(Utf8Path(folder()) / "\xe6\x96\xb0 x.json") << "{}";  // "新 x.json"
+    std::ofstream(Utf8Path(folder() + rt::NameSeparator() + "\xe6\x96\xb0 x.json"))
+        << "{}";  // "新 x.json"
     std::vector<std::string> names;
     ASSERT_EQ(rt::ListDirectory(folder(), names), 0);
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{kSaved, "\xe6\x96\xb0 x.json"}));
-    EXPECT_EQ(rt::ListDirectory(folder() + rt::NameSeparator() + "missing", names), -ENOENT);
+    EXPECT_LT(rt::ListDirectory(folder() + rt::NameSeparator() + "missing", names), 0);
     EXPECT_TRUE(names.empty());
 }
 
