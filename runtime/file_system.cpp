@@ -24,17 +24,21 @@ constexpr int kPassThrough = O_SEARCH;
 constexpr int kPassThrough = O_RDONLY;
 #endif
 
-// Reads FD to its end into BYTES, at most LIMIT bytes and one more.
+// Reads FD to its end into BYTES, at most LIMIT bytes and one more. Read in
+// place, in the string itself: no buffer on the stack, where a limited
+// address space may leave no room for one.
 int ReadToEnd(int fd, std::size_t limit, std::string& bytes) {
+    constexpr std::size_t kPiece = 64 * 1024;
     bytes.clear();
-    char buffer[64 * 1024];
     while (bytes.size() <= limit) {
-        const std::size_t room = limit + 1 - bytes.size();
-        const ssize_t n = RetryOnInterrupt(
-            [&] { return ::read(fd, buffer, room < sizeof buffer ? room : sizeof buffer); });
+        const std::size_t have = bytes.size();
+        const std::size_t room = limit + 1 - have;
+        const std::size_t piece = room < kPiece ? room : kPiece;
+        bytes.resize(have + piece);
+        const ssize_t n = RetryOnInterrupt([&] { return ::read(fd, bytes.data() + have, piece); });
+        bytes.resize(have + static_cast<std::size_t>(n > 0 ? n : 0));
         if (n < 0) return static_cast<int>(n);
         if (n == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
     }
     return 0;
 }

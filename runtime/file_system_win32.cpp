@@ -18,23 +18,25 @@ int LastError() { return -ErrnoFromSystemError(::GetLastError()); }
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
-// Reads HANDLE to its end into BYTES, at most LIMIT bytes and one more; a
-// pipe whose writer has gone has ended.
+// Reads HANDLE to its end into BYTES, at most LIMIT bytes and one more, in
+// the string itself; a pipe whose writer has gone has ended.
 int ReadToEnd(HANDLE handle, std::size_t limit, std::string& bytes) {
+    constexpr std::size_t kPiece = 64 * 1024;
     bytes.clear();
-    char buffer[64 * 1024];
     while (bytes.size() <= limit) {
-        const std::size_t room = limit + 1 - bytes.size();
+        const std::size_t have = bytes.size();
+        const std::size_t room = limit + 1 - have;
+        const auto piece = static_cast<DWORD>(room < kPiece ? room : kPiece);
+        bytes.resize(have + piece);
         DWORD got = 0;
-        if (!::ReadFile(handle, buffer,
-                        static_cast<DWORD>(room < sizeof buffer ? room : sizeof buffer), &got,
-                        nullptr)) {
-            const DWORD error = ::GetLastError();
+        const bool read = ::ReadFile(handle, bytes.data() + have, piece, &got, nullptr) != 0;
+        const DWORD error = read ? ERROR_SUCCESS : ::GetLastError();
+        bytes.resize(have + got);
+        if (!read) {
             if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) break;
             return -ErrnoFromSystemError(error);
         }
         if (got == 0) break;
-        bytes.append(buffer, got);
     }
     return 0;
 }

@@ -86,6 +86,8 @@ TSignalDeferral::~TSignalDeferral() {
 
 bool TSignalDeferral::Pending() const { return held; }
 
-void TSignalDeferral::RemoveOnCrash(const std::string& path) { crashPath = win32::Widen(path); }
+void TSignalDeferral::RemoveOnCrash(const std::string& path) {
+    crashPath = win32::SystemName(path);
+}
 
 }  // namespace rt
