@@ -47,7 +47,7 @@ void TEditorApp::run() {
                    (changed == 1 ? " value" : " values") + " changed)";
         }
     } catch (const TQuitWithoutWriting&) {
-        Interrupted = true;
+        interrupted_ = true;
         line = kInterruptedLine;
     }
     // Outside the event loop nothing else destroys a screen asked to go.
@@ -60,24 +60,28 @@ void TEditorApp::setEndLine(std::string line) {
     if (EndLineChanged) EndLineChanged(endLine_);
 }
 
+void TEditorApp::StartEditing(std::int16_t CharNo) {
+    CurChar = CharNo;
+    CurScreen = 1;
+    SetPositionCommands(CurChar, CurScreen);
+    screens::OpenCharScreen(*this, Session, CurChar, CurScreen);
+    enableCommand(cmChanges);
+}
+
 bool TEditorApp::editSavedGame() {
-    FileOpened = false;
+    fileOpened_ = false;
     // Critical disk errors of the saved game and of the copy ask Retry or Cancel.
     rt::SetSystemErrorHandler(SystemErrorRetry);
     Session.Changes.Init();
     if (!chooseSaveGame()) return false;
-    FileOpened = true;
+    fileOpened_ = true;
     if (!findParty()) {
         // The name prompt was cancelled: nothing to edit, nothing to report.
         Session.Changes.Done();
         return false;
     }
     // The character whose name was typed: a later one's opens its own screen.
-    CurChar = Session.NamedChar;
-    CurScreen = 1;
-    SetPositionCommands(CurChar, CurScreen);
-    screens::OpenCharScreen(*this, Session, CurChar, CurScreen);
-    enableCommand(cmChanges);
+    StartEditing(Session.NamedChar);
     TApplication::run();
     disableCommand(cmChanges);
     closeOpenScreen();

@@ -72,22 +72,25 @@ void TEditorApp::handleEvent(TEvent& event) {
 }
 
 bool TEditorApp::CloseCharScreen() {
-    if (!CharScreen->valid(cmClose)) return false;
+    if (!CharScreen()->valid(cmClose)) return false;
     commitAndRemoveScreen();
     return true;
 }
 
 void TEditorApp::commitAndRemoveScreen() {
     savegame::CommitScreen(
-        Session, CharScreen->CharNo, CharScreen->ScreenNo,
+        Session, CharScreen()->CharNo, CharScreen()->ScreenNo,
         [this] {
             TDataRecord record;
-            CharScreen->getData(record);
+            CharScreen()->getData(record);
             return record;
         },
         ShowNotice);
-    destroyLater(CharScreen);
-    CharScreen = nullptr;
+    destroyLater(TakeScreen());
+}
+
+screens::TCharScreen* TEditorApp::InsertScreen(std::unique_ptr<screens::TCharScreen> screen) {
+    return static_cast<screens::TCharScreen*>(insertWindow(std::move(screen)));
 }
 
 }  // namespace app

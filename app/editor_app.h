@@ -38,19 +38,28 @@ class TEditorApp : public tui::TApplication, public screens::TScreenHost {
     // Hears each new end line (to leave it for a signal's handler).
     std::function<void(const std::string&)> EndLineChanged;
     // Ended by Ctrl-C, without writing.
-    bool Interrupted = false;
-
+    bool Interrupted() const { return interrupted_; }
     // A saved game was chosen in this run.
-    bool FileOpened = false;
+    bool FileOpened() const { return fileOpened_; }
+
     // The saved game being edited, from the file chosen to the changes.
     savegame::TSession Session;
-    // The position in the party: character 1..6 and screen 1..6.
-    std::int16_t CurChar = 0;
-    std::int16_t CurScreen = 0;
     // Given on the command line: taken as chosen, without the file dialog.
     std::string GivenSaveGame;
 
+    // With the party loaded in Session: the first screen of character
+    // CHAR_NO opened, with the navigation and F2 set for it.
+    void StartEditing(std::int16_t CharNo);
+
   private:
+    // The position in the party: character 1..6 and screen 1..6.
+    std::int16_t CurChar = 0;
+    std::int16_t CurScreen = 0;
+    bool interrupted_ = false;
+    bool fileOpened_ = false;
+
+    screens::TCharScreen* InsertScreen(std::unique_ptr<screens::TCharScreen> screen) override;
+
     // Thrown from getEvent by Ctrl-C when the user chose to quit: it unwinds
     // every event loop up to run().
     struct TQuitWithoutWriting {};

@@ -27,8 +27,8 @@ void TEditorApp::getEvent(TEvent& event) {
 
 std::optional<savegame::TOpenScreen> TEditorApp::openScreen() const {
     if (!ScreenOpen()) return std::nullopt;
-    savegame::TOpenScreen open{CharScreen->CharNo, CharScreen->ScreenNo, {}};
-    CharScreen->getData(open.Texts);
+    savegame::TOpenScreen open{CharScreen()->CharNo, CharScreen()->ScreenNo, {}};
+    CharScreen()->getData(open.Texts);
     return open;
 }
 
@@ -41,9 +41,9 @@ void TEditorApp::showHelp() {
     const std::uint16_t context = currentHelpCtx();
     TFocusedField field;
     if (context == screens::hcCharScreen && ScreenOpen()) {
-        field.range = CharScreen->frameNote();
-        if (const int k = CharScreen->focusedField()) {
-            field.label = savegame::FieldLabel(CharScreen->ScreenNo, k);
+        field.range = CharScreen()->frameNote();
+        if (const int k = CharScreen()->focusedField()) {
+            field.label = savegame::FieldLabel(CharScreen()->ScreenNo, k);
             while (!field.label.empty() && field.label.back() == ' ') field.label.pop_back();
         }
     }
@@ -60,9 +60,9 @@ void TEditorApp::showChanges() {
 
 void TEditorApp::revert(const savegame::TValueChange& change) {
     savegame::RevertValue(Session, change);
-    if (ScreenOpen() && CharScreen->CharNo == change.CharNo &&
-        CharScreen->ScreenNo == change.ScreenNo) {
-        if (TInputLine* field = CharScreen->field(change.Field))
+    if (ScreenOpen() && CharScreen()->CharNo == change.CharNo &&
+        CharScreen()->ScreenNo == change.ScreenNo) {
+        if (TInputLine* field = CharScreen()->field(change.Field))
             field->setText(savegame::ByteToText(change.Loaded));
     }
 }

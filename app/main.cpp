@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
         };
         editor.run();
         endLine = editor.EndLine();
-        if (editor.Interrupted) status = cli::kExitInterrupted;
+        if (editor.Interrupted()) status = cli::kExitInterrupted;
     }
     backend->shutdown();
     std::fprintf(stderr, "%s\n", endLine.c_str());

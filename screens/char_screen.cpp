@@ -7,7 +7,6 @@
 #include "tui/controls/button.h"
 #include "tui/controls/input_line.h"
 #include "tui/controls/label.h"
-#include "tui/controls/program.h"
 #include "tui/controls/range_validator.h"
 #include "tui/core/keys.h"
 
@@ -43,9 +42,7 @@ const ButtonSpec kButtons[] = {
 TCharScreen::TCharScreen(TScreenHost& host, const std::string& ScreenTitle)
     : TDialog(TRect(0, 0, 70, kWindowRows), ScreenTitle), host_(host) {}
 
-TCharScreen::~TCharScreen() {
-    if (host_.CharScreen == this) host_.CharScreen = nullptr;
-}
+TCharScreen::~TCharScreen() { host_.Forget(this); }
 
 void TCharScreen::close() { host_.CloseCharScreen(); }
 
@@ -128,9 +125,11 @@ void OpenCharScreen(TScreenHost& host, const savegame::TSession& session, std::i
     screen->setData(record, index);
     if (TInputLine* first = screen->field(1)) first->select();
 
-    // A window the program refuses is destroyed at once, and no screen is open.
-    host.CharScreen =
-        static_cast<TCharScreen*>(TProgram::application->insertWindow(std::move(screen)));
+    host.showScreen(std::move(screen));
+}
+
+void TScreenHost::showScreen(std::unique_ptr<TCharScreen> screen) {
+    screen_ = InsertScreen(std::move(screen));
 }
 
 }  // namespace screens

@@ -59,8 +59,8 @@ class TCharScreen : public tui::TDialog {
 };
 
 // Builds the screen of a character (1..6) and screen (1..6) from the
-// session's party table, puts it on the desktop and makes it the host's
-// CharScreen. Called only when no screen exists.
+// session's party table and has the host show it. Called only when no
+// screen is open.
 void OpenCharScreen(TScreenHost& host, const savegame::TSession& session, std::int16_t CharNo,
                     std::int16_t ScreenNo);
 

@@ -79,7 +79,7 @@ TEST_F(BadSavedGame, ADirectoryIsEnteredNotOpened) {
     });
     h.key(kbEsc);
     EXPECT_TRUE(h.runFlow()) << "the run did not end:\n" << h.screen();
-    EXPECT_FALSE(h.editor->FileOpened);
+    EXPECT_FALSE(h.editor->FileOpened());
     EXPECT_FALSE(std::filesystem::exists("new.dbs"));
 }
 

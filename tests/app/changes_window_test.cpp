@@ -49,7 +49,7 @@ std::vector<std::pair<std::int32_t, std::uint8_t>> recorded(EditorHarness& h) {
     return out;
 }
 
-std::string shownField(EditorHarness& h, int k) { return h.editor->CharScreen->field(k)->text(); }
+std::string shownField(EditorHarness& h, int k) { return h.editor->CharScreen()->field(k)->text(); }
 
 // The window over the attributes screen, with one recorded and one pending change.
 const std::vector<std::string> kChangesWindow = test::ScreenRows(R"(

@@ -119,11 +119,11 @@ TEST_F(Flow, CancelledFileDialogEndsTheRunWithNothingShownOrWritten) {
     h.check([&] { EXPECT_NE(h.screen().find("Saved Game"), std::string::npos); });
     h.key(kbEsc);
     run(h);
-    EXPECT_FALSE(h.editor->FileOpened);
+    EXPECT_FALSE(h.editor->FileOpened());
     EXPECT_EQ(h.backend.pending(), 0u);
     EXPECT_FALSE(written());
     EXPECT_EQ(h.editor->EndLine(), app::TEditorApp::kNoChangesLine);
-    EXPECT_FALSE(h.editor->Interrupted);
+    EXPECT_FALSE(h.editor->Interrupted());
 }
 
 TEST_F(Flow, LowerCaseNameFindsThePartyAndAnEditIsWrittenToTheCopy) {
@@ -146,7 +146,7 @@ TEST_F(Flow, LowerCaseNameFindsThePartyAndAnEditIsWrittenToTheCopy) {
     expectCopyWith(kBase + 184, 77);
     EXPECT_EQ(readAll("party.dbs"), input_);
     EXPECT_EQ(h.editor->EndLine(), wroteLine(1));
-    EXPECT_FALSE(h.editor->Interrupted);
+    EXPECT_FALSE(h.editor->Interrupted());
 }
 
 // In a locale without such letters (the C locale), a terminal that sends Alt
@@ -233,7 +233,7 @@ TEST_F(Flow, AltXAsksTheScreenOnceAndItIsGoneWhenTheRunEnds) {
     bool gone = false;
     openSave(h);
     giveName(h, "ALDRIC");
-    h.check([&] { h.editor->CharScreen->insert(std::make_unique<ClosingProbe>(&asked, &gone)); });
+    h.check([&] { h.editor->CharScreen()->insert(std::make_unique<ClosingProbe>(&asked, &gone)); });
     h.retype("9");
     h.key(kbAltX);
     for (int i = 0; i < 3; ++i) h.answerBox(&boxes);
@@ -315,10 +315,10 @@ TEST_F(Flow, ALaterCharactersNameOpensItsScreenInItsParty) {
         h.answerBox(&boxes);
         h.check([&] {
             EXPECT_EQ(h.editor->Session.PartyBase, 1000);
-            EXPECT_EQ(h.editor->CurChar, k);
-            EXPECT_EQ(h.editor->CurScreen, 1);
+            EXPECT_EQ(h.editor->CharScreen()->CharNo, k);
+            EXPECT_EQ(h.editor->CharScreen()->ScreenNo, 1);
             ASSERT_TRUE(h.editor->ScreenOpen());
-            EXPECT_EQ(h.editor->CharScreen->CharNo, k);
+            EXPECT_EQ(h.editor->CharScreen()->CharNo, k);
             EXPECT_NE(h.row(2).find(" " + EditorHarness::sampleName(k) + " "), std::string::npos)
                 << h.screen();
             EXPECT_TRUE(TView::commandEnabled(screens::cmPrevChar));
@@ -329,7 +329,7 @@ TEST_F(Flow, ALaterCharactersNameOpensItsScreenInItsParty) {
         h.retype("77");
         h.key(kbF4);
         h.answerBox(&boxes);
-        h.check([&] { EXPECT_EQ(h.editor->CurChar, k - 1); });
+        h.check([&] { EXPECT_EQ(h.editor->CharScreen()->CharNo, k - 1); });
         h.key(kbAltX);
         for (int i = 0; i < 2; ++i) h.answerBox(&boxes);
         run(h);
@@ -358,7 +358,7 @@ TEST_F(Flow, ANameOutsideAnyPartyIsTakenWhereItStands) {
     giveName(h, name);
     h.check([&] {
         EXPECT_EQ(h.editor->Session.PartyBase, 100);
-        EXPECT_EQ(h.editor->CurChar, 1);
+        EXPECT_EQ(h.editor->CharScreen()->CharNo, 1);
         EXPECT_FALSE(TView::commandEnabled(screens::cmPrevChar));
         EXPECT_TRUE(TView::commandEnabled(screens::cmNextChar));
     });
@@ -406,7 +406,7 @@ TEST_F(Flow, CtrlCWithoutChangesEndsAtOnceAsAnInterruption) {
         }
         h.key(kbCtrlC);
         run(h);
-        EXPECT_TRUE(h.editor->Interrupted);
+        EXPECT_TRUE(h.editor->Interrupted());
         EXPECT_EQ(h.editor->EndLine(), app::TEditorApp::kInterruptedLine);
         EXPECT_FALSE(written());
     }
@@ -426,7 +426,7 @@ TEST_F(Flow, CtrlCWithChangesAsksAndOnlyYesQuitsWithoutWriting) {
         h.key(answer);
         h.check([&] {
             EXPECT_FALSE(h.boxShown());
-            EXPECT_EQ(h.editor->CharScreen->field(1)->text(), "77");
+            EXPECT_EQ(h.editor->CharScreen()->field(1)->text(), "77");
         });
     }
     h.key(kbCtrlC);
@@ -436,7 +436,7 @@ TEST_F(Flow, CtrlCWithChangesAsksAndOnlyYesQuitsWithoutWriting) {
     EXPECT_EQ(boxes, (std::vector<std::string>{"Confirm: Quit without writing NEW.DBS?",
                                                "Confirm: Quit without writing NEW.DBS?",
                                                "Quit without writing NEW.DBS?"}));
-    EXPECT_TRUE(h.editor->Interrupted);
+    EXPECT_TRUE(h.editor->Interrupted());
     EXPECT_EQ(h.editor->EndLine(), app::TEditorApp::kInterruptedLine);
     EXPECT_FALSE(written());
 }

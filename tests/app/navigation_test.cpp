@@ -72,8 +72,8 @@ TEST_P(EveryPositionAndCommand, MovesOneStepAndKeepsTheEnabledSetInStep) {
     h.openFirstScreen();
     walkTo(h, m.c, m.s);
     h.check([&] {
-        EXPECT_EQ(h.editor->CurChar, m.c);
-        EXPECT_EQ(h.editor->CurScreen, m.s);
+        EXPECT_EQ(h.editor->CharScreen()->CharNo, m.c);
+        EXPECT_EQ(h.editor->CharScreen()->ScreenNo, m.s);
         expectInvariant(m.c, m.s);
     });
     h.backend.pushCommand(m.command);
@@ -83,12 +83,12 @@ TEST_P(EveryPositionAndCommand, MovesOneStepAndKeepsTheEnabledSetInStep) {
     if (m.command == cmPrevChar) c = std::max(c - 1, 1);
     if (m.command == cmNextScr) s = std::min(s + 1, 6);
     if (m.command == cmPrevScr) s = std::max(s - 1, 1);
-    EXPECT_EQ(h.editor->CurChar, c);
-    EXPECT_EQ(h.editor->CurScreen, s);
+    EXPECT_EQ(h.editor->CharScreen()->CharNo, c);
+    EXPECT_EQ(h.editor->CharScreen()->ScreenNo, s);
     expectInvariant(c, s);
     ASSERT_TRUE(h.editor->ScreenOpen());
-    EXPECT_EQ(h.editor->CharScreen->CharNo, c);
-    EXPECT_EQ(h.editor->CharScreen->ScreenNo, s);
+    EXPECT_EQ(h.editor->CharScreen()->CharNo, c);
+    EXPECT_EQ(h.editor->CharScreen()->ScreenNo, s);
     EXPECT_EQ(h.editor->deskTop->children().size(), 1u);
 }
 
@@ -109,10 +109,10 @@ TEST(Navigation, F3FiveTimesReachesTheLastCharacterAndGreysItsWays) {
     h.openFirstScreen();
     for (int i = 0; i < 5; ++i) h.key(kbF3);
     h.check([&] {
-        EXPECT_EQ(h.editor->CurChar, 6);
+        EXPECT_EQ(h.editor->CharScreen()->CharNo, 6);
         EXPECT_NE(h.row(2).find(" FENELLA "), std::string::npos);
         // The button and the status item are drawn greyed.
-        auto* next = dynamic_cast<TButton*>(h.editor->CharScreen->firstThat([](TView& v) {
+        auto* next = dynamic_cast<TButton*>(h.editor->CharScreen()->firstThat([](TView& v) {
             auto* b = dynamic_cast<TButton*>(&v);
             return b && b->command() == cmNextChar;
         }));
@@ -123,7 +123,7 @@ TEST(Navigation, F3FiveTimesReachesTheLastCharacterAndGreysItsWays) {
     });
     h.key(kbF3);  // disabled now: F3 gives nothing
     h.runLoop();
-    EXPECT_EQ(h.editor->CurChar, 6);
+    EXPECT_EQ(h.editor->CharScreen()->CharNo, 6);
 }
 
 TEST(Navigation, CharacterMoveKeepsTheScreenAndScreenMoveKeepsTheCharacter) {
@@ -132,14 +132,14 @@ TEST(Navigation, CharacterMoveKeepsTheScreenAndScreenMoveKeepsTheCharacter) {
     walkTo(h, 3, 4);
     h.key(kbF3);
     h.check([&] {
-        EXPECT_EQ(h.editor->CharScreen->CharNo, 4);
-        EXPECT_EQ(h.editor->CharScreen->ScreenNo, 4);
+        EXPECT_EQ(h.editor->CharScreen()->CharNo, 4);
+        EXPECT_EQ(h.editor->CharScreen()->ScreenNo, 4);
     });
     h.key(kbF6);
     h.check([&] { EXPECT_NE(h.screen().find("10. Hands"), std::string::npos); });
     h.runLoop();
-    EXPECT_EQ(h.editor->CharScreen->CharNo, 4);
-    EXPECT_EQ(h.editor->CharScreen->ScreenNo, 3);
+    EXPECT_EQ(h.editor->CharScreen()->CharNo, 4);
+    EXPECT_EQ(h.editor->CharScreen()->ScreenNo, 3);
 }
 
 TEST(Navigation, CommandAtABoundRecordsTheEditsAndReopensTheSameScreen) {
@@ -151,9 +151,9 @@ TEST(Navigation, CommandAtABoundRecordsTheEditsAndReopensTheSameScreen) {
     h.answerBox(&boxes);
     h.runLoop();
     EXPECT_EQ(boxes, std::vector<std::string>{"Making Change"});
-    EXPECT_EQ(h.editor->CurChar, 1);
+    EXPECT_EQ(h.editor->CharScreen()->CharNo, 1);
     ASSERT_TRUE(h.editor->ScreenOpen());
-    EXPECT_EQ(h.editor->CharScreen->ScreenNo, 1);
+    EXPECT_EQ(h.editor->CharScreen()->ScreenNo, 1);
     expectInvariant(1, 1);
 }
 
@@ -161,7 +161,7 @@ TEST(Navigation, EnterOnTheFirstCharactersScreenPressesNothing) {
     bool closed = false;
     EditorHarness h;
     h.openFirstScreen();
-    h.editor->CharScreen->insert(std::make_unique<DestructionProbe>(&closed));
+    h.editor->CharScreen()->insert(std::make_unique<DestructionProbe>(&closed));
     h.retype("99");  // an edit that closing the screen would record, with its notice
     h.key(kbEnter);
     h.check([&] {
@@ -172,7 +172,7 @@ TEST(Navigation, EnterOnTheFirstCharactersScreenPressesNothing) {
     });
     h.runLoop();
     EXPECT_FALSE(closed);
-    EXPECT_EQ(h.editor->CurChar, 1);
+    EXPECT_EQ(h.editor->CharScreen()->CharNo, 1);
 }
 
 TEST(Navigation, EnterOnLaterCharactersPressesPrevChar) {
@@ -182,7 +182,7 @@ TEST(Navigation, EnterOnLaterCharactersPressesPrevChar) {
     h.key(kbF3);
     h.key(kbEnter);
     h.runLoop();
-    EXPECT_EQ(h.editor->CurChar, 2);
+    EXPECT_EQ(h.editor->CharScreen()->CharNo, 2);
 }
 
 TEST(Navigation, AChangedValueIsRecordedBeforeTheNextScreenShows) {
@@ -212,7 +212,7 @@ TEST(Navigation, AnInvalidScreenBlocksTheMoveAndKeepsItsEdits) {
     h.key(kbF3);
     h.answerBox(&boxes);
     h.check([&] {
-        EXPECT_EQ(h.editor->CurChar, 1);
+        EXPECT_EQ(h.editor->CharScreen()->CharNo, 1);
         EXPECT_EQ(h.backend.cursor().y, 2 + 2 + 2);  // field 2 has the focus
     });
     h.retype("0");
@@ -222,7 +222,7 @@ TEST(Navigation, AnInvalidScreenBlocksTheMoveAndKeepsItsEdits) {
     h.runLoop();
     EXPECT_EQ(boxes, (std::vector<std::string>{"Value not in the range 0 to 255", "Making Change",
                                                "Making Change"}));
-    EXPECT_EQ(h.editor->CurChar, 2);
+    EXPECT_EQ(h.editor->CharScreen()->CharNo, 2);
     EXPECT_EQ(h.editor->Session.Changes.Count(), 2u);
 }
 
@@ -234,8 +234,8 @@ TEST(Navigation, AfterClosingTheScreenTheNextCommandOpensWithoutClosing) {
     h.key(kbF3);
     h.runLoop();
     ASSERT_TRUE(h.editor->ScreenOpen());
-    EXPECT_EQ(h.editor->CharScreen->CharNo, 2);
-    EXPECT_EQ(h.editor->CharScreen->ScreenNo, 1);
+    EXPECT_EQ(h.editor->CharScreen()->CharNo, 2);
+    EXPECT_EQ(h.editor->CharScreen()->ScreenNo, 1);
 }
 
 TEST(Navigation, F5FallsThroughToZoomAndF6ToNextWindowAtTheBounds) {
@@ -246,12 +246,12 @@ TEST(Navigation, F5FallsThroughToZoomAndF6ToNextWindowAtTheBounds) {
     h.key(kbF6);  // screen 1: cmPrevScr disabled, F6 gives cmNext, one window: stays
     h.check([&] {
         EXPECT_EQ(seen, std::vector<std::uint16_t>{cmNext});
-        EXPECT_EQ(h.editor->CurScreen, 1);
+        EXPECT_EQ(h.editor->CharScreen()->ScreenNo, 1);
         EXPECT_TRUE(h.editor->ScreenOpen());
     });
     for (int i = 0; i < 5; ++i) h.key(kbF5);
     h.check([&] {
-        EXPECT_EQ(h.editor->CurScreen, 6);
+        EXPECT_EQ(h.editor->CharScreen()->ScreenNo, 6);
         seen.clear();
     });
     h.key(kbF5);  // screen 6: cmZoom is disabled for a dialog: nothing
@@ -265,7 +265,7 @@ TEST(Navigation, F5FallsThroughToZoomAndF6ToNextWindowAtTheBounds) {
         TView::disableCommand(cmZoom);
     });
     h.runLoop();
-    EXPECT_EQ(h.editor->CurScreen, 6);
+    EXPECT_EQ(h.editor->CharScreen()->ScreenNo, 6);
     EXPECT_TRUE(h.editor->ScreenOpen());
     EXPECT_FALSE(TView::commandEnabled(cmZoom));
 }

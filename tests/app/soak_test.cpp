@@ -84,7 +84,13 @@ TEvent randomEvent(std::mt19937& rng) {
     return TEvent::command(commands[rng() % std::size(commands)]);
 }
 
-void checkInvariants(EditorHarness& h) {
+// The position shown by the screen open last: with none open (closed by its
+// icon), the navigation commands still belong to it.
+struct TPosition {
+    int c = 1, s = 1;
+};
+
+void checkInvariants(EditorHarness& h, TPosition& position) {
     int screens = 0;
     const screens::TCharScreen* onDesktop = nullptr;
     for (const auto& v : h.editor->deskTop->children())
@@ -94,8 +100,9 @@ void checkInvariants(EditorHarness& h) {
         }
     ASSERT_LE(screens, 1);
     ASSERT_EQ(h.editor->ScreenOpen(), screens == 1);
-    ASSERT_EQ(h.editor->CharScreen, onDesktop);
-    const int c = h.editor->CurChar, s = h.editor->CurScreen;
+    ASSERT_EQ(h.editor->CharScreen(), onDesktop);
+    if (onDesktop != nullptr) position = {onDesktop->CharNo, onDesktop->ScreenNo};
+    const int c = position.c, s = position.s;
     ASSERT_TRUE(c >= 1 && c <= 6 && s >= 1 && s <= 6);
     ASSERT_EQ(TView::commandEnabled(screens::cmPrevChar), c > 1);
     ASSERT_EQ(TView::commandEnabled(screens::cmNextChar), c < 6);
@@ -126,10 +133,11 @@ TEST(Soak, RandomEventsKeepEveryInvariantAndTheCopyExact) {
     h.key(kbEnter);
     h.type("aldric");
     h.key(kbAltD);
+    TPosition position;
     for (unsigned long i = 0; i < events; ++i) {
         h.backend.push(randomEvent(rng));
         h.check([&] {
-            if (!::testing::Test::HasFatalFailure()) checkInvariants(h);
+            if (!::testing::Test::HasFatalFailure()) checkInvariants(h, position);
         });
     }
     // Then out: answer boxes, bring an invalid field into range, and Alt-X

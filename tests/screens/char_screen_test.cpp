@@ -51,7 +51,7 @@ TEST(CharScreen, FirstScreenShowsNameLabelsValuesAndFocusOnFieldOne) {
         EXPECT_NE(h.row(kTop + 14).find("Prev Scr"), std::string::npos);
         EXPECT_TRUE(h.backend.cursorVisible());
         EXPECT_EQ(h.backend.cursor().y, fieldRow(1));
-        EXPECT_EQ(h.editor->CharScreen->helpCtx, 0xF000);
+        EXPECT_EQ(h.editor->CharScreen()->helpCtx, 0xF000);
         EXPECT_TRUE(h.editor->ScreenOpen());
     });
     h.runLoop();
@@ -282,7 +282,7 @@ TEST(CharScreen, TeardownWithAnEditedScreenOpenRecordsAndShowsNothing) {
     bool seen = false, recorded = true;
     std::string committed;
     const app::TEditorApp* editor = h.editor.get();
-    h.editor->CharScreen->insert(std::make_unique<TeardownProbe>([&] {
+    h.editor->CharScreen()->insert(std::make_unique<TeardownProbe>([&] {
         seen = true;
         recorded = !editor->Session.Changes.AtEnd();
         committed = editor->Session.PartyText[1].Items[0];
@@ -298,7 +298,7 @@ TEST(CharScreen, TeardownWithAnEditedScreenOpenRecordsAndShowsNothing) {
 
 namespace {
 
-int focusedField(const EditorHarness& h) { return h.editor->CharScreen->focusedField(); }
+int focusedField(const EditorHarness& h) { return h.editor->CharScreen()->focusedField(); }
 
 // Up and Down, and the wheel over the fields, go round the fields of screen 5
 // (six of them) and never onto a button; the wheel elsewhere does nothing.
@@ -327,8 +327,8 @@ TEST(CharScreen, UpDownAndTheWheelMoveRoundTheFieldsOnly) {
     h.key(kbDown);
     h.type("9");  // the field reached has its text selected
     h.check([&] {
-        EXPECT_EQ(h.editor->CharScreen->field(3)->text(), "9");
-        EXPECT_EQ(h.editor->CharScreen->frameNote(), "0 to 100");
+        EXPECT_EQ(h.editor->CharScreen()->field(3)->text(), "9");
+        EXPECT_EQ(h.editor->CharScreen()->frameNote(), "0 to 100");
     });
     h.runLoop();
 }
@@ -342,7 +342,7 @@ TEST(CharScreen, AFieldRefusedByTheRangeBoxHasItsTextSelectedAgain) {
     h.key(kbF3);
     h.answerBox();  // Value not in the range 0 to 255
     h.type("1");
-    h.check([&] { EXPECT_EQ(h.editor->CharScreen->field(1)->text(), "1"); });
+    h.check([&] { EXPECT_EQ(h.editor->CharScreen()->field(1)->text(), "1"); });
     h.runLoop();
 }
 

@@ -73,13 +73,7 @@ void EditorHarness::loadSampleParty() {
     }
 }
 
-void EditorHarness::openFirstScreen() {
-    editor->CurChar = 1;
-    editor->CurScreen = 1;
-    TView::disableCommands(TCommandSet{screens::cmPrevChar, screens::cmPrevScr});
-    screens::OpenCharScreen(*editor, editor->Session, 1, 1);
-    TView::enableCommand(app::cmChanges);
-}
+void EditorHarness::openFirstScreen() { editor->StartEditing(1); }
 
 void EditorHarness::runLoop(Where where) {
     RunScript(
