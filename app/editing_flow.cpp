@@ -44,7 +44,7 @@ void TEditorApp::run() {
             std::string copy = kCopyName;
             rt::AbsoluteName(kCopyName, copy);
             line = "partyedit: wrote " + utf8::escape(copy) + " (" + std::to_string(changed) +
-                   (changed == 1 ? " value" : " values") + " changed)";
+                   (changed == 1 ? " value" : " values") + " changed, verified)";
         }
     } catch (const TQuitWithoutWriting&) {
         interrupted_ = true;

@@ -56,7 +56,8 @@ inline constexpr std::array<TExitStatus, 9> ExitStatusTable{{
     {kExitNoInput, kExitNoInput,
      "a saved game is missing, unreadable, not a regular file, or of 2 GiB or more"},
     {kExitWrite, kExitWrite,
-     "set: the output could not be written (an earlier file of that name is kept); any command: "
+     "set: the output could not be written, or did not read back as the saved game with the "
+     "changes (an earlier file of that name is kept); any command: "
      "standard output could not be written (\"partyedit: write error: REASON\")"},
     {kExitInterrupted, kExitInterrupted,
      "the editor: Ctrl-C (confirmed when a value was changed) or SIGINT; nothing written"},

@@ -51,7 +51,7 @@ void TPendingChanges::Write(const std::string& output, bool dryRun) {
     } else {
         const std::size_t written = patch.Count();
         WriteCopy(party_.session, output);
-        std::cout << "wrote " << Shown(output) << ": " << Count(written) << '\n';
+        std::cout << "wrote " << Shown(output) << ": " << Count(written) << ", verified\n";
     }
 }
 

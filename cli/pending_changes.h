@@ -24,7 +24,8 @@ class TPendingChanges {
 
     // With no value different from the saved game's: "no change, nothing
     // written"; with DRYRUN the count of changes; otherwise the patched copy
-    // written to OUTPUT by the editor's writer and "wrote OUTPUT: N changes".
+    // written to OUTPUT by the editor's writer, read back and found right, and
+    // "wrote OUTPUT: N changes, verified".
     // Throws TCliError (kExitWrite) when the copy could not be written.
     void Write(const std::string& output, bool dryRun);
 

@@ -152,9 +152,12 @@ int TSystemFileOps::Open(const std::string& path, int flags, mode_t /*mode*/) {
     // The saved game is shared: the game may hold it open, and another program
     // may even replace it meanwhile (the open file is what counts).
     const DWORD share = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-    const HANDLE handle = ::CreateFileW(
-        win32::SystemName(path).c_str(), writing ? GENERIC_WRITE : GENERIC_READ, share, nullptr,
-        creation, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const DWORD access = (flags & O_RDWR) != 0 ? GENERIC_READ | GENERIC_WRITE
+                         : writing             ? GENERIC_WRITE
+                                               : GENERIC_READ;
+    const HANDLE handle =
+        ::CreateFileW(win32::SystemName(path).c_str(), access, share, nullptr, creation,
+                      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return LastError();
     return AddHandle(handle);
 }

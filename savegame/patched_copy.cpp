@@ -14,6 +14,7 @@
 #include "runtime/io_error.h"
 #include "runtime/run_error.h"
 #include "runtime/signal_deferral.h"
+#include "savegame/copy_read_back.h"
 
 namespace savegame {
 
@@ -62,8 +63,8 @@ std::string TempName(const std::string& target, bool shortName) {
     return "." + target.substr(0, keep) + "." + RandomSuffix();
 }
 
-// Creates DIR/.TARGET.XXXXXX, never reusing an existing file. The mode is that
-// of any new file: 0666 less the umask.
+// Creates DIR/.TARGET.XXXXXX, never reusing an existing file, open for writing
+// and for reading back. The mode is that of any new file: 0666 less the umask.
 int CreateTemp(rt::TFileOps& ops, const std::string& dir, const std::string& target,
                std::string& path) {
     int fd = -EEXIST;
@@ -75,7 +76,7 @@ int CreateTemp(rt::TFileOps& ops, const std::string& dir, const std::string& tar
             shortName = true;
         }
         path = JoinPath(dir, TempName(target, shortName));
-        fd = ops.Open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ops.Open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     }
     return fd;
 }
@@ -188,14 +189,7 @@ class TTransfer {
     }
 
     // Puts the recorded values of [position_, end) into the buffer.
-    void Patch(std::int64_t end) {
-        for (; next_ < changes_.size() && changes_[next_].Offset < end; ++next_) {
-            if (changes_[next_].Offset >= position_) {
-                buffer_[static_cast<std::size_t>(changes_[next_].Offset - position_)] =
-                    changes_[next_].Value;
-            }
-        }
-    }
+    void Patch(std::int64_t end) { PatchStretch(buffer_.data(), position_, end, changes_, next_); }
 
     void Advance(std::int64_t to) {
         position_ = to;
@@ -305,6 +299,9 @@ TCopyOutcome ReplaceTarget(const rt::TByteFile& source, const TLoadRecord& loade
     if (outcome.ok) {
         outcome = CheckSourceUnchanged(ops, source.Descriptor(), source.FileSize(), loaded);
     }
+    if (outcome.ok) {
+        outcome = ReadBackCopy(ops, source.Descriptor(), out, source.FileSize(), changes);
+    }
     if (outcome.ok && signals.Pending()) outcome = Failure(TCopyStep::Interrupted, EINTR);
     if (const int r = ops.Close(out); r < 0 && outcome.ok) {
         outcome = Failure(TCopyStep::CloseFile, -r);
@@ -325,6 +322,7 @@ int FallbackCode(TCopyStep step) {
             return rt::kDiskReadError;
         case TCopyStep::Write:
         case TCopyStep::SyncFile:
+        case TCopyStep::ReadBack:
         case TCopyStep::CloseFile:
             return rt::kDiskWriteError;
         default:
@@ -338,6 +336,12 @@ std::string DescribeCopyProblem(const TCopyOutcome& outcome, const std::string& 
                                 const std::string& target) {
     if (outcome.step == TCopyStep::SourceChanged) {
         return "The saved game changed on disk since it was loaded; " + target + " was not written";
+    }
+    if (outcome.step == TCopyStep::CopyMismatch) {
+        return "The written copy did not match the saved game; " + target + " was not written";
+    }
+    if (outcome.step == TCopyStep::ReadBack) {
+        return rt::DescribeErrno(outcome.error) + " reading back " + target;
     }
     if (outcome.step == TCopyStep::TargetNotRegular && outcome.error == 0) {
         return target + " is not a regular file; it was left as it is";
@@ -382,8 +386,11 @@ void WritePatchedCopy(TSession& session, const TCopyHooks& hooks) {
             hooks.notice(DescribeCopyProblem(outcome, session.SaveFileName, kCopyName));
         rt::RunError(rt::kDiskReadError, session.SaveFileName);
     }
-    rt::RunError(rt::ErrorCodeFromErrno(outcome.error, FallbackCode(outcome.step)),
-                 IsReadStep(outcome.step) ? session.SaveFileName : std::string(kCopyName));
+    // A copy that read back wrong was written wrong, whatever the read said.
+    const int code = outcome.step == TCopyStep::CopyMismatch
+                         ? rt::kDiskWriteError
+                         : rt::ErrorCodeFromErrno(outcome.error, FallbackCode(outcome.step));
+    rt::RunError(code, IsReadStep(outcome.step) ? session.SaveFileName : std::string(kCopyName));
 }
 
 }  // namespace savegame

@@ -28,6 +28,8 @@ enum class TCopyStep {
     SourceChanged,     // the saved game no longer has the size or the party it had when loaded
     Write,             // writing the temporary file
     SyncFile,          // syncing the temporary file
+    ReadBack,          // reading the synced temporary file back
+    CopyMismatch,      // the copy read back is not the saved game with the changes
     CloseFile,         // closing the temporary file
     Rename,            // renaming the temporary file to the target
     SyncDir,           // syncing the directory after the rename
@@ -37,7 +39,8 @@ enum class TCopyStep {
 struct TCopyOutcome {
     bool ok = true;
     // The errno of the failure: 0 on success and for SourceChanged; for
-    // TargetNotRegular EISDIR (a directory) or 0 (anything else).
+    // TargetNotRegular EISDIR (a directory) or 0 (anything else); EIO for
+    // CopyMismatch (so the prompt offers Retry, as for a failing disk).
     int error = 0;
     TCopyStep step = TCopyStep::None;
 };
@@ -59,7 +62,10 @@ struct TCopyOutcome {
 // target gets the mode of any new file. Once the copy is made, and before the
 // rename, the saved game must still have its size and the bytes the
 // session's LoadedParty recorded (SourceChanged otherwise): the copy holds
-// nothing that was not loaded.
+// nothing that was not loaded. Then the synced copy is read back and
+// compared with the saved game, read again, with the changes in place
+// (ReadBackCopy): a copy that differs anywhere, or in length, is not used
+// (CopyMismatch).
 //
 // On failure the temporary file is gone and an existing TARGET is untouched
 // (unless only the final directory sync failed, when the new file is already
@@ -78,8 +84,9 @@ TCopyOutcome WritePatchedCopyTo(TSession& session, const std::string& target,
                                 const rt::TProgress& progress = {});
 
 // The line that tells of a failed copy, e.g. "Disk is full writing new.dbs"
-// (also what the Retry/Cancel prompt shows), or "The saved game changed on
-// disk since it was loaded; new.dbs was not written".
+// (also what the Retry/Cancel prompt shows), "The saved game changed on
+// disk since it was loaded; new.dbs was not written" or "The written copy
+// did not match the saved game; new.dbs was not written".
 std::string DescribeCopyProblem(const TCopyOutcome& outcome, const std::string& source,
                                 const std::string& target);
 
@@ -96,8 +103,9 @@ struct TCopyHooks {
 // The editor's copy: WritePatchedCopyTo(SESSION, "new.dbs"). When the saved
 // game no longer has the size or the party bytes it had when loaded, nothing
 // is written: the notice says so and the program ends with run-time error
-// 100. A new.dbs that is not a regular file ends it with 5. Any other
-// failure that is not retried ends the program with its run-time error.
+// 100. A new.dbs that is not a regular file ends it with 5, a copy that read
+// back wrong (and was not retried) with 101. Any other failure that is not
+// retried ends the program with its run-time error.
 void WritePatchedCopy(TSession& session, const TCopyHooks& hooks);
 
 }  // namespace savegame

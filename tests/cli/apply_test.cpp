@@ -36,7 +36,7 @@ void ExpectRoundTrip(const TSavedGames& games, const json& edited, std::size_t c
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     const std::string count = std::to_string(changes) + (changes == 1 ? " change" : " changes");
-    EXPECT_TRUE(run.out.ends_with("wrote out.dbs: " + count + "\n")) << run.out;
+    EXPECT_TRUE(run.out.ends_with("wrote out.dbs: " + count + ", verified\n")) << run.out;
     json expected = edited;
     expected["file"] = "out.dbs";
     EXPECT_EQ(Shown(games, "out.dbs"), expected);

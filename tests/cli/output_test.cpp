@@ -156,7 +156,7 @@ TEST(RoundTrip, SetThenShowAndDiffSeeExactlyTheChanges) {
     ASSERT_EQ(set.status, 0) << set.err;
     std::vector<std::string> changes = Lines(set.out);
     ASSERT_EQ(changes.size(), 3u);
-    EXPECT_EQ(changes.back(), "wrote after.dbs: 2 changes");
+    EXPECT_EQ(changes.back(), "wrote after.dbs: 2 changes, verified");
     changes.pop_back();
 
     json before = ParsedJson(Partyedit(games, {"show", "party.dbs", "MIRELDA", "--json"}));

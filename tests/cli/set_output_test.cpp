@@ -66,7 +66,7 @@ TEST(SetOutput, HangUpIgnoredAtTheStartDoesNotStopTheCopy) {
 
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out.substr(run.out.rfind('\n', run.out.size() - 2) + 1),
-              "wrote out.dbs: 1 change\n");
+              "wrote out.dbs: 1 change, verified\n");
     EXPECT_EQ(std::filesystem::file_size(games.Dir() / "out.dbs"), 67108864u);
 }
 

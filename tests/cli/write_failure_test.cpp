@@ -17,6 +17,7 @@
 #include "runtime/file_ops.h"
 #include "tests/cli/saved_games.h"
 #include "tests/support/run_program.h"
+#include "tests/support/tampering_ops.h"
 
 namespace cli_test {
 
@@ -150,45 +151,60 @@ TEST(SetUnderAFileSizeLimit, ReportsTheOutputAndKeepsTheEarlierCopy) {
     EXPECT_EQ(games.Contents().size(), games.Initial().size() + 1) << "a temporary file was left";
 }
 
-// The real calls; while the copy is synced, a value of the party is written
-// into the saved game in place.
-class TChangeWhileSyncing : public rt::TSystemFileOps {
-  public:
-    explicit TChangeWhileSyncing(std::filesystem::path game) : game_(std::move(game)) {}
-    int Fsync(int fd) override {
-        std::fstream file(game_, std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp(1368);
-        file.put(99);
-        return TSystemFileOps::Fsync(fd);
-    }
-
-  private:
-    std::filesystem::path game_;
+// What the command's writer threw when it wrote party.dbs, with one change,
+// to OUTPUT through OPS: its exit code and message (0 and "": nothing).
+struct TFailedCopy {
+    int code = 0;
+    std::string message;
 };
+
+TFailedCopy WriteThrough(const TSavedGames& games, rt::TFileOps& ops, const std::string& output) {
+    cli::TParty party = cli::ReadParty((games.Dir() / "party.dbs").string(), "MIRELDA");
+    party.session.SaveFile.SetFileOps(ops);
+    party.session.Changes.Insert({1952, 18});
+    TFailedCopy failed;
+    try {
+        cli::WriteCopy(party.session, output);
+    } catch (const cli::TCliError& error) {
+        failed = {error.code(), error.what()};
+    }
+    party.session.SaveFile.Close();
+    return failed;
+}
 
 TEST(SetWhileTheSavedGameChanges, WritesNothing) {
     TSavedGames games;
     const std::string output = (games.Dir() / "out.dbs").string();
-    cli::TParty party = cli::ReadParty((games.Dir() / "party.dbs").string(), "MIRELDA");
-    TChangeWhileSyncing ops(games.Dir() / "party.dbs");
-    party.session.SaveFile.SetFileOps(ops);
-    party.session.Changes.Insert({1952, 18});
+    // While the copy is synced, a value of the party is written into the saved game in place.
+    const std::string game = (games.Dir() / "party.dbs").string();
+    testing_support::TTamperingOps ops(
+        [&](const std::string&) { testing_support::PutByte(game, 1368, 99); });
 
-    int code = 0;
-    std::string message;
-    try {
-        cli::WriteCopy(party.session, output);
-    } catch (const cli::TCliError& error) {
-        code = error.code();
-        message = error.what();
-    }
-    party.session.SaveFile.Close();
+    const TFailedCopy failed = WriteThrough(games, ops, output);
 
-    EXPECT_EQ(code, 74);
-    EXPECT_EQ(message,
+    EXPECT_EQ(failed.code, 74);
+    EXPECT_EQ(failed.message,
               "The saved game changed on disk since it was loaded; " + output + " was not written");
     EXPECT_FALSE(std::filesystem::exists(output));
     EXPECT_EQ(games.Contents().size(), games.Initial().size()) << "a temporary file was left";
+}
+
+TEST(SetWhoseCopyReadsBackWrong, ExitsWithTheWriteErrorAndKeepsTheEarlierCopy) {
+    TSavedGames games;
+    const TBytes earlier(1500, 0x5A);
+    games.Write("out.dbs", earlier);
+    const std::string output = (games.Dir() / "out.dbs").string();
+    testing_support::TTamperingOps ops(
+        [](const std::string& copy) { testing_support::FlipByte(copy, 10); });
+
+    const TFailedCopy failed = WriteThrough(games, ops, output);
+
+    EXPECT_TRUE(ops.tampered());
+    EXPECT_EQ(failed.code, 74);
+    EXPECT_EQ(failed.message,
+              "The written copy did not match the saved game; " + output + " was not written");
+    EXPECT_EQ(ReadFileBytes(output), earlier);
+    EXPECT_EQ(games.Contents().size(), games.Initial().size() + 1) << "a temporary file was left";
 }
 
 }  // namespace
