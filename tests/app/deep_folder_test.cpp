@@ -68,7 +68,7 @@ class DeepFolder : public ::testing::Test {
 TEST_F(DeepFolder, WithoutANameForTheFolderTheEndLineNamesNewDbsAsItStands) {
     ASSERT_EQ(::chmod(dir_.Path().c_str(), 0311), 0);
     EXPECT_TRUE(testing_support::RunBoundByPermissions(
-        [] { return EditAndWrite(true, "partyedit: wrote new.dbs (1 value changed)"); }));
+        [] { return EditAndWrite(true, "partyedit: wrote new.dbs (1 value changed, verified)"); }));
 }
 
 }  // namespace

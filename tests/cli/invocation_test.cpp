@@ -145,7 +145,7 @@ const std::vector<TCase> kCases = {
      {"set", "party.dbs", "tobran", "tobran.Strength=18", "bramwell.Strength=1"},
      0,
      "TOBRAN Strength: 6 -> 18 (offset 1952)\nBRAMWELL Strength: 10 -> 1 (offset 4288)\n"
-     "wrote new.dbs: 2 changes\n",
+     "wrote new.dbs: 2 changes, verified\n",
      kLaterName("TOBRAN", "2nd"),
      {{"new.dbs", {{1952, 18}, {4288, 1}}}}},
     {"SetByALaterCharactersNameRefusesANumber",
@@ -169,7 +169,7 @@ const std::vector<TCase> kCases = {
     {"ApplyByALaterCharactersName",
      {"apply", "party.dbs", "kessandra", "edit.json"},
      0,
-     "MIRELDA Strength: 5 -> 18 (offset 1368)\nwrote new.dbs: 1 change\n",
+     "MIRELDA Strength: 5 -> 18 (offset 1368)\nwrote new.dbs: 1 change, verified\n",
      kLaterName("KESSANDRA", "3rd"),
      {{"new.dbs", {{1368, 18}}}}},
     {"DiffByALaterCharactersName",
