@@ -100,7 +100,8 @@ class Flow : public ::testing::Test {
     // The end line after writing new.dbs here with VALUES changed.
     std::string wroteLine(int values) const {
         return "partyedit: wrote " + (std::filesystem::current_path() / "new.dbs").string() + " (" +
-               std::to_string(values) + (values == 1 ? " value" : " values") + " changed, verified)";
+               std::to_string(values) + (values == 1 ? " value" : " values") +
+               " changed, verified)";
     }
     // new.dbs is the saved game with the one byte at offset replaced.
     void expectCopyWith(std::size_t offset, std::uint8_t value) const {

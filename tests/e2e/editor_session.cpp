@@ -173,7 +173,8 @@ void TEditorTest::ExpectEndedWithoutWriting() {
 
 std::string TEditorTest::WroteLine(std::size_t values) const {
     return "partyedit: wrote " + (std::filesystem::canonical(tmux_.Dir()) / "new.dbs").string() +
-           " (" + std::to_string(values) + (values == 1 ? " value" : " values") + " changed, verified)\n";
+           " (" + std::to_string(values) + (values == 1 ? " value" : " values") +
+           " changed, verified)\n";
 }
 
 void TEditorTest::ExpectTerminalRestored() const {
