@@ -1,9 +1,15 @@
 #include "runtime/byte_search.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <immintrin.h>
+// The whole-needle test's template holds wider vectors than its own target
+// has; it is only ever inlined into functions of theirs.
+#pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
 namespace rt {
@@ -11,7 +17,7 @@ namespace rt {
 namespace {
 
 // Full comparisons may cost this many bytes plus a few per byte passed
-// before the search goes over to the linear step.
+// before the search goes over to the whole-needle test or the linear step.
 constexpr std::size_t kCompareSlack = 4096;
 constexpr std::size_t kComparePerByte = 4;
 // How far ahead of the filter the next bytes are asked for: with it, a scan
@@ -25,23 +31,41 @@ bool OverBudget(std::size_t work, std::size_t passed) {
     return work > kCompareSlack + kComparePerByte * passed;
 }
 
+// How common a byte is in saved games and text, lower for rarer: the filter
+// wants the bytes least likely to stand anywhere. Zeros, 0xff, small numbers,
+// spaces and lower-case letters fill most files; capitals and bytes above
+// 127 are seldom.
+int Commonness(std::uint8_t c) {
+    if (c == 0) return 9;
+    if (c == 0xff || c == ' ') return 8;
+    if (c < 0x10) return 7;
+    if (c >= 'a' && c <= 'z') return 6;
+    if (c >= '0' && c <= '9') return 5;
+    if (c < 0x20) return 4;
+    if (c >= 'A' && c <= 'Z') return std::strchr("EARIONSTL", c) != nullptr ? 3 : 2;
+    if (c < 0x80) return 3;
+    return 1;
+}
+
 // One run of Find: the bytes, the needle, and how far the filters have come.
 struct TScan {
     const std::uint8_t* hay;
     const std::uint8_t* pattern;
     std::size_t m;       // the needle's length, at least 2
     std::size_t places;  // where a match may start: [0, places)
-    std::size_t p = 0;   // the first place not yet filtered
+    std::size_t first;   // the filter's places in the needle
+    std::size_t second;
+    std::size_t p = 0;  // the first place not yet filtered
     std::size_t work = 0;
     std::size_t found = TByteSearch::npos;
     bool overBudget = false;
 
-    // Compares the candidates of MASK (bit k: place q + k), whose first and
-    // last bytes match, in full; true when one matched (at found).
+    // Compares the candidates of MASK (bit k: place q + k) in full; true
+    // when one matched (at found).
     bool Verify(std::size_t q, std::uint64_t mask) {
         for (; mask != 0; mask &= mask - 1) {
             const std::size_t at = q + static_cast<std::size_t>(__builtin_ctzll(mask));
-            if (std::memcmp(hay + at + 1, pattern + 1, m - 2) == 0) {
+            if (std::memcmp(hay + at, pattern, m) == 0) {
                 found = at;
                 return true;
             }
@@ -49,30 +73,43 @@ struct TScan {
         }
         return false;
     }
+
+    // Whether the needle stands at AT, for the few places too close to the
+    // end for a vector.
+    bool MatchesAt(std::size_t at) {
+        if (std::memcmp(hay + at, pattern, m) != 0) return false;
+        found = at;
+        return true;
+    }
 };
 
-// The filters pick candidates by the needle's first and last bytes together,
-// one vector of places at a time, and stop at a match, when the comparing
-// goes over budget (the caller then goes linear from p), or when too few
-// places are left for their steps. Each returns true when the search is over
-// or must go linear. A wide step tests four vectors at once while no
-// candidate turns up.
+// The filters pick candidates by the needle's two chosen bytes together, one
+// vector of places at a time, and stop at a match, when the comparing goes
+// over budget (the caller then goes over to a test that needs none from p),
+// or when too few places are left for their steps. Each returns true when the
+// search is over or must change step. A wide step tests four vectors at once
+// while no candidate turns up.
+//
+// The whole-needle tests take a vector of places through every byte of the
+// needle in ORDER, until no place of the vector is left; the byte that
+// ruled the last one out goes to the front, so bytes that repeat with a
+// period (where the filter failed) are ruled out by one or two tests.
 
 #if defined(__SSE2__)
 
 bool FilterSse2(TScan& s) {
-    const __m128i wantFirst = _mm_set1_epi8(static_cast<char>(s.pattern[0]));
-    const __m128i wantLast = _mm_set1_epi8(static_cast<char>(s.pattern[s.m - 1]));
-    const std::uint8_t* const h = s.hay;
-    const std::size_t tail = s.m - 1;
+    const __m128i wantFirst = _mm_set1_epi8(static_cast<char>(s.pattern[s.first]));
+    const __m128i wantSecond = _mm_set1_epi8(static_cast<char>(s.pattern[s.second]));
+    const std::uint8_t* const a = s.hay + s.first;
+    const std::uint8_t* const b = s.hay + s.second;
     const auto candidates = [&](std::size_t q) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + q));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + q + tail));
-        return _mm_and_si128(_mm_cmpeq_epi8(a, wantFirst), _mm_cmpeq_epi8(b, wantLast));
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + q));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + q));
+        return _mm_and_si128(_mm_cmpeq_epi8(x, wantFirst), _mm_cmpeq_epi8(y, wantSecond));
     };
     const auto mask = [](__m128i c) { return static_cast<std::uint64_t>(_mm_movemask_epi8(c)); };
     for (; s.p + 64 <= s.places; s.p += 64) {
-        _mm_prefetch(reinterpret_cast<const char*>(h + s.p) + kPrefetchAhead, _MM_HINT_T0);
+        _mm_prefetch(reinterpret_cast<const char*>(s.hay + s.p) + kPrefetchAhead, _MM_HINT_T0);
         const __m128i c0 = candidates(s.p);
         const __m128i c1 = candidates(s.p + 16);
         const __m128i c2 = candidates(s.p + 32);
@@ -92,16 +129,69 @@ bool FilterSse2(TScan& s) {
     return false;
 }
 
+// The whole-needle test, for the lanes of one kind of vector (LANES): the
+// vectors' own helpers are inlined into each kind's entry point below, which
+// carries the processor's feature the helpers need.
+template <class Lanes>
+bool WholeNeedleWith(TScan& s, std::uint8_t* order) {
+    // Locals, not the scan's fields: ORDER's bytes could alias them.
+    const std::uint8_t* const hay = s.hay;
+    const std::uint8_t* const pattern = s.pattern;
+    const std::size_t m = s.m;
+    const std::size_t places = s.places;
+    std::size_t p = s.p;
+    for (; p + Lanes::kWidth <= places; p += Lanes::kWidth) {
+        const std::uint8_t* const at = hay + p;
+        if (p % 128 == 0)
+            _mm_prefetch(reinterpret_cast<const char*>(at) + kWidePrefetchAhead, _MM_HINT_T0);
+        auto left = Lanes::All();
+        std::size_t k = 0;
+        for (; k < m; ++k) {
+            const std::size_t i = order[k];
+            left = Lanes::Holding(left, at + i, pattern[i]);
+            if (Lanes::None(left)) break;
+        }
+        if (k == m) {
+            s.p = p;
+            s.found = p + Lanes::First(left);
+            return true;
+        }
+        std::swap(order[0], order[k]);
+    }
+    s.p = p;
+    return false;
+}
+
+struct TSse2Lanes {
+    static constexpr std::size_t kWidth = 16;
+    static __m128i All() { return _mm_set1_epi8(-1); }
+    // The places of LEFT where byte B stands at AT.
+    static __m128i Holding(__m128i left, const std::uint8_t* at, std::uint8_t b) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return _mm_and_si128(left, _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(b))));
+    }
+    static bool None(__m128i left) { return _mm_movemask_epi8(left) == 0; }
+    static std::size_t First(__m128i left) {
+        return static_cast<std::size_t>(
+            __builtin_ctz(static_cast<unsigned>(_mm_movemask_epi8(left))));
+    }
+};
+
+bool WholeNeedleSse2(TScan& s, std::uint8_t* order) {
+    return WholeNeedleWith<TSse2Lanes>(s, order);
+}
+
 #if defined(__GNUC__)
 #define PARTYEDIT_HAS_AVX2_FILTER 1
 
-// The candidates among the 32 places from AT: first byte FIRST, last byte
-// LAST (TAIL bytes further on).
-__attribute__((target("avx2"))) __m256i CandidatesAvx2(const std::uint8_t* at, std::size_t tail,
-                                                       __m256i first, __m256i last) {
-    const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-    const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + tail));
-    return _mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, last));
+// The candidates among the 32 places from Q: byte FIRST at A + Q, byte
+// SECOND at B + Q.
+__attribute__((target("avx2"))) __m256i CandidatesAvx2(const std::uint8_t* a, const std::uint8_t* b,
+                                                       std::size_t q, __m256i first,
+                                                       __m256i second) {
+    const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(a + q));
+    const __m256i y = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(b + q));
+    return _mm256_and_si256(_mm256_cmpeq_epi8(x, first), _mm256_cmpeq_epi8(y, second));
 }
 
 __attribute__((target("avx2"))) std::uint64_t MaskAvx2(__m256i c) {
@@ -112,17 +202,18 @@ __attribute__((target("avx2"))) std::uint64_t MaskAvx2(__m256i c) {
 // wide steps only: the last places of a step's width go to the SSE2 filter.
 // (Helpers, not lambdas: a lambda would not share the function's target.)
 __attribute__((target("avx2"))) bool FilterAvx2(TScan& s) {
-    const __m256i first = _mm256_set1_epi8(static_cast<char>(s.pattern[0]));
-    const __m256i last = _mm256_set1_epi8(static_cast<char>(s.pattern[s.m - 1]));
-    const std::uint8_t* const h = s.hay;
-    const std::size_t tail = s.m - 1;
+    const __m256i first = _mm256_set1_epi8(static_cast<char>(s.pattern[s.first]));
+    const __m256i second = _mm256_set1_epi8(static_cast<char>(s.pattern[s.second]));
+    const std::uint8_t* const a = s.hay + s.first;
+    const std::uint8_t* const b = s.hay + s.second;
     for (; s.p + 128 <= s.places; s.p += 128) {
-        _mm_prefetch(reinterpret_cast<const char*>(h + s.p) + kWidePrefetchAhead, _MM_HINT_T0);
-        _mm_prefetch(reinterpret_cast<const char*>(h + s.p) + kWidePrefetchAhead + 64, _MM_HINT_T0);
-        const __m256i c0 = CandidatesAvx2(h + s.p, tail, first, last);
-        const __m256i c1 = CandidatesAvx2(h + s.p + 32, tail, first, last);
-        const __m256i c2 = CandidatesAvx2(h + s.p + 64, tail, first, last);
-        const __m256i c3 = CandidatesAvx2(h + s.p + 96, tail, first, last);
+        const char* const ahead = reinterpret_cast<const char*>(s.hay + s.p) + kWidePrefetchAhead;
+        _mm_prefetch(ahead, _MM_HINT_T0);
+        _mm_prefetch(ahead + 64, _MM_HINT_T0);
+        const __m256i c0 = CandidatesAvx2(a, b, s.p, first, second);
+        const __m256i c1 = CandidatesAvx2(a, b, s.p + 32, first, second);
+        const __m256i c2 = CandidatesAvx2(a, b, s.p + 64, first, second);
+        const __m256i c3 = CandidatesAvx2(a, b, s.p + 96, first, second);
         const __m256i any = _mm256_or_si256(_mm256_or_si256(c0, c1), _mm256_or_si256(c2, c3));
         if (_mm256_testz_si256(any, any) != 0) continue;
         if (s.Verify(s.p, MaskAvx2(c0) | MaskAvx2(c1) << 32) ||
@@ -136,6 +227,60 @@ __attribute__((target("avx2"))) bool FilterAvx2(TScan& s) {
     return false;
 }
 
+struct TAvx2Lanes {
+    static constexpr std::size_t kWidth = 32;
+    __attribute__((target("avx2"))) static __m256i All() { return _mm256_set1_epi8(-1); }
+    __attribute__((target("avx2"))) static __m256i Holding(__m256i left, const std::uint8_t* at,
+                                                           std::uint8_t b) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        return _mm256_and_si256(left, _mm256_cmpeq_epi8(x, _mm256_set1_epi8(static_cast<char>(b))));
+    }
+    __attribute__((target("avx2"))) static bool None(__m256i left) {
+        return _mm256_testz_si256(left, left) != 0;
+    }
+    __attribute__((target("avx2"))) static std::size_t First(__m256i left) {
+        return static_cast<std::size_t>(__builtin_ctzll(MaskAvx2(left)));
+    }
+};
+
+// Flattened: the helpers inline only into a function of their own target.
+__attribute__((target("avx2"), flatten)) bool WholeNeedleAvx2(TScan& s, std::uint8_t* order) {
+    return WholeNeedleWith<TAvx2Lanes>(s, order);
+}
+
+#if !defined(_WIN32)
+#define PARTYEDIT_HAS_AVX512_TEST 1
+
+// The whole-needle test 64 places per vector, where the processor has
+// AVX-512BW: each byte's comparison masks the places left over by the last,
+// in one step. (Not on Windows, whose stack the compiler does not align for
+// 64-byte vectors.)
+struct TAvx512Lanes {
+    static constexpr std::size_t kWidth = 64;
+    static __mmask64 All() { return ~__mmask64{0}; }
+    __attribute__((target("avx512bw"))) static __mmask64 Holding(__mmask64 left,
+                                                                 const std::uint8_t* at,
+                                                                 std::uint8_t b) {
+        return _kand_mask64(left, _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(at),
+                                                         _mm512_set1_epi8(static_cast<char>(b))));
+    }
+    static bool None(__mmask64 left) { return left == 0; }
+    static std::size_t First(__mmask64 left) {
+        return static_cast<std::size_t>(__builtin_ctzll(left));
+    }
+};
+
+__attribute__((target("avx512bw"), flatten)) bool WholeNeedleAvx512(TScan& s, std::uint8_t* order) {
+    return WholeNeedleWith<TAvx512Lanes>(s, order);
+}
+
+bool HasAvx512() {
+    static const bool has = __builtin_cpu_supports("avx512bw") != 0;
+    return has;
+}
+
+#endif  // _WIN32
+
 bool HasAvx2() {
     static const bool has = __builtin_cpu_supports("avx2") != 0;
     return has;
@@ -144,19 +289,20 @@ bool HasAvx2() {
 #endif  // __GNUC__
 #endif  // __SSE2__
 
-// The last places, fewer than a vector: memchr for the first byte.
+// The last places, fewer than a vector: memchr for the first chosen byte.
 bool FilterByMemchr(TScan& s) {
-    const std::uint8_t* const h = s.hay;
+    const std::uint8_t* const a = s.hay + s.first;
+    const std::uint8_t want = s.pattern[s.first];
     while (s.p < s.places) {
         const auto* hit =
-            static_cast<const std::uint8_t*>(std::memchr(h + s.p, s.pattern[0], s.places - s.p));
+            static_cast<const std::uint8_t*>(std::memchr(a + s.p, want, s.places - s.p));
         if (hit == nullptr) {
             s.p = s.places;
             return false;
         }
-        const auto at = static_cast<std::size_t>(hit - h);
+        const auto at = static_cast<std::size_t>(hit - a);
         s.p = at + 1;
-        if (h[at + s.m - 1] == s.pattern[s.m - 1] && s.Verify(at, 1)) return true;
+        if (s.hay[at + s.second] == s.pattern[s.second] && s.Verify(at, 1)) return true;
         if (OverBudget(s.work, s.p)) return s.overBudget = true;
     }
     return false;
@@ -176,13 +322,62 @@ bool FilterWide(TScan& s) {
 #endif
 }
 
+// The whole-needle test from p to the end, widest first, the last few
+// places one by one. False when the processor has no vectors for it.
+bool WholeNeedle(TScan& s, std::uint8_t* order) {
+#if defined(__SSE2__)
+#if defined(PARTYEDIT_HAS_AVX512_TEST)
+    if (HasAvx512() && WholeNeedleAvx512(s, order)) return true;
+#endif
+#if defined(PARTYEDIT_HAS_AVX2_FILTER)
+    if (HasAvx2() && WholeNeedleAvx2(s, order)) return true;
+#endif
+    if (WholeNeedleSse2(s, order)) return true;
+    for (; s.p < s.places; ++s.p) {
+        if (s.MatchesAt(s.p)) return true;
+    }
+    return true;
+#else
+    static_cast<void>(s);
+    static_cast<void>(order);
+    return false;
+#endif
+}
+
 }  // namespace
 
 TByteSearch::TByteSearch(std::string_view needle) : needle_(needle), border_(needle.size(), 0) {
-    for (std::size_t j = 1, k = 0; j < needle_.size(); ++j) {
+    const std::size_t m = needle_.size();
+    for (std::size_t j = 1, k = 0; j < m; ++j) {
         while (k > 0 && needle_[j] != needle_[k]) k = border_[k - 1];
         if (needle_[j] == needle_[k]) ++k;
         border_[j] = k;
+    }
+    if (m < 2) return;
+    // The needle's places, rarest first: by how common the byte is, then by
+    // how often it stands in the needle, then by place.
+    std::array<std::size_t, 256> count{};
+    for (const char c : needle_) ++count[static_cast<std::uint8_t>(c)];
+    const auto byteAt = [&](std::size_t i) { return static_cast<std::uint8_t>(needle_[i]); };
+    const auto rarer = [&](std::size_t i, std::size_t j) {
+        const auto key = [&](std::size_t at) {
+            return std::pair(Commonness(byteAt(at)), count[byteAt(at)]);
+        };
+        return key(i) < key(j) || (key(i) == key(j) && i < j);
+    };
+    std::vector<std::size_t> places(m);
+    for (std::size_t i = 0; i < m; ++i) places[i] = i;
+    std::stable_sort(places.begin(), places.end(), rarer);
+    first_ = places[0];
+    // The rarest byte that differs from the first; where there is none, the
+    // far end of the needle from it.
+    const auto other = std::find_if(places.begin(), places.end(),
+                                    [&](std::size_t i) { return byteAt(i) != byteAt(first_); });
+    second_ = other != places.end() ? *other : (first_ == m - 1 ? 0 : m - 1);
+    if (m > kVectorTestMax) return;
+    order_ = {static_cast<std::uint8_t>(first_), static_cast<std::uint8_t>(second_)};
+    for (const std::size_t i : places) {
+        if (i != first_ && i != second_) order_.push_back(static_cast<std::uint8_t>(i));
     }
 }
 
@@ -210,10 +405,20 @@ std::size_t TByteSearch::Find(std::span<const std::uint8_t> hay) const {
                    ? npos
                    : static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - hay.data());
     }
-    TScan s{hay.data(), reinterpret_cast<const std::uint8_t*>(needle_.data()), m,
-            hay.size() - m + 1};
+    TScan s{.hay = hay.data(),
+            .pattern = reinterpret_cast<const std::uint8_t*>(needle_.data()),
+            .m = m,
+            .places = hay.size() - m + 1,
+            .first = first_,
+            .second = second_};
     if (!FilterWide(s)) FilterByMemchr(s);
     if (!s.overBudget) return s.found;
+    if (!order_.empty()) {
+        // This run's own order, which the test rearranges as it goes.
+        std::array<std::uint8_t, kVectorTestMax> order{};
+        std::copy(order_.begin(), order_.end(), order.begin());
+        if (WholeNeedle(s, order.data())) return s.found;
+    }
     const std::size_t found = FindLinear(hay.subspan(s.p));
     return found == npos ? npos : s.p + found;
 }

@@ -11,18 +11,26 @@ namespace rt {
 
 // A search for one byte string, prepared once and run over any bytes.
 //
-// Find picks candidates by the needle's first and last bytes together, 32
-// places at a time with AVX2 where the processor has it (found out at run
-// time), 16 with SSE2 otherwise and for what the wider steps leave, and
-// compares only those in full; the last few places, and a needle of one
-// byte, go through memchr. Where that comparing grows out of proportion to
-// the bytes passed (a run of bytes that keeps matching both ends), the rest
-// is searched by Knuth-Morris-Pratt instead, so the time stays linear in the
-// size of the bytes whatever they hold. Neither search allocates, so either
-// may be abandoned midway (a fault on a mapped file) without leaking.
+// Find picks candidates by two of the needle's bytes together, chosen when
+// the search is prepared: the rarest byte of the needle and the rarest byte
+// that differs from it, at their places in the needle (two places of the
+// same byte where it holds one only). It tests 32 places at a time with AVX2
+// where the processor has it (found out at run time), 16 with SSE2 otherwise
+// and for what the wider steps leave, and compares only the candidates in
+// full; the last few places, and a needle of one byte, go through memchr.
+// Where that comparing grows out of proportion to the bytes passed (bytes
+// that keep holding both chosen bytes at their distance), the rest is
+// searched by a whole-needle vector test of every place, which needs no
+// comparing and asks each place first for the byte that last ruled out a
+// vector of places; a needle too long for that goes through Knuth-Morris-Pratt
+// instead. Either way the time stays linear in the size of the bytes
+// whatever they hold. No search allocates, so one may be abandoned midway (a
+// fault on a mapped file) without leaking.
 class TByteSearch {
   public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    // The longest needle the whole-needle vector test takes.
+    static constexpr std::size_t kVectorTestMax = 64;
 
     explicit TByteSearch(std::string_view needle);
 
@@ -38,6 +46,12 @@ class TByteSearch {
     std::string needle_;
     // border_[j]: the length of the longest proper border of the needle's first j + 1 bytes.
     std::vector<std::size_t> border_;
+    // The places in the needle of the filter's two bytes.
+    std::size_t first_ = 0;
+    std::size_t second_ = 0;
+    // For a needle the whole-needle test takes, its places in the order they
+    // are first tested: the filter's two, then the others from the rarest byte.
+    std::vector<std::uint8_t> order_;
 };
 
 }  // namespace rt

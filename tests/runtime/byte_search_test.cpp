@@ -139,24 +139,88 @@ TEST(ByteSearchTest, EdgeCases) {
     }
 }
 
-TEST(ByteSearchTest, RunsThatMatchBothEndsEverywhereStillGiveTheFirstMatch) {
-    // A needle whose first and last bytes match at every place of the hay:
-    // every candidate fails in the middle, the search goes over to the
-    // linear step, and a match after that point is still found at its place.
-    const std::string needle = "AAAAAAAAAABAAAAAAAAA";
-    for (const std::size_t at : {std::size_t{10}, std::size_t{5000}, std::size_t{200000}}) {
-        TBytes hay = Filled(300000, 'A');
-        Place(hay, at, needle);
-        ExpectFound(hay, needle, "planted at " + std::to_string(at));
+// The fillers the filter finds hardest: one letter, two letters in turn, two
+// letters at random, and every byte value at random.
+struct TFiller {
+    const char* what;
+    std::uint8_t (*at)(std::size_t i, std::mt19937& random);
+};
+
+const TFiller kFillers[] = {
+    {"one letter", [](std::size_t, std::mt19937&) { return std::uint8_t{'A'}; }},
+    {"two letters in turn",
+     [](std::size_t i, std::mt19937&) { return static_cast<std::uint8_t>("AB"[i & 1]); }},
+    {"two letters at random",
+     [](std::size_t, std::mt19937& r) { return static_cast<std::uint8_t>("AB"[r() & 1]); }},
+    {"every byte", [](std::size_t, std::mt19937& r) { return static_cast<std::uint8_t>(r()); }},
+};
+
+TBytes Fill(const TFiller& filler, std::size_t size) {
+    std::mt19937 random(7);
+    TBytes hay(size);
+    for (std::size_t i = 0; i < size; ++i) hay[i] = filler.at(i, random);
+    return hay;
+}
+
+// Names whose chosen bytes stand everywhere in some filler (so the search goes
+// over to the whole-needle test, or to the linear step past its longest
+// needle), whose only rare byte is at either end or inside, and a common name.
+const std::string kNames[] = {
+    "MIRELDA",
+    "AAAAAAAAAABAAAAAAAAA",
+    "AAAAAAAAAAAAAAAAAAAAB",
+    "BAAAAAAAAAAAAAAAAAAA",
+    "ABABABABABABABABABAA",
+    "ABBABAABBAABABBAABBABAABBAABAB",
+    std::string(64, 'A') + "B",
+    "ABABABABABABABABABABABABABABABABABABABABABABABABABABABABABABABAA",
+    "ABABABABABABABABABABABABABABABABABABABABABABABABABABABABABABABABABABAA",
+};
+
+TEST(ByteSearchTest, TheTableOfNamesOverTheHardestFillersGivesTheNaiveAnswer) {
+    // Each name absent, then planted early, past the point where the search
+    // changes step, and at the last place.
+    for (const TFiller& filler : kFillers) {
+        for (const std::string& name : kNames) {
+            const TBytes blank = Fill(filler, 40000);
+            const std::string what = std::string(filler.what) + ", " + name;
+            ExpectFound(blank, name, what + ", as filled");
+            for (const std::size_t at : {std::size_t{3}, std::size_t{9000}, std::size_t{31111},
+                                         blank.size() - name.size()}) {
+                TBytes hay = blank;
+                Place(hay, at, name);
+                ExpectFound(hay, name, what + " at " + std::to_string(at));
+            }
+        }
     }
-    // Every place around the point where the search changes step.
-    for (std::size_t at = 0; at < 1000; ++at) {
-        TBytes hay = Filled(1100, 'A');
-        Place(hay, at, needle);
-        ExpectFound(hay, needle, "planted at " + std::to_string(at));
+}
+
+TEST(ByteSearchTest, AMatchAtEveryPlaceAroundTheChangeOfStepIsFound) {
+    // Two letters in turn keep both chosen bytes of these names in place
+    // every other byte: the filter goes over budget within the first
+    // thousand places and the rest goes through the whole-needle test or,
+    // for the long name, the linear step. The match at every place of one
+    // hay; then hays of every length over a widest vector, the match at each
+    // of their last places (where the narrower vectors and the places one by
+    // one take over).
+    const TFiller& turns = kFillers[1];
+    for (const std::string name : {"ABABABABABABABABABAA", kNames[8].c_str()}) {
+        for (std::size_t at = 0; at + name.size() <= 1400; ++at) {
+            TBytes hay = Fill(turns, 1400);
+            Place(hay, at, name);
+            ExpectFound(hay, name, name + " planted at " + std::to_string(at));
+        }
+        for (std::size_t size = 1400; size < 1464; ++size) {
+            const TBytes blank = Fill(turns, size);
+            ExpectFound(blank, name, name + " absent, hay " + std::to_string(size));
+            for (std::size_t at = size - 90; at + name.size() <= size; ++at) {
+                TBytes hay = blank;
+                Place(hay, at, name);
+                ExpectFound(hay, name,
+                            name + " at " + std::to_string(at) + " of " + std::to_string(size));
+            }
+        }
     }
-    ExpectFound(Filled(300000, 'A'), needle, "absent");
-    ExpectFound(Filled(300000, 'A'), "AAAAAAAAAAAAAAAAAAAAB", "absent, last byte never matches");
 }
 
 TEST(ByteSearchTest, AgreesWithTheNaiveSearchOnSmallAlphabets) {
