@@ -23,7 +23,7 @@ int RunParties(const std::string& path) {
         std::cout << base;
         for (int i = 1; i <= PartySize; ++i) {
             file.Seek(base + CharBlockSize * (i - 1));
-            std::cout << ' ' << ReadName(file);
+            std::cout << ' ' << ReadKeptName(file);
         }
         std::cout << '\n';
     });

@@ -54,9 +54,11 @@ std::uint8_t ReadNoted(rt::TByteFile& file, TLoadRecord* record) {
     return c;
 }
 
-std::string ReadNameNoted(rt::TByteFile& file, TLoadRecord* record) {
+// The name from FILE's position; WHOLE_RUN: the letters past those it keeps
+// are read (and noted) too, up to the byte that ends them.
+std::string ReadNameNoted(rt::TByteFile& file, TLoadRecord* record, bool wholeRun = true) {
     std::string name;
-    while (!file.Eof()) {
+    while (!file.Eof() && (wholeRun || name.size() < MaxNameLength)) {
         const std::uint8_t c = ReadNoted(file, record);
         if (c < 'A' || c > 'Z') {
             break;
@@ -77,6 +79,8 @@ void SeekNoted(TSession& session, std::int32_t offset) {
 }  // namespace
 
 std::string ReadName(rt::TByteFile& file) { return ReadNameNoted(file, nullptr); }
+
+std::string ReadKeptName(rt::TByteFile& file) { return ReadNameNoted(file, nullptr, false); }
 
 void LoadParty(TSession& session) {
     session.LoadedParty.Clear();

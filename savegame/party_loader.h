@@ -35,6 +35,10 @@ void SetCharOffsets(TSession& session, std::int32_t base);
 // MaxNameLength letters are kept. The end of the file ends the name too.
 inline constexpr std::size_t MaxNameLength = 255;
 std::string ReadName(rt::TByteFile& file);
+// The same name, reading no further than the letters it keeps and the byte
+// after them, for a caller that seeks before it reads on: a name that runs
+// on over a large file costs no more than one that stops.
+std::string ReadKeptName(rt::TByteFile& file);
 
 // Fills PartyText with every character's name and values, read from SaveFile
 // at CharOffset, and notes what was read in LoadedParty. A file too short

@@ -1,6 +1,14 @@
 #include "savegame/party_places.h"
 
 #include <algorithm>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+// The filter's template holds wider vectors than its own target has; it is
+// only ever inlined into functions of theirs.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
 #include "runtime/byte_file.h"
 #include "runtime/run_error.h"
@@ -23,6 +31,109 @@ bool IsPartyPlace(std::span<const std::uint8_t> bytes, std::size_t base) {
     }
     return true;
 }
+
+#if defined(__SSE2__)
+
+// The filter over a vector of places at a time (LANES): a place is kept when
+// a letter stands at each of the six names' places and none before it, so
+// what it keeps is a place and what it drops is none. The byte before and the
+// first four names, asked together, rule out nearly every place of any file,
+// so the branch after them is seldom taken and seldom mispredicted.
+//
+// Returns the first place from BASE (at least 1) before TO, and true; or the
+// first place not tested, fewer than a vector's width before TO, and false.
+struct TStep {
+    std::size_t base;
+    bool found;
+};
+
+template <class Lanes>
+TStep NextByVectors(const std::uint8_t* bytes, std::size_t base, std::size_t to) {
+    const auto letters = [&](std::size_t at) { return Lanes::Letters(bytes + at); };
+    constexpr auto kStride = static_cast<std::size_t>(CharBlockSize);
+    for (; base + Lanes::kWidth <= to; base += Lanes::kWidth) {
+        auto kept = Lanes::AndNot(letters(base - 1), letters(base));
+        kept = Lanes::And(kept, Lanes::And(letters(base + kStride), letters(base + 2 * kStride)));
+        kept = Lanes::And(kept, letters(base + 3 * kStride));
+        if (Lanes::None(kept)) continue;
+        for (std::size_t i = 4; i < static_cast<std::size_t>(PartySize); ++i)
+            kept = Lanes::And(kept, letters(base + kStride * i));
+        if (!Lanes::None(kept)) return {base + Lanes::First(kept), true};
+    }
+    return {base, false};
+}
+
+// Letters A..Z, moved to the lowest signed bytes: below this one.
+constexpr char kPastLetters = static_cast<char>(-128 + 26);
+constexpr char kLetterShift = static_cast<char>(128 - 'A');
+
+struct TSse2Lanes {
+    static constexpr std::size_t kWidth = 16;
+    static __m128i Letters(const std::uint8_t* at) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        return _mm_cmpgt_epi8(_mm_set1_epi8(kPastLetters),
+                              _mm_add_epi8(x, _mm_set1_epi8(kLetterShift)));
+    }
+    static __m128i And(__m128i a, __m128i b) { return _mm_and_si128(a, b); }
+    // B without A.
+    static __m128i AndNot(__m128i a, __m128i b) { return _mm_andnot_si128(a, b); }
+    static bool None(__m128i v) { return _mm_movemask_epi8(v) == 0; }
+    static std::size_t First(__m128i v) {
+        return static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(_mm_movemask_epi8(v))));
+    }
+};
+
+#if defined(__GNUC__)
+#define PARTYEDIT_HAS_AVX2_PLACES 1
+
+struct TAvx2Lanes {
+    static constexpr std::size_t kWidth = 32;
+    __attribute__((target("avx2"))) static __m256i Letters(const std::uint8_t* at) {
+        const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+        return _mm256_cmpgt_epi8(_mm256_set1_epi8(kPastLetters),
+                                 _mm256_add_epi8(x, _mm256_set1_epi8(kLetterShift)));
+    }
+    __attribute__((target("avx2"))) static __m256i And(__m256i a, __m256i b) {
+        return _mm256_and_si256(a, b);
+    }
+    __attribute__((target("avx2"))) static __m256i AndNot(__m256i a, __m256i b) {
+        return _mm256_andnot_si256(a, b);
+    }
+    __attribute__((target("avx2"))) static bool None(__m256i v) {
+        return _mm256_testz_si256(v, v) != 0;
+    }
+    __attribute__((target("avx2"))) static std::size_t First(__m256i v) {
+        return static_cast<std::size_t>(
+            __builtin_ctz(static_cast<unsigned>(_mm256_movemask_epi8(v))));
+    }
+};
+
+// Flattened: the helpers inline only into a function of their own target.
+__attribute__((target("avx2"), flatten)) TStep NextByAvx2(const std::uint8_t* bytes,
+                                                          std::size_t base, std::size_t to) {
+    return NextByVectors<TAvx2Lanes>(bytes, base, to);
+}
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2") != 0;
+    return has;
+}
+
+#endif  // __GNUC__
+
+// The same by the widest vectors the processor has, then SSE2's.
+TStep NextByWidestVectors(const std::uint8_t* bytes, std::size_t base, std::size_t to) {
+#if defined(PARTYEDIT_HAS_AVX2_PLACES)
+    if (HasAvx2()) {
+        const TStep step = NextByAvx2(bytes, base, to);
+        if (step.found) return step;
+        base = step.base;
+    }
+#endif
+    return NextByVectors<TSse2Lanes>(bytes, base, to);
+}
+
+#endif  // __SSE2__
 
 // One past the last offset in BYTES with the whole party inside.
 std::size_t PlacesEnd(std::span<const std::uint8_t> bytes) {
@@ -59,7 +170,21 @@ void WalkRead(rt::TByteFile& file, const std::function<void(std::int32_t)>& foun
 
 std::size_t NextPartyPlace(std::span<const std::uint8_t> bytes, std::size_t from, std::size_t to) {
     to = std::min(to, PlacesEnd(bytes));
-    for (std::size_t base = from; base < to; ++base) {
+    std::size_t base = from;
+#if defined(__SSE2__)
+    // The vectors ask the byte before each place: the first place of all
+    // has none and is asked alone.
+    if (base == 0 && base < to) {
+        if (IsPartyPlace(bytes, 0)) return 0;
+        base = 1;
+    }
+    if (base < to) {
+        const TStep step = NextByWidestVectors(bytes.data(), base, to);
+        if (step.found) return step.base;
+        base = step.base;
+    }
+#endif
+    for (; base < to; ++base) {
         if (IsPartyPlace(bytes, base)) return base;
     }
     return to;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 
 #include "savegame/layout.h"
@@ -159,6 +160,12 @@ TEST_F(PartyLoaderTest, ReadNameTakesUpperCaseLettersUpToTheFirstOtherByte) {
         OpenSave(c.bytes);
         EXPECT_EQ(ReadName(session.SaveFile), c.name) << c.what;
         EXPECT_EQ(session.SaveFile.FilePos(), c.posAfter) << c.what;
+        // The same name read no further than its kept letters go.
+        session.SaveFile.Seek(0);
+        EXPECT_EQ(ReadKeptName(session.SaveFile), c.name) << c.what;
+        EXPECT_EQ(session.SaveFile.FilePos(),
+                  std::min(c.posAfter, static_cast<std::int32_t>(MaxNameLength)))
+            << c.what;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <random>
@@ -62,6 +63,66 @@ TEST(PartyPlaces, ABlockWithoutANameIsNoParty) {
     PutParty(bytes, 100, "AB");
     bytes[100 + 3 * CharBlockSize] = 'a';  // the fourth name starts with a small letter
     EXPECT_TRUE(PartyPlaces(bytes).empty());
+}
+
+// Where a plain reading of the rule puts the parties: each offset in turn,
+// each of its six names and the byte before asked one by one.
+std::vector<std::int32_t> ReferencePlaces(const std::vector<std::uint8_t>& bytes) {
+    const auto letter = [&](std::size_t at) { return bytes[at] >= 'A' && bytes[at] <= 'Z'; };
+    std::vector<std::int32_t> places;
+    for (std::size_t base = 0; base + PartyExtent <= bytes.size(); ++base) {
+        bool party = base == 0 || !letter(base - 1);
+        for (int i = 0; i < PartySize; ++i)
+            party = party && letter(base + static_cast<std::size_t>(CharBlockSize * i));
+        if (party) places.push_back(static_cast<std::int32_t>(base));
+    }
+    return places;
+}
+
+// Fillers from the worst (a letter everywhere, so only the byte before rules
+// places out) to every byte, and bytes on both sides of the letters' range
+// and of the signed bytes' (where a vector's range test could slip) among
+// letters: places where some but not all names stand, at every alignment.
+TEST(PartyPlaces, FindWhatAPlainReadingFindsOverEveryFiller) {
+    struct TFiller {
+        const char* what;
+        std::vector<std::uint8_t> bytes;  // drawn from at random; empty: every byte
+    };
+    const TFiller fillers[] = {
+        {"one letter", {'A'}},
+        {"two letters", {'A', 'Z'}},
+        {"a letter or none", {'A', 0}},
+        {"the letters' edges", {'@', 'A', 'Z', '[', 'A' + 128, 'Z' + 128, 'A' - 128 + 256}},
+        {"every byte", {}},
+    };
+    std::mt19937 random(11);
+    for (const TFiller& filler : fillers) {
+        for (const std::size_t size : {std::size_t{PartyExtent}, std::size_t{PartyExtent} + 31,
+                                       std::size_t{5000}, std::size_t{20000} + 7}) {
+            std::vector<std::uint8_t> bytes(size);
+            for (std::uint8_t& b : bytes) {
+                b = filler.bytes.empty() ? static_cast<std::uint8_t>(random())
+                                         : filler.bytes[random() % filler.bytes.size()];
+            }
+            const std::string what = std::string(filler.what) + ", " + std::to_string(size);
+            const std::vector<std::int32_t> expected = ReferencePlaces(bytes);
+            EXPECT_EQ(PartyPlaces(bytes), expected) << what;
+            // From every offset of the first places on, to a few ends.
+            for (std::size_t from = 0; from < 70 && from < size; ++from) {
+                for (const std::size_t to : {from + 1, from + 33, size}) {
+                    const auto next = std::lower_bound(expected.begin(), expected.end(),
+                                                       static_cast<std::int32_t>(from));
+                    const std::size_t end = std::min(to, size - PartyExtent + 1);
+                    const std::size_t want =
+                        next != expected.end() && static_cast<std::size_t>(*next) < end
+                            ? static_cast<std::size_t>(*next)
+                            : end;
+                    EXPECT_EQ(NextPartyPlace(bytes, from, to), want)
+                        << what << " from " << from << " to " << to;
+                }
+            }
+        }
+    }
 }
 
 // Over several stretches of the walk, with many places: the walk of a file
