@@ -6,6 +6,7 @@
 #include "savegame/layout.h"
 #include "savegame/party_table.h"
 #include "screens/char_screen.h"
+#include "tui/controls/button.h"
 #include "tui/controls/input_line.h"
 #include "tui/controls/message_box.h"
 #include "tui/core/keys.h"
@@ -37,6 +38,23 @@ std::vector<savegame::TValueChange> TEditorApp::differingValues() const {
     return savegame::DifferingValues(Session, open ? &*open : nullptr);
 }
 
+namespace {
+
+// What Enter does on SCREEN now, for its help.
+std::string enterDoes(const screens::TCharScreen& screen) {
+    const TButton* button = EnterButton(screen);
+    if (button == nullptr) {
+        // The default button, Prev Char, is off.
+        return screen.CharNo == 1 ? "does nothing: no previous character" : "does nothing here";
+    }
+    std::string title = button->title();
+    std::erase(title, '~');
+    return "presses \"" + title + "\", " +
+           (button == screen.current ? "the focused button" : "the marked button");
+}
+
+}  // namespace
+
 void TEditorApp::showHelp() {
     const std::uint16_t context = currentHelpCtx();
     TFocusedField field;
@@ -46,6 +64,7 @@ void TEditorApp::showHelp() {
             field.label = savegame::FieldLabel(CharScreen()->ScreenNo, k);
             while (!field.label.empty() && field.label.back() == ' ') field.label.pop_back();
         }
+        field.enter = enterDoes(*CharScreen());
     }
     const std::vector<std::string> lines = HelpLines(context, field);
     if (!lines.empty()) executeDialog(MakeHelpWindow(lines), nullptr);

@@ -18,10 +18,13 @@ inline constexpr std::uint16_t hcChanges = 0xF003;
 inline constexpr std::uint16_t hcHelp = 0xF004;
 
 // The field that has the focus on a character screen: its label and range
-// ("2. Intelligence", "0 to 20"); an empty label when a button has it.
+// ("2. Intelligence", "0 to 20"); an empty label when a button has it. And
+// what Enter does there, as the help's Enter line says it ("presses \"Prev
+// Char\", the marked button").
 struct TFocusedField {
     std::string label;
     std::string range;
+    std::string enter;
 };
 
 // What help says for the screen of a help context, one line a row: the keys

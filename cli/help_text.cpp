@@ -62,6 +62,8 @@ Keys in the editor:
   Tab, Shift-Tab       next / previous field or button
   Up / Down            previous / next value field (the wheel too)
   Alt-N, Alt-P, Alt-V  the buttons Next Char, Prev Char, Prev Scr
+  Enter                the focused button; in a field the default, Prev Char
+  Left / Right         previous / next button of a row; the cursor in a field
   Alt-D                confirm the name (Enter in the name line does not)
   Alt-F3               close the screen; Ctrl-F5 move it
   Alt-X                end the editing and write the changes

@@ -24,9 +24,8 @@ TEST(HelpWindow, F1OnACharacterScreenGivesItsKeysAndTheFocusedFieldsLabelAndRang
     h.openFirstScreen();
     h.key(kbF1);
     h.check([&] {
-        for (const char* key :
-             {"F3 / F4", "F5 / F6", "Tab, Shift-Tab", "Up / Down", "presses \"Prev Char\"", "F2",
-              "Alt-F3", "Ctrl-F5", "Alt-X", "Ctrl-C"})
+        for (const char* key : {"F3 / F4", "F5 / F6", "Tab, Shift-Tab", "Up / Down", "Enter",
+                                "Left / Right", "F2", "Alt-F3", "Ctrl-F5", "Alt-X", "Ctrl-C"})
             EXPECT_TRUE(shows(h, key)) << key;
         EXPECT_TRUE(shows(h, "Field \"1. Item:\" takes 0 to 255."));
     });
@@ -51,8 +50,36 @@ TEST(HelpWindow, TheFieldPartFollowsTheFocusAndTheScreen) {
     h.runLoop();
 }
 
+// The Enter line is worked out from the position: the focused button, the
+// marked default button from a field, or nothing on the first character.
+TEST(HelpWindow, TheEnterLineSaysWhatEnterDoesWhereTheFocusIs) {
+    const struct {
+        std::int16_t charNo;
+        int shiftTabs;
+        const char* enter;
+    } kCases[] = {
+        {1, 0, "does nothing: no previous character"},
+        {2, 0, "presses \"Prev Char\", the marked button"},
+        {6, 1, "presses \"Next Scr\", the focused button"},
+        {3, 3, "presses \"Next Char\", the focused button"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE("character " + std::to_string(c.charNo));
+        EditorHarness h;
+        h.editor->StartEditing(c.charNo);
+        for (int i = 0; i < c.shiftTabs; ++i) h.key(kbShiftTab);
+        h.key(kbF1);
+        h.check([&] {
+            EXPECT_TRUE(shows(h, std::string("Enter            ") + c.enter)) << h.screen();
+        });
+        h.key(kbEsc);
+        h.runLoop();
+    }
+}
+
 TEST(HelpWindow, EveryScreenHasHelpThatFitsTheWindowAndBoxesHaveNone) {
-    const app::TFocusedField field{"10. Hands", "0 to 100"};
+    const app::TFocusedField field{"10. Hands", "0 to 100",
+                                   "presses \"Next Char\", the focused button"};
     for (const std::uint16_t context :
          {screens::hcCharScreen, app::hcFileDialog, app::hcNameDialog, app::hcChanges}) {
         const std::vector<std::string> lines = app::HelpLines(context, field);
@@ -71,6 +98,7 @@ const std::vector<std::string> kHelpWindow = test::ScreenRows(R"(
 │ Tab, Shift-Tab   next / previous field or button             │
 │ Up / Down        previous / next value field                 │
 │ Enter            presses "Prev Char", the marked button      │
+│ Left / Right     buttons of a row; in a field, the cursor    │
 │ Alt-N / P / V    the buttons Next Char, Prev Char, Prev Scr  │
 │ F2               the changes so far; Del there reverts one   │
 │ Alt-F3           closes the screen; its edits are recorded   │
@@ -86,8 +114,9 @@ const std::vector<std::string> kHelpWindow = test::ScreenRows(R"(
 └──────────────────────────────────────────────────────────────┘)");
 
 TEST(HelpWindow, GoldenHelpWindowOfTheAttributesScreen) {
-    auto window =
-        app::MakeHelpWindow(app::HelpLines(screens::hcCharScreen, {"2. Intelligence", "0 to 20"}));
+    auto window = app::MakeHelpWindow(
+        app::HelpLines(screens::hcCharScreen,
+                       {"2. Intelligence", "0 to 20", "presses \"Prev Char\", the marked button"}));
     EXPECT_TRUE(test::SameScreen(test::Render(*window, window->size), kHelpWindow));
 }
 

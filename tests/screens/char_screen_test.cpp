@@ -11,6 +11,7 @@
 #include "tests/support/case_name.h"
 #include "tests/support/editor_harness.h"
 #include "tests/support/screen_text.h"
+#include "tui/controls/button.h"
 #include "tui/controls/input_line.h"
 #include "tui/core/keys.h"
 #include "tui/core/text.h"
@@ -23,6 +24,8 @@ namespace {
 // The 70 by 20 window centred on the 80 by 23 desktop below the menu bar.
 constexpr int kLeft = 5, kTop = 2;
 int fieldRow(int k) { return kTop + k + 2; }
+
+int focusedField(const EditorHarness& h) { return h.editor->CharScreen()->focusedField(); }
 
 std::vector<savegame::TChange> changes(EditorHarness& h) {
     savegame::TChangeList& list = h.editor->Session.Changes;
@@ -89,6 +92,67 @@ TEST(CharScreen, DefaultButtonHasAFaceOfItsOwn) {
         EXPECT_EQ(colour(prev + 1), TColor::ButtonDefault);
         EXPECT_EQ(colour(next), TColor::ButtonHot);
         EXPECT_EQ(colour(next + 1), TColor::ButtonNormal);
+    });
+    h.runLoop();
+}
+
+// Another button with the focus takes Enter, and the look of the button
+// Enter presses with it; Left and Right go round the four buttons.
+TEST(CharScreen, TheFocusedButtonTakesTheDefaultLookAndLeftAndRightGoRoundTheButtons) {
+    EditorHarness h;
+    TView::enableCommands(TCommandSet{screens::cmNextChar, screens::cmPrevChar, screens::cmNextScr,
+                                      screens::cmPrevScr});
+    screens::OpenCharScreen(*h.editor, h.editor->Session, 2, 1);
+    const int y = kTop + 14;
+    const auto prevCharFace = [&] {
+        return h.backend.screen().at(test::ColumnOf(h.row(y), "Prev Char") + 1, y).color;
+    };
+    const auto focusedTitle = [&] {
+        const auto* button = dynamic_cast<const TButton*>(h.editor->CharScreen()->current);
+        return button ? button->title() : std::string("a field");
+    };
+    h.check([&] { EXPECT_EQ(prevCharFace(), TColor::ButtonDefault); });
+    h.key(kbShiftTab);
+    h.check([&] {
+        EXPECT_EQ(focusedTitle(), "Pre~v~ Scr");
+        EXPECT_EQ(prevCharFace(), TColor::ButtonNormal);
+        EXPECT_EQ(h.row(y).find("»"), std::string::npos) << h.row(y);
+    });
+    for (const auto& [key, title] :
+         std::vector<std::pair<std::uint16_t, std::string>>{{kbRight, "~N~ext Char"},
+                                                            {kbRight, "~P~rev Char"},
+                                                            {kbLeft, "~N~ext Char"},
+                                                            {kbLeft, "Pre~v~ Scr"},
+                                                            {kbLeft, "Ne~x~t Scr"},
+                                                            {kbRight, "Pre~v~ Scr"}}) {
+        h.key(key);
+        h.check([&, title] { EXPECT_EQ(focusedTitle(), title); });
+    }
+    h.key(kbTab);  // from the last button back to the first field
+    h.check([&] {
+        EXPECT_EQ(focusedField(h), 1);
+        EXPECT_EQ(prevCharFace(), TColor::ButtonDefault);
+    });
+    h.runLoop();
+}
+
+// Clicking Karma and typing 20 gives 20, as Tab and 20 do; a click in the
+// field that has the focus places the cursor; a click on a label selects
+// its field's text.
+TEST(CharScreen, AClickIntoAFieldOrOnItsLabelSelectsTheTextAndTheNextPlacesTheCursor) {
+    EditorHarness h;
+    screens::OpenCharScreen(*h.editor, h.editor->Session, 2, 2);
+    // The fields' text from column 29 of the window on.
+    h.backend.pushClick({kLeft + 30, fieldRow(8)});  // Karma
+    h.type("20");
+    h.check([&] { EXPECT_EQ(h.editor->CharScreen()->field(8)->text(), "20"); });
+    h.backend.pushClick({kLeft + 30, fieldRow(8)});  // between the 2 and the 0
+    h.key(kbBack);
+    h.backend.pushClick({kLeft + 4, fieldRow(1)});  // the label Strength
+    h.type("5");
+    h.check([&] {
+        EXPECT_EQ(h.editor->CharScreen()->field(8)->text(), "0");
+        EXPECT_EQ(h.editor->CharScreen()->field(1)->text(), "5");
     });
     h.runLoop();
 }
@@ -297,8 +361,6 @@ TEST(CharScreen, TeardownWithAnEditedScreenOpenRecordsAndShowsNothing) {
 }  // namespace
 
 namespace {
-
-int focusedField(const EditorHarness& h) { return h.editor->CharScreen()->focusedField(); }
 
 // Up and Down, and the wheel over the fields, go round the fields of screen 5
 // (six of them) and never onto a button; the wheel elsewhere does nothing.

@@ -132,4 +132,38 @@ TEST(Dialog, DisabledButtonIsGreyedAndNeverPressed) {
     h.app.executeDialog(std::move(d), nullptr);
 }
 
+// A click that brings the focus into a field, on it or on its label,
+// selects the text as Tab does; a click in the focused field places the cursor.
+TEST(Dialog, AClickIntoAFieldSelectsItsTextAndTheNextPlacesTheCursor) {
+    test::HeadlessApp h;
+    // At the desktop's corner (screen row 1): field k (0..2) on screen row
+    // 3 + k from column 15, its text from column 16; the label from column 2.
+    auto d = std::make_unique<TDialog>(TRect(0, 0, 40, 10), "Fields");
+    std::vector<TInputLine*> fields;
+    for (int k = 0; k < 3; ++k) {
+        auto* f = d->insertView(std::make_unique<TInputLine>(TRect(15, 2 + k, 25, 3 + k), 8));
+        d->insert(std::make_unique<TLabel>(TRect(2, 2 + k, 14, 3 + k),
+                                           "Field " + std::to_string(k + 1), f));
+        fields.push_back(f);
+    }
+    d->insert(std::make_unique<TButton>(TRect(15, 6, 25, 8), "O~K~", cmOK, bfDefault));
+    fields.front()->select();
+    TDataRecord rec{"16", "16", "16"};
+    h.backend.pushClick({17, 4});  // into field 2, on its "6"
+    h.backend.then([&] {
+        EXPECT_TRUE(fields[1]->state & sfFocused);
+        EXPECT_TRUE(fields[1]->hasSelection());
+    });
+    h.backend.pushText("20");      // replaces the text: 20
+    h.backend.pushClick({17, 4});  // the focused field: the cursor before its "0"
+    h.backend.pushText("5");       // 250
+    h.backend.pushClick({4, 5});   // the label of field 3
+    h.backend.pushText("7");       // 7
+    h.backend.pushClick({16, 3});  // field 1, before its text
+    h.backend.pushText("9");       // 9
+    h.backend.pushKey(kbEnter);
+    EXPECT_EQ(h.app.executeDialog(std::move(d), &rec), cmOK);
+    EXPECT_EQ(rec, (TDataRecord{"9", "250", "7"}));
+}
+
 }  // namespace

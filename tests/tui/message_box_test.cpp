@@ -83,4 +83,30 @@ TEST(MessageBoxDefault, EnterPressesTheFirstButtonOrNoWhereNoIsTheDefault) {
     }
 }
 
+// Left and Right move the focus along the row of buttons, round its ends;
+// Enter then presses the button reached, and the default one loses its marks.
+TEST(MessageBoxDefault, LeftAndRightMoveAlongTheButtonsAndEnterPressesTheOneReached) {
+    struct Case {
+        std::uint16_t options;
+        std::uint16_t arrow;
+        std::uint16_t expected;
+        const char* what;
+    };
+    for (const Case& c :
+         {Case{mfConfirmation | mfYesButton | mfNoButton, kbRight, cmNo, "Yes, Right: No"},
+          Case{mfConfirmation | mfYesButton | mfNoButton, kbLeft, cmNo, "Yes, Left: round to No"},
+          Case{mfConfirmation | mfYesButton | mfNoButton | mfDefaultNo, kbRight, cmYes,
+               "No, Right: round to Yes"},
+          Case{mfConfirmation | mfOKButton | mfCancelButton, kbLeft, cmCancel,
+               "OK, Left: round to Cancel"}}) {
+        test::HeadlessApp h;
+        std::string shown;
+        h.backend.push(TEvent::key(c.arrow));
+        h.check([&] { shown = h.backend.text(); });
+        h.backend.push(TEvent::key(kbEnter));
+        EXPECT_EQ(MessageBox("Quit?", c.options), c.expected) << c.what;
+        EXPECT_EQ(shown.find("»"), std::string::npos) << c.what << "\n" << shown;
+    }
+}
+
 }  // namespace

@@ -1,5 +1,8 @@
 #include "tui/controls/button.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "tui/core/group.h"
 #include "tui/core/keys.h"
 #include "tui/core/text.h"
@@ -19,7 +22,7 @@ void TButton::draw(TDrawSurface& s) {
         face = TColor::ButtonDisabled;
     else if (state & sfSelected && owner && (owner->state & sfActive))
         face = TColor::ButtonSelected;
-    else if (amDefault_)
+    else if (showsDefault())
         face = TColor::ButtonDefault;
     const bool defaultFace = face == TColor::ButtonDefault;
     const TColor hot = disabled      ? TColor::ButtonDisabled
@@ -40,7 +43,7 @@ void TButton::draw(TDrawSurface& s) {
     int x = (faceWidth - len + 1) / 2;
     if (x < 0) x = 0;
     s.hotText(shift + x, 0, title_, face, hot, faceWidth - x);
-    if (amDefault_ && !disabled) {
+    if (showsDefault() && !disabled) {
         // Markers for the button that Enter presses, where there is room.
         // On the default face they take the colour of its hot letter.
         const TColor marker = defaultFace ? TColor::ButtonDefaultHot : TColor::ButtonMarker;
@@ -49,6 +52,28 @@ void TButton::draw(TDrawSurface& s) {
             s.put(shift + x + len, 0, U'«', marker);
         }
     }
+}
+
+bool TButton::showsDefault() const {
+    if (!amDefault_) return false;
+    return !(owner && owner->current != this && dynamic_cast<const TButton*>(owner->current));
+}
+
+void TButton::stepAlongRow(int step) {
+    if (!owner) return;
+    std::vector<TButton*> row;
+    for (const auto& child : owner->children()) {
+        auto* button = dynamic_cast<TButton*>(child.get());
+        if (button && button->origin.y == origin.y &&
+            (button == this || ((button->state & (sfVisible | sfDisabled)) == sfVisible &&
+                                (button->options & ofSelectable))))
+            row.push_back(button);
+    }
+    std::sort(row.begin(), row.end(),
+              [](const TButton* a, const TButton* b) { return a->origin.x < b->origin.x; });
+    const auto at = std::find(row.begin(), row.end(), this) - row.begin();
+    const auto n = static_cast<long>(row.size());
+    row[static_cast<std::size_t>(((at + step) % n + n) % n)]->select();
 }
 
 bool TButton::hotKeyMatches(const TEvent& event) const {
@@ -92,6 +117,10 @@ void TButton::handleEvent(TEvent& event) {
                                                              event.keyDown.charCode == ' '))) {
             press();
             clearEvent(event);
+        } else if ((state & sfFocused) &&
+                   (event.keyDown.keyCode == kbLeft || event.keyDown.keyCode == kbRight)) {
+            stepAlongRow(event.keyDown.keyCode == kbLeft ? -1 : 1);
+            clearEvent(event);
         }
     } else if (event.what == evBroadcast) {
         switch (event.message.command) {
@@ -108,6 +137,17 @@ void TButton::handleEvent(TEvent& event) {
                 break;
         }
     }
+}
+
+const TButton* EnterButton(const TGroup& group) {
+    const auto usable = [](const TButton* b) { return b && !(b->state & sfDisabled); };
+    if (const auto* focused = dynamic_cast<const TButton*>(group.current); usable(focused))
+        return focused;
+    for (const auto& child : group.children()) {
+        const auto* button = dynamic_cast<const TButton*>(child.get());
+        if (usable(button) && button->isDefault()) return button;
+    }
+    return nullptr;
 }
 
 void TButton::press() {

@@ -121,9 +121,17 @@ bool TInputLine::insertChar(char32_t c) {
 }
 
 void TInputLine::handleEvent(TEvent& event) {
+    const bool hadFocus = state & sfFocused;
     TView::handleEvent(event);
     if (!(state & sfSelected)) return;
     const int len = static_cast<int>(data_.size());
+    if (event.what == evMouseDown && !hadFocus) {
+        // A click that brings the focus selects the text, as Tab does, so
+        // that typing replaces it; the next click places the cursor.
+        selectAll(true);
+        clearEvent(event);
+        return;
+    }
     if (event.what == evMouseDown) {
         // Before the character whose cells hold the click.
         const int target = makeLocal(event.mouse.where).x - 1;

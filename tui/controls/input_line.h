@@ -9,7 +9,8 @@
 namespace tui {
 
 // A one-line text field of a fixed capacity in characters. When it takes the
-// focus its whole text is selected, so typing replaces it.
+// focus, by Tab or by a click, its whole text is selected, so typing replaces
+// it; a click in the field that has the focus places the cursor.
 //
 // The text is kept as bytes: what setText puts in, text() gives back byte for
 // byte, even where it is not UTF-8 (a file name from a directory), and an
