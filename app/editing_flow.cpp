@@ -98,8 +98,8 @@ bool TEditorApp::chooseSaveGame() {
     }
     Session.SaveFileName = kSavedGamePattern;
     TDataRecord record{Session.SaveFileName};
-    auto dialog = std::make_unique<TFileDialog>(kSavedGamePattern, "Saved Game", "~F~ile name",
-                                                fdOpenButton, 1);
+    auto dialog = std::make_unique<TFileDialog>(files_, kSavedGamePattern, "Saved Game",
+                                                "~F~ile name", fdOpenButton, 1);
     dialog->helpCtx = hcFileDialog;
     if (executeDialog(std::move(dialog), &record) == cmCancel) return false;
     Session.SaveFileName = record.empty() ? std::string() : record.front();

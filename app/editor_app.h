@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/system_files.h"
 #include "savegame/session.h"
 #include "savegame/value_changes.h"
 #include "screens/screen_host.h"
@@ -59,6 +60,9 @@ class TEditorApp : public tui::TApplication, public screens::TScreenHost {
     bool fileOpened_ = false;
 
     screens::TCharScreen* InsertScreen(std::unique_ptr<screens::TCharScreen> screen) override;
+
+    // What the file dialog lists, through the one door to files.
+    TSystemFiles files_;
 
     // Thrown from getEvent by Ctrl-C when the user chose to quit: it unwinds
     // every event loop up to run().

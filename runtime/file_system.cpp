@@ -176,6 +176,8 @@ TNameParts SplitName(const std::string& name) {
 
 char NameSeparator() { return '/'; }
 
+std::vector<std::string> SystemDrives() { return {}; }
+
 std::optional<std::string> EnvironmentVariable(const std::string& name) {
     const char* const value = std::getenv(name.c_str());
     if (value == nullptr) return std::nullopt;

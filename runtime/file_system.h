@@ -59,6 +59,10 @@ TNameParts SplitName(const std::string& name);
 // The separator the system's names show ('/', on Windows '\\').
 char NameSeparator();
 
+// The roots of the system's drives ("C:\\", "D:\\"); none where one tree
+// holds everything (POSIX).
+std::vector<std::string> SystemDrives();
+
 // An environment variable's value as UTF-8 (on Windows read as UTF-16), or
 // nothing when it is not set.
 std::optional<std::string> EnvironmentVariable(const std::string& name);

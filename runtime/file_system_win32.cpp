@@ -139,6 +139,17 @@ TNameParts SplitName(const std::string& name) {
 
 char NameSeparator() { return '\\'; }
 
+std::vector<std::string> SystemDrives() {
+    std::vector<std::string> drives;
+    const DWORD present = ::GetLogicalDrives();
+    for (int letter = 0; letter < 26; ++letter) {
+        if ((present & (DWORD{1} << letter)) != 0) {
+            drives.push_back(std::string(1, static_cast<char>('A' + letter)) + ":\\");
+        }
+    }
+    return drives;
+}
+
 std::optional<std::string> EnvironmentVariable(const std::string& name) {
     const std::wstring wide = win32::Widen(name);
     const DWORD size = ::GetEnvironmentVariableW(wide.c_str(), nullptr, 0);

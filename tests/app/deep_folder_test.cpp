@@ -25,7 +25,7 @@ constexpr std::size_t kBase = 1000;
 class DeepFolder : public ::testing::Test {
   protected:
     void SetUp() override {
-        testing_support::EnterDeepFolder(dir_.Path().string(), 25);
+        deep_ = testing_support::EnterDeepFolder(dir_.Path().string(), 25);
         const std::vector<std::uint8_t> game = EditorHarness::sampleGame(
             8192, kBase, [](std::size_t i) { return static_cast<std::uint8_t>((i * 37) % 64); },
             [](int, int, int k) { return static_cast<std::uint8_t>(k); });
@@ -46,6 +46,9 @@ class DeepFolder : public ::testing::Test {
         if (given) {
             h.editor->GivenSaveGame = "party.dbs";
         } else {
+            // Listed: the file dialog's list holds it before anything is typed.
+            h.check(
+                [&] { EXPECT_NE(h.screen().find("party.dbs"), std::string::npos) << h.screen(); });
             h.type("party.dbs");
             h.key(kbEnter);
         }
@@ -56,14 +59,25 @@ class DeepFolder : public ::testing::Test {
         for (int i = 0; i < 3; ++i) h.answerBox(nullptr);
         if (!h.runFlow()) return 2;
         EXPECT_EQ(h.editor->EndLine(), line);
-        const bool ok = h.editor->EndLine() == line && !h.editor->Interrupted() &&
+        const bool ok = h.editor->EndLine() == line && !h.editor->Interrupted()() &&
                         std::ifstream("new.dbs").good();
         return ok ? 0 : 1;
     }
 
     testing_support::TTempDir dir_;
     testing_support::TWorkingDir back_{"/"};
+    std::string deep_;
 };
+
+TEST_F(DeepFolder, TheFileDialogListsWhatIsThereAndOpensATypedName) {
+    EXPECT_EQ(EditAndWrite(false, "partyedit: wrote " + deep_ + "/new.dbs (1 value changed)"), 0);
+}
+
+TEST_F(DeepFolder, WithoutANameForTheFolderTheFileDialogListsAndOpensWhatIsThere) {
+    ASSERT_EQ(::chmod(dir_.Path().c_str(), 0311), 0);
+    EXPECT_TRUE(testing_support::RunBoundByPermissions(
+        [] { return EditAndWrite(false, "partyedit: wrote new.dbs (1 value changed)"); }));
+}
 
 TEST_F(DeepFolder, WithoutANameForTheFolderTheEndLineNamesNewDbsAsItStands) {
     ASSERT_EQ(::chmod(dir_.Path().c_str(), 0311), 0);

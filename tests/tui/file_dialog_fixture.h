@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/disk_files.h"
 #include "tests/support/headless_app.h"
 #include "tests/support/temp_dir.h"
 #include "tui/controls/file_dialog.h"
@@ -80,14 +81,15 @@ class FileDialogTest : public ::testing::Test {
 
     // Runs the editor's dialog on rec; the script must end it.
     std::uint16_t run(TDataRecord& rec) {
-        auto d =
-            std::make_unique<TFileDialog>("*.dbs", "Saved Game", "~F~ile name", fdOpenButton, 1);
+        auto d = std::make_unique<TFileDialog>(files, "*.dbs", "Saved Game", "~F~ile name",
+                                               fdOpenButton, 1);
         return h.app.executeDialog(std::move(d), &rec);
     }
     std::string inRoot(const std::string& rel) const {
         return (root_ / rel).lexically_normal().string();
     }
 
+    TDiskFiles files;
     HeadlessApp h;
     testing_support::TTempDir dir_{"fdtest"};
     fs::path root_;

@@ -26,7 +26,7 @@ class FileDialogNamesTest : public FileDialogTest {
   protected:
     // The place of an entry in the dialog's list of the scratch directory.
     int listIndex(const std::string& name) const {
-        TFileList list(TRect(0, 0, 43, 10), 2);
+        TFileList list(TRect(0, 0, 43, 10), 2, files);
         list.readDirectory(root_.string(), "*.dbs");
         const auto& entries = list.entries();
         for (std::size_t i = 0; i < entries.size(); ++i)

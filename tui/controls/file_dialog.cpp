@@ -1,9 +1,7 @@
 #include "tui/controls/file_dialog.h"
 
 #include <climits>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 #include "tui/controls/button.h"
 #include "tui/controls/file_info_pane.h"
@@ -11,30 +9,16 @@
 #include "tui/controls/history.h"
 #include "tui/controls/input_line.h"
 #include "tui/controls/label.h"
+#include "tui/controls/path_names.h"
 #include "tui/core/text.h"
 
 namespace tui {
-
-namespace fs = std::filesystem;
 
 namespace {
 constexpr int kWidth = 62;
 constexpr int kHeight = 20;
 // The longest path the system takes (PATH_MAX counts the terminating zero).
 constexpr int kNameCapacity = PATH_MAX - 1;
-
-// A path without "." and ".." parts and without a trailing separator.
-std::string normalDir(const fs::path& p) {
-    fs::path n = p.lexically_normal();
-    if (!n.has_filename() && n != n.root_path()) n = n.parent_path();
-    return n.empty() ? std::string("/") : n.string();
-}
-
-// Whether the directory holds an entry of this very name (a dangling link too).
-bool entryExists(const fs::path& p) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(p, ec));
-}
 
 std::string trimmed(const std::string& s) {
     const auto a = s.find_first_not_of(' ');
@@ -43,15 +27,15 @@ std::string trimmed(const std::string& s) {
 }
 }  // namespace
 
-TFileDialog::TFileDialog(std::string wildCard, std::string aTitle, std::string inputName,
-                         std::uint16_t aOptions, std::uint8_t histId)
+TFileDialog::TFileDialog(const TFileSource& files, std::string wildCard, std::string aTitle,
+                         std::string inputName, std::uint16_t aOptions, std::uint8_t histId)
     : TDialog(TRect(0, 0, kWidth, kHeight), std::move(aTitle)),
+      files_(files),
       wildCard_(std::move(wildCard)),
       histId_(histId) {
     options |= ofCentered;
-    std::error_code ec;
-    const fs::path cwd = fs::current_path(ec);
-    directory_ = ec ? std::string("/") : normalDir(cwd);
+    // Without a name for the working folder, names are relative to it.
+    directory_ = normalPath(files_.currentDirectory());
 
     fileName_ = insertView(std::make_unique<TInputLine>(TRect(3, 3, 43, 4), kNameCapacity));
     fileName_->setText(wildCard_);
@@ -59,7 +43,7 @@ TFileDialog::TFileDialog(std::string wildCard, std::string aTitle, std::string i
                                     fileName_));
     insert(std::make_unique<THistory>(TRect(43, 3, 46, 4), fileName_, histId));
 
-    fileList_ = insertView(std::make_unique<TFileList>(TRect(3, 6, 46, 16), 2));
+    fileList_ = insertView(std::make_unique<TFileList>(TRect(3, 6, 46, 16), 2, files_));
     // The list's hot key gives way to the name line's when they would clash.
     const std::string filesLabel = hotKeyOf(inputName) == 'F' ? "Fi~l~es" : "~F~iles";
     insert(std::make_unique<TLabel>(TRect(2, 5, 10, 6), filesLabel, fileList_));
@@ -78,14 +62,14 @@ TFileDialog::TFileDialog(std::string wildCard, std::string aTitle, std::string i
 }
 
 void TFileDialog::rescan() {
-    infoPane_->setPath(normalDir(fs::path(directory_) / wildCard_));
+    infoPane_->setPath(normalPath(joinPath(directory_, wildCard_)));
     fileList_->readDirectory(directory_, wildCard_);
     // The line keeps what it holds; the pane shows the new first entry.
     infoPane_->setEntry(fileList_->focusedEntry());
 }
 
 void TFileDialog::changeDirectory(const std::string& dir) {
-    directory_ = normalDir(fs::path(directory_) / dir);
+    directory_ = normalPath(joinPath(directory_, dir));
     rescan();
 }
 
@@ -98,6 +82,11 @@ void TFileDialog::showEntry(const TSearchRec& rec) {
     setLine(rec.directory ? directoryText(rec.name) : rec.name, true);
 }
 
+bool TFileDialog::isDirectory(const std::string& name) const {
+    TSearchRec rec;
+    return files_.inspect(name, rec) && rec.directory;
+}
+
 bool TFileDialog::lineFromList() const { return fileName_ && fileName_->text() == listed_; }
 
 std::string TFileDialog::lineName() const {
@@ -107,29 +96,28 @@ std::string TFileDialog::lineName() const {
     if (lineFromList()) return line;
     // A typed name loses its outer spaces, unless a file has them in its name.
     const std::string name = trimmed(line);
-    if (name != line && entryExists(fs::path(directory_) / line)) return line;
+    if (name != line && files_.exists(joinPath(directory_, line))) return line;
     return name;
 }
 
 std::string TFileDialog::fileName() const {
     const std::string name = lineName();
     if (name.empty()) return directory_;
-    return normalDir(fs::path(directory_) / name);
+    return normalPath(joinPath(directory_, name));
 }
 
 bool TFileDialog::acceptLine(std::uint16_t command) {
     const std::string name = lineName();
     if (name.empty()) return false;
-    const fs::path full = fs::path(directory_) / name;
-    const std::string leaf = full.filename().string();
+    const std::string full = joinPath(directory_, name);
+    const std::string leaf = lastPart(full);
     // A name with * or ? is a wildcard only where no entry has that very name.
-    const bool literal = lineFromList() || entryExists(full);
-    std::error_code ec;
-    if (fs::is_directory(full, ec)) {
-        directory_ = normalDir(full);
+    const bool literal = lineFromList() || files_.exists(full);
+    if (isDirectory(full)) {
+        directory_ = normalPath(full);
     } else if (!literal && hasWildcards(leaf)) {
-        const fs::path dir = full.parent_path();
-        if (fs::is_directory(dir, ec)) directory_ = normalDir(dir);
+        const std::string dir = folderPart(full);
+        if (isDirectory(dir)) directory_ = normalPath(dir);
         wildCard_ = leaf;
     } else {
         historyAdd(histId_, fileName());
@@ -175,7 +163,7 @@ void TFileDialog::setData(const TDataRecord& rec, std::size_t& index) {
     }
     const std::string text = trimmed(rec[index++]);
     setLine(text, false);
-    if (hasWildcards(text) && !fs::path(text).has_parent_path()) {
+    if (hasWildcards(text) && !hasFolderPart(text)) {
         wildCard_ = text;
         rescan();
     }

@@ -9,6 +9,7 @@ namespace tui {
 
 class TFileInfoPane;
 class TFileList;
+class TFileSource;
 class TInputLine;
 struct TSearchRec;
 
@@ -18,7 +19,9 @@ enum : std::uint16_t { fdOpenButton = 0x0002 };
 // directory's entries, the buttons the options ask for and an info pane.
 //
 // The dialog keeps its own current directory (it starts at the process's
-// working directory, which it never changes). Its record is one text: put in,
+// working directory, which it never changes; where that has no absolute name
+// to be had, at "." and names relative to it). What it lists and looks at
+// comes from the TFileSource it is given, which outlives it. Its record is one text: put in,
 // the wildcard (or a name) for the line; taken out, the chosen file as an
 // absolute path. Enter, Open or a double click on the list acts on the line:
 // a directory moves into it; a wildcard rescans with it (a directory part
@@ -33,8 +36,8 @@ enum : std::uint16_t { fdOpenButton = 0x0002 };
 // With fdOpenButton there is an Open button, the default; Cancel is always there.
 class TFileDialog : public TDialog {
   public:
-    TFileDialog(std::string wildCard, std::string title, std::string inputName,
-                std::uint16_t options, std::uint8_t histId);
+    TFileDialog(const TFileSource& files, std::string wildCard, std::string title,
+                std::string inputName, std::uint16_t options, std::uint8_t histId);
 
     void handleEvent(TEvent& event) override;
     void getData(TDataRecord& rec) override;
@@ -60,9 +63,11 @@ class TFileDialog : public TDialog {
     void setLine(const std::string& text, bool fromList);
     void showEntry(const TSearchRec& rec);
     bool lineFromList() const;
+    bool isDirectory(const std::string& name) const;
     // The name the line stands for, relative to the dialog's directory.
     std::string lineName() const;
 
+    const TFileSource& files_;
     std::string directory_;
     std::string wildCard_;
     std::uint8_t histId_;

@@ -30,7 +30,8 @@ void TFileInfoPane::draw(TDrawSurface& s) {
         p = U"…" + p.substr(p.size() - static_cast<std::size_t>(room - 1));
     s.text(1, 0, encodeUtf8(p), TColor::InfoPane, room);
     if (!entry_ || size.y < 2) return;
-    const std::string when = formatTime(entry_->time);
+    // A drive's root has no time of its own to show.
+    const std::string when = entry_->drive ? std::string() : formatTime(entry_->time);
     const std::string what =
         entry_->directory ? std::string("Directory") : std::to_string(entry_->size);
     const int whenX = size.x - 1 - static_cast<int>(when.size());

@@ -1,13 +1,9 @@
 #include "tui/controls/file_list.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
-#include <system_error>
 
-#include "tui/controls/drives.h"
+#include "tui/controls/path_names.h"
 #include "tui/core/text.h"
 
 namespace tui {
@@ -24,16 +20,6 @@ bool lessByName(const TSearchRec& a, const TSearchRec& b) {
                                      cmp))
         return false;
     return a.name < b.name;
-}
-
-// Size, time and kind of a path, following links; false when it cannot be read.
-bool statPath(const std::string& path, TSearchRec& rec) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return false;
-    rec.directory = S_ISDIR(st.st_mode);
-    rec.size = rec.directory ? 0 : static_cast<std::uintmax_t>(st.st_size);
-    rec.time = st.st_mtime;
-    return true;
 }
 }  // namespace
 
@@ -60,27 +46,27 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
 }
 
 std::string directoryText(const std::string& name) {
-    constexpr char kSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
-    if (!name.empty() && name.back() == kSeparator) return name;  // a drive's root
-    return name + kSeparator;
+    const char separator = systemPathStyle().separator;
+    if (!name.empty() && name.back() == separator) return name;  // a drive's root
+    return name + separator;
 }
 
 bool hasWildcards(std::string_view text) {
     return text.find_first_of("*?") != std::string_view::npos;
 }
 
-TFileList::TFileList(const TRect& bounds, int numCols) : TListViewer(bounds, numCols) {}
+TFileList::TFileList(const TRect& bounds, int numCols, const TFileSource& files)
+    : TListViewer(bounds, numCols), files_(files) {}
 
 void TFileList::readDirectory(const std::string& directory, const std::string& wildCard) {
-    namespace fs = std::filesystem;
     std::vector<TSearchRec> dirs, files;
-    std::error_code ec;
-    for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+    std::vector<std::string> names;
+    files_.list(directory, names);
+    for (const std::string& name : names) {
         if (name.empty() || name[0] == '.') continue;
         TSearchRec rec;
         rec.name = name;
-        if (!statPath(it->path().string(), rec)) continue;  // e.g. a dangling link
+        if (!files_.inspect(joinPath(directory, name), rec)) continue;  // e.g. a dangling link
         if (rec.directory)
             dirs.push_back(std::move(rec));
         else if (wildcardMatch(wildCard, name))
@@ -89,21 +75,21 @@ void TFileList::readDirectory(const std::string& directory, const std::string& w
     std::sort(dirs.begin(), dirs.end(), lessByName);
     std::sort(files.begin(), files.end(), lessByName);
     entries_.clear();
-    const fs::path dir(directory);
-    if (dir.has_relative_path()) {
+    if (!isRootPath(directory)) {
         TSearchRec up;
         up.name = "..";
         up.directory = true;
-        statPath((dir / "..").string(), up);
+        files_.inspect(joinPath(directory, ".."), up);
         entries_.push_back(std::move(up));
     }
     entries_.insert(entries_.end(), dirs.begin(), dirs.end());
     entries_.insert(entries_.end(), files.begin(), files.end());
     // The drives last, named by their roots ("C:\"), where the system has them.
-    for (std::string& drive : systemDrives()) {
+    for (std::string& drive : files_.drives()) {
         TSearchRec rec;
         rec.name = std::move(drive);
         rec.directory = true;
+        rec.drive = true;
         entries_.push_back(std::move(rec));
     }
     setRange(static_cast<int>(entries_.size()));

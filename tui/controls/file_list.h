@@ -1,22 +1,13 @@
 #pragma once
 
-#include <cstdint>
-#include <ctime>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "tui/controls/file_source.h"
 #include "tui/controls/list_viewer.h"
 
 namespace tui {
-
-// One entry of a directory listing.
-struct TSearchRec {
-    std::string name;
-    bool directory = false;
-    std::uintmax_t size = 0;
-    std::time_t time = 0;  // last modification
-};
 
 // True when pattern (with * for any run and ? for any one character) matches
 // name, letters compared without regard to case.
@@ -29,13 +20,14 @@ bool hasWildcards(std::string_view text);
 
 // The entries of one directory in two columns: ".." first (except at the
 // root), then the directories, then the files that match the wildcard, each
-// group sorted by name without regard to case. Directories show a trailing
+// group sorted by name without regard to case, and the drives last. Directories show a trailing
 // "/". Names that start with a dot are left out. Moving the focus broadcasts
 // cmFileFocused to the owner with the focused TSearchRec (null when the list
 // is empty); a double click or Space broadcasts cmFileDoubleClicked.
 class TFileList : public TListViewer {
   public:
-    TFileList(const TRect& bounds, int numCols);
+    // FILES is what it lists; it outlives the list.
+    TFileList(const TRect& bounds, int numCols, const TFileSource& files);
 
     // Lists directory; what cannot be read is left out, an unreadable
     // directory gives just "..". Focuses the first entry, without broadcasting.
@@ -49,6 +41,7 @@ class TFileList : public TListViewer {
     const TSearchRec* focusedEntry() const;
 
   private:
+    const TFileSource& files_;
     std::vector<TSearchRec> entries_;
 };
 

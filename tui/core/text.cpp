@@ -20,8 +20,11 @@ std::string encodeUtf8(std::u32string_view s) { return utf8::encodeBytes(s); }
 
 std::string shownName(std::string_view bytes, int maxChars) {
     std::u32string shown = utf8::decodeBytes(utf8::escape(bytes));
-    if (static_cast<int>(shown.size()) > maxChars)
-        shown.resize(static_cast<std::size_t>(std::max(maxChars, 0)));
+    // A name cut short ends in a marker, so that it is not taken for another.
+    if (static_cast<int>(shown.size()) > maxChars) {
+        shown.resize(static_cast<std::size_t>(std::max(maxChars - 1, 0)));
+        if (maxChars > 0) shown += U'\u2026';
+    }
     return utf8::encodeBytes(shown);
 }
 

@@ -12,7 +12,7 @@ void appendUtf8(std::string& out, char32_t c);
 
 // How a name (a file's, a path) is shown: its printable form, control
 // characters and stray bytes escaped ("\x1b"), cut to at most maxChars
-// characters.
+// characters, the last of them "…" where it was cut.
 std::string shownName(std::string_view bytes, int maxChars);
 
 // Columns a text with ~tilde~ marks takes on the screen, the marks not counted.

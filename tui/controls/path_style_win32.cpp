@@ -1,0 +1,7 @@
+#include "tui/controls/path_names.h"
+
+namespace tui {
+
+TPathStyle systemPathStyle() { return {'\\', true}; }
+
+}  // namespace tui
