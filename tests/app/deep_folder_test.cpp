@@ -59,7 +59,7 @@ class DeepFolder : public ::testing::Test {
         for (int i = 0; i < 3; ++i) h.answerBox(nullptr);
         if (!h.runFlow()) return 2;
         EXPECT_EQ(h.editor->EndLine(), line);
-        const bool ok = h.editor->EndLine() == line && !h.editor->Interrupted()() &&
+        const bool ok = h.editor->EndLine() == line && !h.editor->Interrupted() &&
                         std::ifstream("new.dbs").good();
         return ok ? 0 : 1;
     }
