@@ -70,13 +70,16 @@ class DeepFolder : public ::testing::Test {
 };
 
 TEST_F(DeepFolder, TheFileDialogListsWhatIsThereAndOpensATypedName) {
-    EXPECT_EQ(EditAndWrite(false, "partyedit: wrote " + deep_ + "/new.dbs (1 value changed, verified)"), 0);
+    EXPECT_EQ(
+        EditAndWrite(false, "partyedit: wrote " + deep_ + "/new.dbs (1 value changed, verified)"),
+        0);
 }
 
 TEST_F(DeepFolder, WithoutANameForTheFolderTheFileDialogListsAndOpensWhatIsThere) {
     ASSERT_EQ(::chmod(dir_.Path().c_str(), 0311), 0);
-    EXPECT_TRUE(testing_support::RunBoundByPermissions(
-        [] { return EditAndWrite(false, "partyedit: wrote new.dbs (1 value changed, verified)"); }));
+    EXPECT_TRUE(testing_support::RunBoundByPermissions([] {
+        return EditAndWrite(false, "partyedit: wrote new.dbs (1 value changed, verified)");
+    }));
 }
 
 TEST_F(DeepFolder, WithoutANameForTheFolderTheEndLineNamesNewDbsAsItStands) {
