@@ -16,16 +16,16 @@ const rt::THeapHandlerInstaller heapHandlerInstaller;
 #include <CLI/CLI.hpp>
 #include <cerrno>
 #include <iostream>
+#include <map>
 #include <new>
 
 #include "cli/cli_error.h"
-#include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/help_text.h"
 #include "cli/saved_game.h"
 #include "cli/shown_name.h"
 #include "cli/standard_output.h"
-#include "cli/suggestion.h"
+#include "cli/subcommands.h"
 #include "runtime/file_system.h"
 
 namespace cli {
@@ -41,34 +41,38 @@ class TFormatter : public CLI::Formatter {
     }
 };
 
+// The values of the editor's SAVEGAME and of the subcommands' arguments,
+// where the parser puts them.
 struct TArguments {
     std::string saveGame;
-    std::string oldGame;
-    std::string name;
-    std::string helpTopic;
-    bool json = false;
-    TSetOptions set;
-    TApplyOptions apply;
+    std::map<std::string_view, TGiven, std::less<>> given;  // by subcommand
 };
 
-CLI::App* AddSubcommand(CLI::App& app, const std::string& name, const std::string& what,
-                        const std::string& example) {
-    CLI::App* sub = app.add_subcommand(name, what);
-    sub->footer("Example:\n  " + example);
-    return sub;
+// Declares ARGUMENT on SUB, its value to go into GIVEN.
+void Declare(CLI::App* sub, const TArgument& argument, TGiven& given) {
+    const std::string name(argument.name);
+    const std::string help(argument.help);
+    CLI::Option* option = nullptr;
+    switch (argument.kind) {
+        case TArgument::EKind::Word:
+        case TArgument::EKind::Value: {
+            std::string& value = given.words[name];
+            value = argument.fallback;
+            option = sub->add_option(name, value, help)->type_name(std::string(argument.valueName));
+            break;
+        }
+        case TArgument::EKind::Words:
+            option = sub->add_option(name, given.lists[name], help)->type_name("");
+            break;
+        case TArgument::EKind::Flag:
+            option = sub->add_flag(name, given.flags[name], help);
+            break;
+    }
+    if (argument.required) option->required();
 }
 
-void AddSaveGame(CLI::App* sub, std::string& into, const std::string& name = "SAVEGAME") {
-    sub->add_option(name, into, "the saved game")->required()->type_name("");
-}
-
-void AddName(CLI::App* sub, std::string& into) {
-    sub->add_option("NAME", into, "the first character's name (case ignored)")
-        ->required()
-        ->type_name("");
-}
-
-// The command line's grammar, its values parsed into ARGS.
+// The command line's grammar, made from the table of subcommands, its
+// values parsed into ARGS.
 class TCommandLine {
   public:
     explicit TCommandLine(TArguments& args);
@@ -76,13 +80,10 @@ class TCommandLine {
     CLI::App& App() { return app_; }
     // The editor's SAVEGAME, given or not.
     bool SaveGameGiven() const { return editorGame_->count() > 0; }
-    // The names of the subcommands.
-    std::vector<std::string> Commands() const;
-    // The subcommand named NAME, or null.
-    const CLI::App* Command(const std::string& name) const;
     // The subcommand given, or null for the editor.
-    CLI::App* Given() const;
-    int Run(TArguments& args) const;
+    const TSubcommand* Given() const;
+    // The help of the subcommand NAME, or all of it for "".
+    std::string HelpOf(std::string_view name) const;
 
   private:
     CLI::App app_{"partyedit: edit the party of a role-playing game's saved game.", "partyedit"};
@@ -98,75 +99,27 @@ TCommandLine::TCommandLine(TArguments& args) {
     editorGame_ =
         app_.add_option("SAVEGAME", args.saveGame, "start the editor on it, at the name dialog")
             ->type_name("");
-
-    CLI::App* parties = AddSubcommand(app_, "parties", "where parties stand, with their six names",
-                                      "partyedit parties party.dbs");
-    AddSaveGame(parties, args.saveGame);
-
-    CLI::App* show =
-        AddSubcommand(app_, "show", "the values of the six characters, with their labels",
-                      "partyedit show party.dbs MIRELDA --json");
-    AddSaveGame(show, args.saveGame);
-    AddName(show, args.name);
-    show->add_flag("--json", args.json, "print one JSON document");
-
-    CLI::App* set = AddSubcommand(
-        app_, "set", "change values and write the patched copy",
-        "partyedit set party.dbs MIRELDA 1.Strength=18 tobran.SnakeSpeed=40 6.lore.9=7");
-    AddSaveGame(set, args.set.path);
-    AddName(set, args.set.name);
-    set->add_option("CHANGE", args.set.changes, "CHARACTER.FIELD=VALUE (see partyedit --help)")
-        ->required()
-        ->type_name("");
-    set->add_option("-o", args.set.output, "write FILE, not new.dbs (may be SAVEGAME)")
-        ->type_name("FILE");
-    set->add_flag("--dry-run", args.set.dryRun, "print the changes, write nothing");
-
-    CLI::App* apply =
-        AddSubcommand(app_, "apply", "write the values of a JSON document as show --json prints it",
-                      "partyedit apply party.dbs MIRELDA edited.json --dry-run");
-    AddSaveGame(apply, args.apply.path);
-    AddName(apply, args.apply.name);
-    apply->add_option("FILE", args.apply.input, "the JSON, edited; - or none: standard input")
-        ->type_name("");
-    apply->add_option("-o", args.apply.output, "write FILE, not new.dbs (may be SAVEGAME)")
-        ->type_name("FILE");
-    apply->add_flag("--dry-run", args.apply.dryRun, "print the changes, write nothing");
-
-    CLI::App* diff = AddSubcommand(app_, "diff", "the values that differ between two saved games",
-                                   "partyedit diff party.dbs new.dbs MIRELDA");
-    AddSaveGame(diff, args.oldGame, "OLD");
-    AddSaveGame(diff, args.saveGame, "NEW");
-    AddName(diff, args.name);
-    diff->add_flag("--json", args.json, "print one JSON document");
-
-    CLI::App* fields =
-        AddSubcommand(app_, "fields", "every FIELD set takes: group, screen, label, offset, range",
-                      "partyedit fields --json");
-    fields->add_flag("--json", args.json, "print one JSON document");
-
-    CLI::App* help =
-        AddSubcommand(app_, "help", "this help, or the help of one COMMAND", "partyedit help set");
-    help->add_option("COMMAND", args.helpTopic, "a subcommand")->type_name("");
+    for (const TSubcommand& command : Subcommands()) {
+        CLI::App* sub =
+            app_.add_subcommand(std::string(command.name), std::string(command.summary));
+        sub->footer("Example:\n  " + std::string(command.example));
+        TGiven& given = args.given[command.name];
+        for (const TArgument& argument : command.arguments) Declare(sub, argument, given);
+    }
     app_.require_subcommand(0, 1);
 }
 
-std::vector<std::string> TCommandLine::Commands() const {
-    std::vector<std::string> names;
-    for (const CLI::App* sub : app_.get_subcommands({})) names.push_back(sub->get_name());
-    return names;
-}
-
-const CLI::App* TCommandLine::Command(const std::string& name) const {
-    for (const CLI::App* sub : app_.get_subcommands({})) {
-        if (sub->get_name() == name) return sub;
-    }
-    return nullptr;
-}
-
-CLI::App* TCommandLine::Given() const {
+const TSubcommand* TCommandLine::Given() const {
     const std::vector<CLI::App*> given = app_.get_subcommands();
-    return given.empty() ? nullptr : given.front();
+    return given.empty() ? nullptr : FindSubcommand(given.front()->get_name());
+}
+
+std::string TCommandLine::HelpOf(std::string_view name) const {
+    // help() would describe the help subcommand, now that it is given.
+    if (name.empty()) {
+        return app_.get_formatter()->make_help(&app_, "partyedit", CLI::AppFormatMode::Normal);
+    }
+    return app_.get_subcommand(std::string(name))->help("partyedit");
 }
 
 [[noreturn]] void FailUsage(const std::string& message) { throw TCliError(kExitUsage, message); }
@@ -174,58 +127,25 @@ CLI::App* TCommandLine::Given() const {
 // Where a usage error of LINE points the user to: the help of the subcommand
 // given, or all of it.
 std::string HelpHint(const TCommandLine& line) {
-    const CLI::App* given = line.Given();
-    if (given == nullptr || given->get_name() == "help") return "Try 'partyedit --help'.";
-    return "Try 'partyedit " + given->get_name() + " --help'.";
-}
-
-// WORD, given where a subcommand could stand, is none: a usage error when it
-// is close to one.
-void RefuseMistypedCommand(const TCommandLine& line, const std::string& word) {
-    if (const std::optional<std::string> meant = ClosestWord(word, line.Commands())) {
-        FailUsage("'" + word + "' is not a command; did you mean '" + *meant + "'?");
-    }
-}
-
-int TCommandLine::Run(TArguments& args) const {
-    const CLI::App* given = Given();
-    const std::string command = given->get_name();
-    if (command == "parties") return RunParties(args.saveGame);
-    if (command == "show") return RunShow(args.saveGame, args.name, args.json);
-    if (command == "set") return RunSet(args.set);
-    if (command == "apply") return RunApply(args.apply);
-    if (command == "diff") return RunDiff(args.oldGame, args.saveGame, args.name, args.json);
-    if (command == "fields") return RunFields(args.json);
-    // help
-    if (args.helpTopic.empty()) {
-        // help() would describe the help subcommand, now that it is given.
-        std::cout << app_.get_formatter()->make_help(&app_, "partyedit",
-                                                     CLI::AppFormatMode::Normal);
-        return kExitOk;
-    }
-    const CLI::App* topic = Command(args.helpTopic);
-    if (topic == nullptr) {
-        RefuseMistypedCommand(*this, args.helpTopic);
-        FailUsage("'" + args.helpTopic + "' is not a command");
-    }
-    std::cout << topic->help("partyedit");
-    return kExitOk;
+    const TSubcommand* given = line.Given();
+    if (given == nullptr || given->name == "help") return "Try 'partyedit --help'.";
+    return "Try 'partyedit " + std::string(given->name) + " --help'.";
 }
 
 // A saved game for the editor that does not exist and is named much like a
 // subcommand was most likely meant to be one.
-void RefuseMissingGameNamedLikeACommand(const TCommandLine& line, const std::string& path) {
+void RefuseMissingGameNamedLikeACommand(const std::string& path) {
     struct stat info {};
     if (path.find_first_of("./") != std::string::npos) return;
     if (rt::StatName(path, info) != -ENOENT) return;
-    RefuseMistypedCommand(line, path);
+    RefuseMistypedCommand(path);
 }
 
 // The one line for a parse error of LINE.
 void FailParse(const TCommandLine& line, const std::string& editorGame, const CLI::ParseError& e) {
-    const CLI::App* given = line.Given();
-    if (given == nullptr && line.SaveGameGiven() && dynamic_cast<const CLI::ExtrasError*>(&e)) {
-        RefuseMistypedCommand(line, editorGame);
+    if (line.Given() == nullptr && line.SaveGameGiven() &&
+        dynamic_cast<const CLI::ExtrasError*>(&e)) {
+        RefuseMistypedCommand(editorGame);
     }
     FailUsage(e.what());
 }
@@ -253,7 +173,7 @@ TDispatch Dispatch(int argc, const char* const* argv) {
         }
         if (line.Given() == nullptr) {
             if (line.SaveGameGiven()) {
-                RefuseMissingGameNamedLikeACommand(line, args.saveGame);
+                RefuseMissingGameNamedLikeACommand(args.saveGame);
                 // Also an empty name given: it names no file.
                 CheckSavedGame(args.saveGame);
             }
@@ -261,17 +181,17 @@ TDispatch Dispatch(int argc, const char* const* argv) {
             result.saveGame = args.saveGame;
             return result;
         }
-        result.exitCode = line.Run(args);
+        const TSubcommand& command = *line.Given();
+        result.exitCode = command.run(args.given[command.name],
+                                      [&line](std::string_view name) { return line.HelpOf(name); });
     } catch (const CLI::Success& e) {
         // --help and --version: printed on stdout.
         result.exitCode = line.App().exit(e, std::cout, std::cerr);
     } catch (const TCliError& e) {
         std::cerr << "partyedit: " << Shown(e.what()) << '\n';
         if (e.code() == kExitUsage) std::cerr << HelpHint(line) << '\n';
-        // diff says trouble with one code, as diff(1) does.
-        const CLI::App* given = line.Given();
-        result.exitCode =
-            given != nullptr && given->get_name() == "diff" ? kExitDiffTrouble : e.code();
+        const TSubcommand* given = line.Given();
+        result.exitCode = given != nullptr ? given->failureCode(e.code()) : e.code();
     } catch (const std::bad_alloc&) {
         rt::OutOfMemory();
     }

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "cli/exit_status.h"
+#include "cli/subcommands.h"
 #include "partyedit/version.h"
 
 namespace cli {
@@ -39,14 +40,12 @@ std::string Wrapped(std::string_view text, std::size_t indent) {
 std::string VersionText() { return std::string("partyedit ") + PARTYEDIT_VERSION; }
 
 std::string UsageText() {
-    return "Usage: partyedit [SAVEGAME]\n"
-           "       partyedit parties SAVEGAME\n"
-           "       partyedit show SAVEGAME NAME [--json]\n"
-           "       partyedit set SAVEGAME NAME CHANGE... [-o FILE] [--dry-run]\n"
-           "       partyedit apply SAVEGAME NAME [FILE|-] [-o FILE] [--dry-run]\n"
-           "       partyedit diff OLD NEW NAME [--json]\n"
-           "       partyedit fields [--json]\n"
-           "       partyedit help [COMMAND] | --help | --version\n";
+    std::string usage = "Usage: partyedit [SAVEGAME]\n";
+    for (const TSubcommand& command : Subcommands()) {
+        usage += "       partyedit " + std::string(command.name) + " " +
+                 std::string(command.usage) + "\n";
+    }
+    return usage;
 }
 
 std::string HelpFooter() {
@@ -77,35 +76,9 @@ through a temporary file that is synced and renamed over the target. The
 saved game is only read, unless set writes to it with -o.
 
 Examples:
-  partyedit parties party.dbs
-      every place where a party stands: its offset and the six names
-  partyedit show party.dbs mirelda --json
-      the 51 values of each character, by screen and label
-  partyedit set party.dbs MIRELDA 1.Strength=18 tobran.SnakeSpeed=40 6.lore.9=7
-      CHANGE is CHARACTER.FIELD=VALUE: CHARACTER 1 to 6 or a name (case
-      ignored); FIELD a label without its number, case and blanks ignored
-      (Strength, SnakeSpeed), ItemK, or GROUP.K (attributes.1, lore.9; the
-      groups items, attributes, weapon, general, special, lore). Every
-      number may have leading zeros (01.Item03=007). A name that several
-      characters have is refused: give the number. It checks every change
-      against its range (0-255 items, 0-20 attributes, 0-100 skills),
-      prints each as  NAME Label: old -> new (offset N)  and writes new.dbs
-  partyedit show party.dbs mirelda --json |
-    jq '.characters[0].values.Attributes.Strength = 18' |
-    partyedit apply party.dbs mirelda -
-      writes every value of the JSON that differs from the saved game, with
-      set's checks and report; a value out of range, an unknown key, a name
-      that is not the saved game's or JSON that does not parse is refused
-      (exit 65) naming its place, and nothing is written
-  partyedit diff party.dbs new.dbs MIRELDA
-      the values that differ; exit 0 when none do, 1 when some do, 2 on
-      trouble (no party, an unreadable file, bad arguments), as diff(1)
-  partyedit fields
-      every FIELD that set takes (partyedit fields --json: as JSON), with
-      its group, screen, label, offset in a character's block and range
-  partyedit help set
-      the help of one subcommand, as partyedit set --help prints it
-
+)";
+    for (const TSubcommand& command : Subcommands()) text << command.examples;
+    text << R"(
 Exit status:
 )";
     for (const TExitStatus& status : ExitStatusTable) {
