@@ -5,7 +5,7 @@
 namespace app {
 
 // The file dialog's view of the file system, through the run-time library's
-// one door to files (on Windows: UTF-16 names, FindFirstFileW).
+// one door to files (on Windows: UTF-16 names, the system's folder search).
 class TSystemFiles : public tui::TFileSource {
   public:
     std::string currentDirectory() const override;
