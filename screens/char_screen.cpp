@@ -1,9 +1,11 @@
 #include "screens/char_screen.h"
 
 #include <memory>
+#include <optional>
 
 #include "savegame/layout.h"
 #include "savegame/party_table.h"
+#include "savegame/recording.h"
 #include "tui/controls/button.h"
 #include "tui/controls/input_line.h"
 #include "tui/controls/label.h"
@@ -117,7 +119,18 @@ void OpenCharScreen(TScreenHost& host, const savegame::TSession& session, std::i
 
     const int count = savegame::FieldCount(ScreenNo);
     const long maximum = savegame::FieldMaximum(ScreenNo);
-    for (int k = 1; k <= count; ++k) screen->addField(savegame::FieldLabel(ScreenNo, k), maximum);
+    for (int k = 1; k <= count; ++k) {
+        TInputLine* field = screen->addField(savegame::FieldLabel(ScreenNo, k), maximum);
+        // Changed is what the changes window lists and the copy writes: a
+        // byte other than the one loaded.
+        const std::optional<std::uint8_t> loaded = session.LoadedParty.ByteAt(
+            session.CharOffset[CharNo] + savegame::FieldOffset(ScreenNo, k));
+        if (loaded) {
+            field->setChangedTest([byte = *loaded](const std::string& text) {
+                return savegame::TextToByte(text) != byte;
+            });
+        }
+    }
 
     const auto group = savegame::GroupOf(session.PartyText[CharNo], ScreenNo);
     const TDataRecord record(group.begin(), group.end());

@@ -59,8 +59,9 @@ class TCharScreen : public tui::TDialog {
 };
 
 // Builds the screen of a character (1..6) and screen (1..6) from the
-// session's party table and has the host show it. Called only when no
-// screen is open.
+// session's party table and has the host show it; a field whose value
+// differs from the saved game's byte as loaded shows it by its face. Called
+// only when no screen is open.
 void OpenCharScreen(TScreenHost& host, const savegame::TSession& session, std::int16_t CharNo,
                     std::int16_t ScreenNo);
 

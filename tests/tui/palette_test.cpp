@@ -99,6 +99,8 @@ constexpr TPairCase kPairs[] = {
     {TColor::ButtonShadow, "ButtonShadow", kPart},
     {TColor::InputNormal, "InputNormal", kText},
     {TColor::InputFocused, "InputFocused", kText},
+    {TColor::InputChanged, "InputChanged", kText},
+    {TColor::InputChangedFocused, "InputChangedFocused", kText},
     {TColor::InputSelection, "InputSelection", kText},
     {TColor::InputArrow, "InputArrow", kPart},
     {TColor::ListNormal, "ListNormal", kText},
@@ -189,6 +191,9 @@ TEST(Palette, FocusedFieldAndDisabledButtonStandOut) {
         {TColor::ButtonSelected, TColor::ButtonDefault, "focused default button"},
         {TColor::ButtonDefault, TColor::ButtonNormal, "default button"},
         {TColor::LabelSelected, TColor::LabelNormal, "focused label"},
+        {TColor::InputChanged, TColor::InputNormal, "changed field"},
+        {TColor::InputChangedFocused, TColor::InputFocused, "focused changed field"},
+        {TColor::InputChangedFocused, TColor::InputChanged, "changed field, focused"},
     };
     for (const auto& c : kCases) {
         for (const auto& d : kDepths) {
@@ -199,11 +204,19 @@ TEST(Palette, FocusedFieldAndDisabledButtonStandOut) {
         const auto seen = [](TColor role) { return styleOf(role).mono & ~monoDim; };
         EXPECT_NE(seen(c.role), seen(c.from)) << c.what << " in monochrome";
     }
-    // The face of an empty focused field differs too: its background.
-    for (const auto& d : kDepths)
+    // The face of an empty focused field differs too: its background; and
+    // a changed field's under the focus, where its text is selected.
+    for (const auto& d : kDepths) {
         EXPECT_NE(colorsOf(TColor::InputFocused, d.depth).bg,
                   colorsOf(TColor::InputNormal, d.depth).bg)
             << d.name;
+        EXPECT_NE(colorsOf(TColor::InputChangedFocused, d.depth).bg,
+                  colorsOf(TColor::InputFocused, d.depth).bg)
+            << d.name;
+        EXPECT_NE(colorsOf(TColor::InputChangedFocused, d.depth).bg,
+                  colorsOf(TColor::InputSelection, d.depth).bg)
+            << d.name;
+    }
 }
 
 // A hot letter and the default marks sit on their button's face: the

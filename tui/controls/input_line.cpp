@@ -56,7 +56,9 @@ void TInputLine::adjustView() {
 
 void TInputLine::draw(TDrawSurface& s) {
     const bool focused = state & sfFocused;
-    const TColor normal = focused ? TColor::InputFocused : TColor::InputNormal;
+    const bool changed = changedTest_ && changedTest_(text());
+    const TColor normal = changed ? (focused ? TColor::InputChangedFocused : TColor::InputChanged)
+                                  : (focused ? TColor::InputFocused : TColor::InputNormal);
     s.fill(getExtent(), U' ', normal);
     const int room = size.x - 2;
     const int len = static_cast<int>(data_.size());

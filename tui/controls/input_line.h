@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,11 @@ class TInputLine : public TView {
     // to the rest of the window.
     void setAsciiOnly(bool asciiOnly) { asciiOnly_ = asciiOnly; }
 
+    // Whether a text differs from what the field was given to edit; such a
+    // text is drawn in a face of its own (InputChanged, InputChangedFocused).
+    using TChangedTest = std::function<bool(const std::string& text)>;
+    void setChangedTest(TChangedTest test) { changedTest_ = std::move(test); }
+
     void setValidator(std::unique_ptr<TValidator> validator);
     TValidator* validator() const { return validator_.get(); }
 
@@ -60,6 +66,7 @@ class TInputLine : public TView {
     int selStart_ = 0;
     int selEnd_ = 0;
     std::unique_ptr<TValidator> validator_;
+    TChangedTest changedTest_;
     bool asciiOnly_ = false;
 };
 

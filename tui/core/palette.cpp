@@ -53,7 +53,9 @@ enum : std::uint8_t {
 // blue fields, grey status line with red hot keys. The default button (the
 // one Enter presses) has a face of its own, black in 256 colours and green
 // with 16 or 8, so that it stands out from its neighbours even where its
-// marks do not fit. Disabled items are grey.
+// marks do not fit. Disabled items are grey. A changed value's field has
+// yellow of its own: its text on the blue of the fields, its face where it
+// has the focus (bold, and underlined under the focus, in monochrome).
 constexpr std::array<TColorStyle, static_cast<std::size_t>(TColor::Count)> kStyles = {{
     // clang-format off
     //                     256 colours                 16 colours               8 colours            monochrome
@@ -81,6 +83,8 @@ constexpr std::array<TColorStyle, static_cast<std::size_t>(TColor::Count)> kStyl
     /* ButtonShadow   */ {{xBlack, xDialogGrey},      {cBlack, cGrey},         {cBlack, cGrey},     monoPlain},
     /* InputNormal    */ {{xWhite, xBlue},            {cGrey, cBlue},          {cGrey, cBlue},      monoUnderline},
     /* InputFocused   */ {{cBlack, cCyan},            {cBlack, cCyan},         {cBlack, cCyan},     monoReverse},
+    /* InputChanged   */ {{xYellow, xBlue},           {cLightYellow, cBlue},   {cLightYellow, cBlue}, monoUnderline | monoBold},
+    /* InputChangedFocused */ {{cBlack, cYellow},     {cBlack, cYellow},       {cBlack, cYellow},   monoReverse | monoUnderline},
     /* InputSelection */ {{xBlack, xGreen},           {cBlack, cGreen},        {cBlack, cGreen},    monoBold},
     /* InputArrow     */ {{xLightGreen, xBlue},       {cLightGreen, cBlue},    {cGreen, cBlue},     monoBold},
     /* ListNormal     */ {{xBlack, xCyan},            {cBlack, cCyan},         {cBlack, cCyan},     monoPlain},

@@ -31,6 +31,9 @@ enum class TColor : std::uint8_t {
     ButtonShadow,
     InputNormal,
     InputFocused,
+    // A field whose value differs from the one it was given (setChangedTest).
+    InputChanged,
+    InputChangedFocused,
     InputSelection,
     InputArrow,
     ListNormal,
