@@ -1,6 +1,7 @@
 #include "app/editor_app.h"
 
 #include "app/changes_window.h"
+#include "app/key_table.h"
 #include "app/navigation.h"
 #include "app/notice.h"
 #include "savegame/recording.h"
@@ -41,30 +42,31 @@ TEditorApp::~TEditorApp() {
 }
 
 std::unique_ptr<TStatusLine> TEditorApp::initStatusLine(const TRect& r) {
-    auto items =
-        std::vector<TStatusItem>{
-            NewStatusKey("~F3~ NxtChar", kbF3, screens::cmNextChar),
-            NewStatusKey("~F4~ PrvChar", kbF4, screens::cmPrevChar),
-            NewStatusKey("~F5~ NxtScrn", kbF5, screens::cmNextScr),
-            NewStatusKey("~F6~ PrvScrn", kbF6, screens::cmPrevScr),
-            NewStatusKey("~F1~ Help", kbF1, cmHelp),
-            NewStatusKey("~F2~ Changes", kbF2, cmChanges),
-        } +
-        StdStatusKeys();
+    std::vector<TStatusItem> items;
+    for (const TEditorKey& key : EditorKeys()) {
+        for (const TKeyBinding& binding : key.bindings) {
+            if (binding.statusText.empty()) continue;
+            items.push_back(
+                NewStatusKey(std::string(binding.statusText), binding.keyCode, binding.command));
+        }
+    }
+    // The framework's keys after the editor's: the first item of a key takes it.
+    items = std::move(items) + StdStatusKeys();
     return std::make_unique<TStatusLine>(
         statusLineBounds(r), std::vector<TStatusDef>{NewStatusDef(0, 0xFFFF, std::move(items))});
 }
 
 void TEditorApp::handleEvent(TEvent& event) {
     TApplication::handleEvent(event);
-    if (event.what == evCommand && event.message.command == cmChanges) {
-        clearEvent(event);
+    if (event.what != evCommand) return;
+    const std::uint16_t command = event.message.command;
+    const EAction action = ActionOf(EActs::Editing, 0, command);
+    if (action == EAction::None) return;
+    clearEvent(event);
+    if (action == EAction::Changes) {
         showChanges();
         return;
     }
-    if (event.what != evCommand || !IsNavigationCommand(event.message.command)) return;
-    const std::uint16_t command = event.message.command;
-    clearEvent(event);
     // A screen with an invalid field keeps the user, and every edit, where they are.
     if (ScreenOpen() && !CloseCharScreen()) return;
     MovePosition(command, CurChar, CurScreen);

@@ -1,8 +1,9 @@
-// The editor's own keys around the specified ones: F1 help, F2 the changes,
-// Ctrl-C to quit without writing.
+// The editor's own keys around the specified ones, as the key table routes
+// them: F1 help and Ctrl-C (quit without writing) in every box and dialog.
 #include "app/changes_window.h"
 #include "app/editor_app.h"
 #include "app/help.h"
+#include "app/key_table.h"
 #include "savegame/layout.h"
 #include "savegame/party_table.h"
 #include "screens/char_screen.h"
@@ -17,10 +18,13 @@ using namespace tui;
 
 void TEditorApp::getEvent(TEvent& event) {
     TApplication::getEvent(event);
-    if (event.what == evCommand && event.message.command == cmHelp) {
+    EAction action = EAction::None;
+    if (event.what == evCommand) action = ActionOf(EActs::Everywhere, 0, event.message.command);
+    if (event.what == evKeyDown) action = ActionOf(EActs::Everywhere, event.keyDown.keyCode, 0);
+    if (action == EAction::Help) {
         clearEvent(event);
         showHelp();
-    } else if (event.what == evKeyDown && event.keyDown.keyCode == kbCtrlC) {
+    } else if (action == EAction::Quit) {
         clearEvent(event);
         askToQuit();
     }

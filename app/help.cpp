@@ -1,5 +1,6 @@
 #include "app/help.h"
 
+#include "app/key_table.h"
 #include "screens/char_screen.h"
 #include "tui/controls/button.h"
 #include "tui/controls/dialog.h"
@@ -19,21 +20,13 @@ std::string keyLine(std::string key, const std::string& does) {
 }
 
 std::vector<std::string> charScreenHelp(const TFocusedField& field) {
-    std::vector<std::string> lines = {
-        keyLine("F3 / F4", "next / previous character, same screen"),
-        keyLine("F5 / F6", "next / previous screen, same character"),
-        keyLine("Tab, Shift-Tab", "next / previous field or button"),
-        keyLine("Up / Down", "previous / next value field"),
-        keyLine("Enter", field.enter),
-        keyLine("Left / Right", "buttons of a row; in a field, the cursor"),
-        keyLine("Alt-N / P / V", "the buttons Next Char, Prev Char, Prev Scr"),
-        keyLine("F2", "the changes so far; Del there reverts one"),
-        keyLine("Alt-F3", "closes the screen; its edits are recorded"),
-        keyLine("Ctrl-F5", "moves the window: arrows, then Enter"),
-        keyLine("Alt-X", "ends the editing: the report, then NEW.DBS"),
-        keyLine("Ctrl-C", "quits without writing NEW.DBS (asks first)"),
-        "",
-    };
+    std::vector<std::string> lines;
+    for (const TEditorKey& key : EditorKeys()) {
+        if (key.windowText.empty() && !key.enterLine) continue;
+        lines.push_back(keyLine(std::string(key.windowKey.empty() ? key.key : key.windowKey),
+                                key.enterLine ? field.enter : std::string(key.windowText)));
+    }
+    lines.emplace_back();
     if (field.label.empty())
         lines.push_back("A button has the focus; the fields take " + field.range + ".");
     else

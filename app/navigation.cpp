@@ -21,10 +21,6 @@ void enableIf(bool on, std::uint16_t command) {
 }
 }  // namespace
 
-bool IsNavigationCommand(std::uint16_t command) {
-    return command >= cmNextChar && command <= cmPrevScr;
-}
-
 void MovePosition(std::uint16_t command, std::int16_t& CurChar, std::int16_t& CurScreen) {
     switch (command) {
         case cmNextChar:

@@ -4,8 +4,6 @@
 
 namespace app {
 
-// True for the four navigation commands.
-bool IsNavigationCommand(std::uint16_t command);
 // Moves the position in the party (character CurChar 1..6, screen CurScreen
 // 1..6) one step for a navigation command (nothing at a bound), then sets
 // the four navigation commands for the position reached.
