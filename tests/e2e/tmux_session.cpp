@@ -171,6 +171,78 @@ TScreen TTmuxSession::CaptureWithHistory() const {
     return TScreen(run.out);
 }
 
+std::string TTmuxSession::StyleAt(int col, int row) const {
+    const test::TRunResult run = RunProgram(Tmux({"capture-pane", "-p", "-e", "-t", "e2e:"}));
+    std::string_view rest = run.out;
+    for (int r = 0; r < row && !rest.empty(); ++r) {
+        const std::size_t end = rest.find('\n');
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    }
+    std::string fg, bg;
+    bool bold = false, underline = false, reverse = false;
+    const auto apply = [&](const std::string& codes) {
+        std::vector<std::string> params;
+        std::size_t from = 0;
+        for (std::size_t semi; (semi = codes.find(';', from)) != std::string::npos; from = semi + 1)
+            params.push_back(codes.substr(from, semi - from));
+        params.push_back(codes.substr(from));
+        for (std::size_t k = 0; k < params.size(); ++k) {
+            const int p = params[k].empty() ? 0 : std::stoi(params[k]);
+            if (p == 0) {
+                fg.clear(), bg.clear();
+                bold = underline = reverse = false;
+            } else if (p == 1) {
+                bold = true;
+            } else if (p == 4) {
+                underline = true;
+            } else if (p == 7) {
+                reverse = true;
+            } else if (p == 22) {
+                bold = false;
+            } else if (p == 24) {
+                underline = false;
+            } else if (p == 27) {
+                reverse = false;
+            } else if ((p >= 30 && p <= 37) || (p >= 90 && p <= 97)) {
+                fg = std::to_string(p < 90 ? p - 30 : p - 90 + 8);
+            } else if ((p >= 40 && p <= 47) || (p >= 100 && p <= 107)) {
+                bg = std::to_string(p < 100 ? p - 40 : p - 100 + 8);
+            } else if (p == 39) {
+                fg.clear();
+            } else if (p == 49) {
+                bg.clear();
+            } else if ((p == 38 || p == 48) && k + 2 < params.size() && params[k + 1] == "5") {
+                (p == 38 ? fg : bg) = params[k + 2];
+                k += 2;
+            }
+        }
+    };
+    int column = 0;
+    for (std::size_t i = 0; i < rest.size() && rest[i] != '\n';) {
+        if (rest[i] == '\x1b' && i + 1 < rest.size() && rest[i + 1] == '[') {
+            const std::size_t end = rest.find_first_of(
+                "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~", i + 2);
+            if (end == std::string_view::npos) break;
+            if (rest[end] == 'm') apply(std::string(rest.substr(i + 2, end - i - 2)));
+            i = end + 1;
+            continue;
+        }
+        if (rest[i] == '\x1b') {  // another escape: its one following byte
+            i += 2;
+            continue;
+        }
+        if (column == col) {
+            return fg + "/" + bg + "/" + (bold ? "b" : "") + (underline ? "u" : "") +
+                   (reverse ? "r" : "");
+        }
+        // One column per character (the editor draws no wide ones).
+        ++i;
+        while (i < rest.size() && (static_cast<unsigned char>(rest[i]) & 0xC0) == 0x80) ++i;
+        ++column;
+    }
+    return {};
+}
+
 std::string TTmuxSession::Format(std::string_view format) const {
     std::string out = RunProgram(Tmux({"display-message", "-p", "-t", "e2e:", format})).out;
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();

@@ -72,6 +72,10 @@ class TTmuxSession {
     // The pane's history (lines scrolled off the top) followed by its screen.
     TScreen CaptureWithHistory() const;
     std::string Format(std::string_view format) const;  // display-message -p
+    // The look of the cell at (COL, ROW) as the pane shows it: foreground,
+    // background and the attributes set, as "fg/bg/attrs" ("231/19/", "0/6/r"),
+    // colours as tmux reports them, attributes b(old) u(nderline) r(everse).
+    std::string StyleAt(int col, int row) const;
 
     ::testing::AssertionResult WaitFor(const std::function<bool(const TScreen&)>& done,
                                        std::string_view what,
