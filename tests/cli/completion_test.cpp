@@ -1,16 +1,24 @@
-// The shell completion, run in the real shells: the subcommands, options,
-// saved games, names from the saved game, and the FIELDs after CHARACTER.
+// The shell completion, run in the real shells on the line as typed: the
+// subcommands, options, saved games, names from the saved game, and the
+// FIELDs after CHARACTER; with file names no shell word may hold (spaces,
+// quotes, $(...), backticks, a newline, a glob character, a leading dash,
+// letters beyond ASCII): nothing typed or found is run, and every name is
+// one candidate.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/cli/saved_games.h"
 #include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
 
 namespace cli_test {
 
@@ -19,171 +27,257 @@ using test::TRunResult;
 
 namespace {
 
+namespace fs = std::filesystem;
+
 #ifdef COMPLETIONS_DIR
-const std::filesystem::path kCompletions = COMPLETIONS_DIR;
+const fs::path kCompletions = COMPLETIONS_DIR;
+const fs::path kZshDriver = ZSH_COMPLETION_DRIVER;
 #else
-const std::filesystem::path kCompletions;
+const fs::path kCompletions;
+const fs::path kZshDriver;
 #endif
 
-std::vector<std::string> Words(const std::string& text) {
-    std::vector<std::string> words;
+using TWords = std::vector<std::string>;
+
+// TEXT cut at each SEPARATOR (a last one ends the last piece), sorted, and
+// each without the "/" a shell gives a folder.
+TWords Pieces(const std::string& text, char separator) {
+    TWords words;
     std::istringstream in(text);
-    for (std::string word; in >> word;) words.push_back(word);
+    for (std::string word; std::getline(in, word, separator);) {
+        if (word.size() > 1 && word.back() == '/') word.pop_back();
+        words.push_back(word);
+    }
     std::sort(words.begin(), words.end());
     return words;
 }
 
-bool Holds(const std::vector<std::string>& words, const std::string& word) {
-    return std::find(words.begin(), words.end(), word) != words.end();
+// The lines of WORDS' words, sorted: what fish prints of them, since it
+// prints each candidate as it is, a newline in it included.
+TWords Lines(const TWords& words) {
+    std::string text;
+    for (const std::string& word : words) text += word + "\n";
+    return Pieces(text, '\n');
+}
+
+TWords Sorted(TWords words) {
+    std::sort(words.begin(), words.end());
+    return words;
 }
 
 // The directory of the partyedit under test first on PATH, as an installed one is.
 std::string PathWithPartyedit() {
-    return std::filesystem::path(PARTYEDIT_BINARY).parent_path().string() + ":/usr/bin:/bin";
+    return fs::path(PARTYEDIT_BINARY).parent_path().string() + ":/usr/bin:/bin";
 }
 
-// What bash offers for the command line WORDS, the last word the one completed.
-std::vector<std::string> Bash(const TSavedGames& games, const std::vector<std::string>& words) {
-    std::string script = "source \"$0\"; COMP_WORDS=(";
-    for (const std::string& word : words) script += "'" + word + "' ";
-    script += "); COMP_CWORD=" + std::to_string(words.size() - 1) +
-              "; _partyedit; printf '%s\\n' \"${COMPREPLY[@]}\"";
-    const TRunResult run =
-        RunProgram({"/usr/bin/env", "PATH=" + PathWithPartyedit(), "bash", "--norc", "-c", script,
-                    (kCompletions / "partyedit.bash").string()},
-                   games.Dir());
-    EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.err, "");
-    return Words(run.out);
-}
+bool Installed(const char* shell) { return RunProgram({shell, "-c", "true"}).status == 0; }
 
-// The subcommands as --help lists them.
-std::vector<std::string> Subcommands(const TSavedGames& games) {
-    const std::string help = Partyedit(games, {"--help"}).out;
-    std::istringstream in(help.substr(help.find("Subcommands:\n") + 13));
-    std::vector<std::string> names;
-    for (std::string line; std::getline(in, line) && !line.empty();) {
-        names.push_back(Words(line).empty() ? "" : line.substr(2, line.find(' ', 2) - 2));
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-// Every FIELD, in both forms, after PREFIX and before "=".
-std::vector<std::string> Fields(const TSavedGames& games, const std::string& prefix) {
-    std::vector<std::string> fields;
-    for (const auto& field : nlohmann::json::parse(Partyedit(games, {"fields", "--json"}).out)) {
-        fields.push_back(prefix + field["field"].get<std::string>() + "=");
-        fields.push_back(prefix + field["group_key"].get<std::string>() + "=");
-    }
-    std::sort(fields.begin(), fields.end());
-    return fields;
-}
-
+// The saved games, and party.dbs again under names no shell word may hold.
 class Completion : public ::testing::Test {
   protected:
     void SetUp() override {
         if (kCompletions.empty()) GTEST_SKIP() << "no completions in a cross build";
+        for (const char* name : kHostileNames) games.Write(name, games.Party());
+        fs::create_directory(games.Dir() / "a folder");
+        fs::copy_file(kCompletions / "partyedit.zsh", zshFunctions_.Path() / "_partyedit");
     }
-    TSavedGames games;
-};
 
-TEST_F(Completion, InBashOffersSubcommandsSavedGamesAndOptions) {
-    const std::vector<std::string> first = Bash(games, {"partyedit", ""});
-    for (const std::string& command : Subcommands(games)) {
-        EXPECT_TRUE(Holds(first, command)) << command;
-    }
-    for (const char* game : {"party.dbs", "two.dbs", "sub"}) EXPECT_TRUE(Holds(first, game));
-    EXPECT_EQ(Bash(games, {"partyedit", "sh"}), std::vector<std::string>{"show"});
-    EXPECT_EQ(Bash(games, {"partyedit", "--v"}), std::vector<std::string>{"--version"});
-    EXPECT_EQ(Bash(games, {"partyedit", "show", "party.dbs", "MIRELDA", "--j"}),
-              std::vector<std::string>{"--json"});
-    EXPECT_EQ(Bash(games, {"partyedit", "set", "party.dbs", "MIRELDA", "1.Strength=1", "--d"}),
-              std::vector<std::string>{"--dry-run"});
-    EXPECT_EQ(Bash(games, {"partyedit", "help", "s"}), (std::vector<std::string>{"set", "show"}));
-    EXPECT_EQ(Bash(games, {"partyedit", "show", "tw"}),
-              (std::vector<std::string>{"twins.dbs", "two.dbs"}));
-}
-
-TEST_F(Completion, InBashOffersTheNamesOfTheSavedGame) {
-    EXPECT_EQ(Bash(games, {"partyedit", "show", "two.dbs", ""}),
-              (std::vector<std::string>{"ANNA", "MIRELDA"}));
-    EXPECT_EQ(Bash(games, {"partyedit", "set", "party.dbs", "mi"}),
-              std::vector<std::string>{"MIRELDA"});
-    EXPECT_EQ(Bash(games, {"partyedit", "diff", "party.dbs", "two.dbs", "A"}),
-              std::vector<std::string>{"ANNA"});
-    EXPECT_EQ(Bash(games, {"partyedit", "set", "two.dbs", "anna", "-o", "x.dbs", ""}),
-              (std::vector<std::string>{"1.", "2.", "3.", "4.", "5.", "6.", "ANNA.", "BEA.",
-                                        "CARLA.", "DORA.", "EVA.", "FAY."}));
-    // A saved game that cannot be read has no names, only the numbers.
-    EXPECT_EQ(Bash(games, {"partyedit", "set", "missing.dbs", "X", ""}),
-              (std::vector<std::string>{"1.", "2.", "3.", "4.", "5.", "6."}));
-}
-
-TEST_F(Completion, InBashOffersEveryFieldAfterTheCharacter) {
-    EXPECT_EQ(Bash(games, {"partyedit", "set", "party.dbs", "MIRELDA", "1."}), Fields(games, "1."));
-    EXPECT_EQ(Bash(games, {"partyedit", "set", "party.dbs", "MIRELDA", "tobran.Snak"}),
-              std::vector<std::string>{"tobran.SnakeSpeed="});
-    EXPECT_EQ(Bash(games, {"partyedit", "set", "party.dbs", "MIRELDA", "2.lore.1"}),
-              std::vector<std::string>{"2.lore.1="});
-}
-
-// zsh, where it is installed: the completion function with the completion
-// system's builtins recorded instead of offered.
-TEST_F(Completion, InZshOffersTheSame) {
-    if (RunProgram({"zsh", "-c", "true"}).status != 0) GTEST_SKIP() << "zsh is not installed";
-    const auto zsh = [&](const std::vector<std::string>& words) {
-        std::string script =
-            "compadd() { local s= a=; while [[ $1 == -* ]]; do case $1 in -S) s=$2; shift 2;; -M) "
-            "shift 2;; "
-            "-a) a=1; shift;; --) shift; break;; *) shift;; esac; done; "
-            "if [[ -n $a ]]; then for n; do print -rl -- ${^${(P)n}}$s; done; "
-            "else print -rl -- ${^@}$s; fi }; "
-            "_files() { print -r -- FILES }; compset() { PREFIX=${PREFIX#*.} }; words=(";
-        for (const std::string& word : words) script += "'" + word + "' ";
-        script += "); CURRENT=" + std::to_string(words.size()) + "; PREFIX='" + words.back() +
-                  "'; source \"$0\"";
-        const TRunResult run =
-            RunProgram({"/usr/bin/env", "PATH=" + PathWithPartyedit(), "zsh", "-f", "-c", script,
-                        (kCompletions / "partyedit.zsh").string()},
-                       games.Dir());
+    // What bash offers at the end of LINE: its completion function run with
+    // the line as bash hands it over, COMPREPLY read whole.
+    TWords Bash(const std::string& line) {
+        const TRunResult run = RunProgram(
+            {"/usr/bin/env", "PATH=" + PathWithPartyedit(), "bash", "--norc", "-c",
+             "source \"$0\"; COMP_LINE=$1; COMP_POINT=${#1}; COMP_WORDS=(); COMP_CWORD=0; "
+             "_partyedit; ((${#COMPREPLY[@]} == 0)) || printf '%s\\0' \"${COMPREPLY[@]}\"",
+             (kCompletions / "partyedit.bash").string(), line},
+            games.Dir());
+        EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(run.err, "");
-        return Words(run.out);
-    };
-    std::vector<std::string> first = Subcommands(games);
-    first.push_back("FILES");
-    std::sort(first.begin(), first.end());
-    EXPECT_EQ(zsh({"partyedit", ""}), first);
-    EXPECT_EQ(zsh({"partyedit", "show", "two.dbs", ""}),
-              (std::vector<std::string>{"ANNA", "MIRELDA"}));
-    EXPECT_EQ(zsh({"partyedit", "set", "two.dbs", "anna", ""}),
-              (std::vector<std::string>{"1.", "2.", "3.", "4.", "5.", "6.", "ANNA.", "BEA.",
-                                        "CARLA.", "DORA.", "EVA.", "FAY."}));
-    std::vector<std::string> fields = Fields(games, "");
-    EXPECT_EQ(zsh({"partyedit", "set", "party.dbs", "MIRELDA", "1.St"}), fields);
-    EXPECT_EQ(zsh({"partyedit", "show", "party.dbs", "MIRELDA", "-"}),
-              (std::vector<std::string>{"--help", "--json"}));
-}
+        return Pieces(run.out, '\0');
+    }
 
-// fish, where it is installed: its own completion of a command line.
-TEST_F(Completion, InFishOffersTheSame) {
-    if (RunProgram({"fish", "-c", "true"}).status != 0) GTEST_SKIP() << "fish is not installed";
-    const auto fish = [&](const std::string& line) {
+    // What zsh offers at the end of LINE: a Tab in an interactive zsh with its
+    // completion system, every match noted as it is offered.
+    TWords Zsh(const std::string& line) {
+        const fs::path out = zshFunctions_.Path() / "matches";
+        const TRunResult run =
+            RunProgram({"/usr/bin/env", "PATH=" + PathWithPartyedit(), "zsh", "-f",
+                        kZshDriver.string(), zshFunctions_.Path().string(), out.string(), line},
+                       games.Dir());
+        EXPECT_EQ(run.status, 0) << "the completion did not run: " << run.err;
+        std::ifstream in(out, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        fs::remove_all(zshFunctions_.Path() / "matches.home");
+        fs::remove(zshFunctions_.Path() / "matches.done");
+        return Pieces(text, '\0');
+    }
+
+    // What fish offers at the end of LINE: its own completion of the line.
+    TWords Fish(const std::string& line) {
         const TRunResult run =
             RunProgram({"/usr/bin/env", "PATH=" + PathWithPartyedit(), "fish", "--no-config", "-c",
-                        "source $argv[1]; complete -C '" + line + "' | string split -f 1 \\t",
-                        (kCompletions / "partyedit.fish").string()},
+                        "source $argv[1]; complete -C $argv[2] | string replace -r '\\t.*' ''",
+                        (kCompletions / "partyedit.fish").string(), line},
                        games.Dir());
         EXPECT_EQ(run.err, "");
-        return Words(run.out);
+        return Pieces(run.out, '\n');
+    }
+
+    // Each shell installed offers EXPECTED for LINE (for fish, FISH_LINE
+    // where its quoting differs; none: fish is not asked); nothing typed or
+    // found has been run.
+    void InEveryShell(const std::string& line, const TWords& expected,
+                      const std::optional<std::string>& fishLine = std::string()) {
+        SCOPED_TRACE(line);
+        EXPECT_EQ(Bash(line), Sorted(expected)) << "bash";
+        if (zsh_) {
+            EXPECT_EQ(Zsh(line), Sorted(expected)) << "zsh";
+        }
+        if (fish_ && fishLine) {
+            EXPECT_EQ(Fish(fishLine->empty() ? line : *fishLine), Lines(expected)) << "fish";
+        }
+        for (const char* ran : {"pwned", "pwned2", "typed", "typed2"}) {
+            EXPECT_FALSE(fs::exists(games.Dir() / ran)) << ran << " was run";
+        }
+    }
+
+    // The subcommands as --help lists them.
+    TWords Subcommands() {
+        const std::string help = Partyedit(games, {"--help"}).out;
+        std::istringstream in(help.substr(help.find("Subcommands:\n") + 13));
+        TWords names;
+        for (std::string line; std::getline(in, line) && line.size() > 2;) {
+            names.push_back(line.substr(2, line.find(' ', 2) - 2));
+        }
+        return names;
+    }
+
+    // Every FIELD, in both forms, after PREFIX and before "=".
+    TWords Fields(const std::string& prefix) {
+        TWords fields;
+        for (const auto& field :
+             nlohmann::json::parse(Partyedit(games, {"fields", "--json"}).out)) {
+            fields.push_back(prefix + field["field"].get<std::string>() + "=");
+            fields.push_back(prefix + field["group_key"].get<std::string>() + "=");
+        }
+        return fields;
+    }
+
+    static constexpr const char* kHostileNames[] = {
+        "my save.dbs",        "it's.dbs",    "q\"uote.dbs", "$(touch pwned).dbs",
+        "`touch pwned2`.dbs", "new\nzz.dbs", "a*.dbs",      "a1.dbs",
+        "-dash.dbs",          "café.dbs",    "日本.dbs",    "other.txt",
     };
-    EXPECT_EQ(fish("partyedit sh"), std::vector<std::string>{"show"});
-    EXPECT_EQ(fish("partyedit show two.dbs "), (std::vector<std::string>{"ANNA", "MIRELDA"}));
-    EXPECT_EQ(fish("partyedit set party.dbs MIRELDA tobran.Snak"),
-              std::vector<std::string>{"tobran.SnakeSpeed="});
-    EXPECT_EQ(fish("partyedit diff party.dbs two.dbs A"), std::vector<std::string>{"ANNA"});
-    EXPECT_EQ(fish("partyedit set two.dbs anna 1.lore.1"), std::vector<std::string>{"1.lore.1="});
-    EXPECT_EQ(fish("partyedit show party.dbs MIRELDA --j"), std::vector<std::string>{"--json"});
+    // The saved games and folders in the directory, as offered after "show ".
+    const TWords kSavedGames = {
+        "party.dbs",
+        "changed.dbs",
+        "two.dbs",
+        "twins.dbs",
+        "none.dbs",
+        "empty.dbs",
+        "dir.dbs",
+        "sub",
+        "a folder",
+        "my save.dbs",
+        "it's.dbs",
+        "q\"uote.dbs",
+        "$(touch pwned).dbs",
+        "`touch pwned2`.dbs",
+        "new\nzz.dbs",
+        "a*.dbs",
+        "a1.dbs",
+        "-dash.dbs",
+        "café.dbs",
+        "日本.dbs",
+    };
+    const TWords kMirelda = {"MIRELDA", "TOBRAN", "KESSANDRA", "ORVIK", "LUNETTE", "BRAMWELL"};
+    const TWords kCharacters = {"1.", "2.", "3.", "4.", "5.", "6."};
+
+    TSavedGames games;
+    testing_support::TTempDir zshFunctions_{"partyedit-zsh"};
+    const bool zsh_ = Installed("zsh");
+    const bool fish_ = Installed("fish");
+};
+
+TWords Join(TWords a, const TWords& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST_F(Completion, OffersSubcommandsSavedGamesAndOptions) {
+    InEveryShell("partyedit ", Join(Subcommands(), kSavedGames));
+    InEveryShell("partyedit sh", {"show"});
+    InEveryShell("partyedit --v", {"--version"});
+    InEveryShell("partyedit show party.dbs MIRELDA --j", {"--json"});
+    InEveryShell("partyedit set party.dbs MIRELDA 1.Strength=1 --d", {"--dry-run"});
+    InEveryShell("partyedit help s", {"set", "show"});
+    InEveryShell("partyedit show tw", {"twins.dbs", "two.dbs"});
+}
+
+TEST_F(Completion, OffersTheSavedGameAfterEverySubcommandThatTakesOne) {
+    for (const char* command : {"parties", "show", "set", "apply", "diff"}) {
+        InEveryShell(std::string("partyedit ") + command + " ", kSavedGames);
+    }
+    InEveryShell("partyedit diff party.dbs ", kSavedGames);
+    InEveryShell("partyedit help ", Subcommands());
+    InEveryShell("partyedit set party.dbs MIRELDA -o ot", {"other.txt"});
+    InEveryShell("partyedit apply party.dbs MIRELDA ot", {"other.txt"});
+}
+
+TEST_F(Completion, OffersEveryNameOfTheSavedGameWhateverItsCase) {
+    InEveryShell("partyedit show two.dbs ",
+                 Join({"ANNA", "BEA", "CARLA", "DORA", "EVA", "FAY"}, kMirelda));
+    InEveryShell("partyedit show party.dbs tob", {"TOBRAN"});
+    InEveryShell("partyedit set party.dbs mi", {"MIRELDA"});
+    InEveryShell("partyedit apply party.dbs Kes", {"KESSANDRA"});
+    InEveryShell("partyedit diff party.dbs two.dbs a", {"ANNA"});
+    InEveryShell("partyedit set two.dbs anna -o x.dbs ",
+                 Join(kCharacters, {"ANNA.", "BEA.", "CARLA.", "DORA.", "EVA.", "FAY."}));
+    InEveryShell("partyedit set party.dbs mirelda tob", {"TOBRAN."});
+    // A saved game that cannot be read has no names, only the numbers.
+    InEveryShell("partyedit set missing.dbs X ", kCharacters);
+}
+
+TEST_F(Completion, OffersEveryFieldAfterTheCharacter) {
+    InEveryShell("partyedit set party.dbs MIRELDA 1.", Fields("1."));
+    InEveryShell("partyedit set party.dbs MIRELDA tobran.Snak", {"tobran.SnakeSpeed="});
+    InEveryShell("partyedit set party.dbs MIRELDA 2.lore.1", {"2.lore.1="});
+}
+
+TEST_F(Completion, OffersEveryFileNameWholeAsTypedInAnyQuoting) {
+    InEveryShell("partyedit show my\\ s", {"my save.dbs"});
+    InEveryShell("partyedit show 'my s", {"my save.dbs"});
+    InEveryShell("partyedit show \"my s", {"my save.dbs"});
+    InEveryShell("partyedit show new", {"new\nzz.dbs"});
+    InEveryShell("partyedit show a", {"a*.dbs", "a1.dbs", "a folder"});
+    // fish completes nothing after a wildcard, even an escaped one.
+    InEveryShell("partyedit show a\\*", {"a*.dbs"}, std::nullopt);
+    InEveryShell("partyedit show caf", {"café.dbs"});
+    InEveryShell("partyedit show 日", {"日本.dbs"});
+    InEveryShell("partyedit show \\$", {"$(touch pwned).dbs"});
+    InEveryShell("partyedit show '$(", {"$(touch pwned).dbs"});
+    InEveryShell("partyedit show \\`", {"`touch pwned2`.dbs"});
+    InEveryShell("partyedit show it\\'", {"it's.dbs"});
+    InEveryShell("partyedit show q\\\"", {"q\"uote.dbs"});
+    InEveryShell("partyedit show ./-", {"./-dash.dbs"});
+}
+
+TEST_F(Completion, TakesTheQuotesOffTheSavedGameBeforeAskingItsNames) {
+    InEveryShell("partyedit show my\\ save.dbs tob", {"TOBRAN"});
+    InEveryShell("partyedit show 'my save.dbs' TOB", {"TOBRAN"});
+    InEveryShell("partyedit show \"my save.dbs\" tob", {"TOBRAN"});
+    InEveryShell("partyedit show \\$\\(touch\\ pwned\\).dbs mi", {"MIRELDA"});
+    InEveryShell("partyedit show '`touch pwned2`.dbs' mi", {"MIRELDA"});
+    InEveryShell("partyedit show \"\\`touch pwned2\\`.dbs\" mi", {"MIRELDA"},
+                 "partyedit show \"`touch pwned2`.dbs\" mi");
+    InEveryShell("partyedit show $'new\\nzz.dbs' mi", {"MIRELDA"},
+                 "partyedit show new\\nzz.dbs mi");
+    InEveryShell("partyedit show ./-dash.dbs mi", {"MIRELDA"});
+    InEveryShell("partyedit show caf\\é.dbs mi", {"MIRELDA"});
+    InEveryShell("partyedit set my\\ save.dbs mirelda ke", {"KESSANDRA."});
+    InEveryShell("partyedit show $(touch typed) ", {});
+    InEveryShell("partyedit show `touch typed2` ", {});
 }
 
 }  // namespace
