@@ -1,5 +1,7 @@
 #include "savegame/load_record.h"
 
+#include <algorithm>
+
 namespace savegame {
 
 void TLoadRecord::Begin(std::int64_t offset) { runs_.push_back({offset, {}}); }
@@ -14,19 +16,60 @@ std::optional<std::uint8_t> TLoadRecord::ByteAt(std::int64_t offset) const {
     return std::nullopt;
 }
 
+namespace {
+
+// Runs that lie within this many bytes of each other (a party's, always) are
+// read back in one read instead of one each.
+constexpr std::int64_t kOneRead = std::int64_t{64} << 10;
+
+// Reads COUNT bytes of FD from OFFSET into BUF, going on after a short read:
+// the bytes read (fewer only where the file ends), or -errno.
+ssize_t ReadFrom(rt::TFileOps& ops, int fd, std::uint8_t* buf, std::size_t count,
+                 std::int64_t offset) {
+    std::size_t got = 0;
+    while (got < count) {
+        const ssize_t n =
+            ops.Pread(fd, buf + got, count - got, offset + static_cast<std::int64_t>(got));
+        if (n < 0) return n;
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+}  // namespace
+
 int TLoadRecord::CompareWith(rt::TFileOps& ops, int fd) const {
-    std::vector<std::uint8_t> now;
+    if (runs_.empty()) return 1;
+    std::int64_t first = runs_.front().offset;
+    std::int64_t end = first;
     for (const TRun& run : runs_) {
-        now.resize(run.bytes.size());
-        std::size_t got = 0;
-        while (got < now.size()) {
-            const ssize_t n = ops.Pread(fd, now.data() + got, now.size() - got,
-                                        run.offset + static_cast<std::int64_t>(got));
-            if (n < 0) return static_cast<int>(n);
-            if (n == 0) return 0;
-            got += static_cast<std::size_t>(n);
+        first = std::min(first, run.offset);
+        end = std::max(end, run.offset + static_cast<std::int64_t>(run.bytes.size()));
+    }
+    // One stretch that holds every run, or each run on its own.
+    const bool together = end - first <= kOneRead;
+    std::vector<std::uint8_t> now;
+    if (together) {
+        now.resize(static_cast<std::size_t>(end - first));
+        const ssize_t got = ReadFrom(ops, fd, now.data(), now.size(), first);
+        if (got < 0) return static_cast<int>(got);
+        now.resize(static_cast<std::size_t>(got));
+    }
+    for (const TRun& run : runs_) {
+        std::int64_t at = run.offset - first;
+        if (!together) {
+            now.resize(run.bytes.size());
+            const ssize_t got = ReadFrom(ops, fd, now.data(), now.size(), run.offset);
+            if (got < 0) return static_cast<int>(got);
+            now.resize(static_cast<std::size_t>(got));
+            at = 0;
         }
-        if (now != run.bytes) return 0;
+        const auto from = static_cast<std::size_t>(at);
+        if (from + run.bytes.size() > now.size()) return 0;  // the file ends before it
+        if (!std::equal(run.bytes.begin(), run.bytes.end(),
+                        now.begin() + static_cast<std::ptrdiff_t>(from)))
+            return 0;
     }
     return 1;
 }
