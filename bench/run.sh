@@ -16,7 +16,7 @@ SHARED=build-bench-shared
 RUNS=${BENCH_RUNS:-9}
 JOBS=$(nproc 2>/dev/null || echo 2)
 
-for tool in cmake grep cp sync dd dialog; do
+for tool in cmake grep rg cp sync dd dialog; do
     command -v "$tool" >/dev/null 2>&1 || { echo "bench: $tool is needed" >&2; exit 1; }
 done
 

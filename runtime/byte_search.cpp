@@ -129,34 +129,61 @@ bool FilterSse2(TScan& s) {
     return false;
 }
 
-// The whole-needle test, for the lanes of one kind of vector (LANES): the
-// vectors' own helpers are inlined into each kind's entry point below, which
-// carries the processor's feature the helpers need.
+// The whole-needle test, for the lanes of one kind of vector (LANES), over
+// up to 64 vectors of places at a time: each byte of the needle in ORDER is
+// asked of every vector with places left, and a vector none are left in is
+// dropped from the next rounds. Asking byte by byte across the vectors, not
+// vector by vector, keeps the work free of a branch on each answer, which
+// bytes that hold no pattern (two letters at random) would mispredict half
+// the time. The byte that ruled out the last places of a round goes first
+// in the next, so bytes that repeat with a period (where the filter failed)
+// are ruled out by one or two rounds. The vectors' own helpers are inlined
+// into each kind's entry point below, which carries the processor's feature
+// the helpers need.
 template <class Lanes>
 bool WholeNeedleWith(TScan& s, std::uint8_t* order) {
+    constexpr std::size_t kWidth = Lanes::kWidth;
+    constexpr std::size_t kVectors = 64;
+    constexpr std::uint64_t kAll =
+        kWidth == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << kWidth) - 1;
     // Locals, not the scan's fields: ORDER's bytes could alias them.
     const std::uint8_t* const hay = s.hay;
     const std::uint8_t* const pattern = s.pattern;
     const std::size_t m = s.m;
     const std::size_t places = s.places;
     std::size_t p = s.p;
-    for (; p + Lanes::kWidth <= places; p += Lanes::kWidth) {
-        const std::uint8_t* const at = hay + p;
-        if (p % 128 == 0)
-            _mm_prefetch(reinterpret_cast<const char*>(at) + kWidePrefetchAhead, _MM_HINT_T0);
-        auto left = Lanes::All();
-        std::size_t k = 0;
-        for (; k < m; ++k) {
-            const std::size_t i = order[k];
-            left = Lanes::Holding(left, at + i, pattern[i]);
-            if (Lanes::None(left)) break;
+    std::array<std::uint64_t, kVectors> left{};  // each vector's places left
+    std::array<std::uint16_t, kVectors> live{};  // the vectors with places left, in order
+    while (p + kWidth <= places) {
+        const std::size_t vectors = std::min(kVectors, (places - p) / kWidth);
+        for (std::size_t v = 0; v < vectors; ++v) {
+            left[v] = kAll;
+            live[v] = static_cast<std::uint16_t>(v);
         }
-        if (k == m) {
+        std::size_t n = vectors;
+        std::size_t k = 0;
+        for (; k < m && n > 0; ++k) {
+            const std::size_t i = order[k];
+            const std::uint8_t want = pattern[i];
+            const std::uint8_t* const at = hay + p + i;
+            std::size_t kept = 0;
+            for (std::size_t j = 0; j < n; ++j) {
+                const std::size_t v = live[j];
+                const std::uint64_t still = left[v] & Lanes::Holding(at + v * kWidth, want);
+                left[v] = still;
+                live[kept] = static_cast<std::uint16_t>(v);
+                kept += still != 0 ? 1 : 0;
+            }
+            n = kept;
+        }
+        if (n > 0) {
             s.p = p;
-            s.found = p + Lanes::First(left);
+            s.found =
+                p + live[0] * kWidth + static_cast<std::size_t>(__builtin_ctzll(left[live[0]]));
             return true;
         }
-        std::swap(order[0], order[k]);
+        std::swap(order[0], order[k - 1]);
+        p += vectors * kWidth;
     }
     s.p = p;
     return false;
@@ -164,16 +191,11 @@ bool WholeNeedleWith(TScan& s, std::uint8_t* order) {
 
 struct TSse2Lanes {
     static constexpr std::size_t kWidth = 16;
-    static __m128i All() { return _mm_set1_epi8(-1); }
-    // The places of LEFT where byte B stands at AT.
-    static __m128i Holding(__m128i left, const std::uint8_t* at, std::uint8_t b) {
+    // The places of the 16 from AT where byte B stands, one bit each.
+    static std::uint64_t Holding(const std::uint8_t* at, std::uint8_t b) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        return _mm_and_si128(left, _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(b))));
-    }
-    static bool None(__m128i left) { return _mm_movemask_epi8(left) == 0; }
-    static std::size_t First(__m128i left) {
-        return static_cast<std::size_t>(
-            __builtin_ctz(static_cast<unsigned>(_mm_movemask_epi8(left))));
+        return static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(b)))));
     }
 };
 
@@ -229,17 +251,10 @@ __attribute__((target("avx2"))) bool FilterAvx2(TScan& s) {
 
 struct TAvx2Lanes {
     static constexpr std::size_t kWidth = 32;
-    __attribute__((target("avx2"))) static __m256i All() { return _mm256_set1_epi8(-1); }
-    __attribute__((target("avx2"))) static __m256i Holding(__m256i left, const std::uint8_t* at,
-                                                           std::uint8_t b) {
+    __attribute__((target("avx2"))) static std::uint64_t Holding(const std::uint8_t* at,
+                                                                 std::uint8_t b) {
         const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-        return _mm256_and_si256(left, _mm256_cmpeq_epi8(x, _mm256_set1_epi8(static_cast<char>(b))));
-    }
-    __attribute__((target("avx2"))) static bool None(__m256i left) {
-        return _mm256_testz_si256(left, left) != 0;
-    }
-    __attribute__((target("avx2"))) static std::size_t First(__m256i left) {
-        return static_cast<std::size_t>(__builtin_ctzll(MaskAvx2(left)));
+        return MaskAvx2(_mm256_cmpeq_epi8(x, _mm256_set1_epi8(static_cast<char>(b))));
     }
 };
 
@@ -257,16 +272,10 @@ __attribute__((target("avx2"), flatten)) bool WholeNeedleAvx2(TScan& s, std::uin
 // 64-byte vectors.)
 struct TAvx512Lanes {
     static constexpr std::size_t kWidth = 64;
-    static __mmask64 All() { return ~__mmask64{0}; }
-    __attribute__((target("avx512bw"))) static __mmask64 Holding(__mmask64 left,
-                                                                 const std::uint8_t* at,
-                                                                 std::uint8_t b) {
-        return _kand_mask64(left, _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(at),
-                                                         _mm512_set1_epi8(static_cast<char>(b))));
-    }
-    static bool None(__mmask64 left) { return left == 0; }
-    static std::size_t First(__mmask64 left) {
-        return static_cast<std::size_t>(__builtin_ctzll(left));
+    __attribute__((target("avx512bw"))) static std::uint64_t Holding(const std::uint8_t* at,
+                                                                     std::uint8_t b) {
+        return _mm512_cmpeq_epi8_mask(_mm512_loadu_si512(at),
+                                      _mm512_set1_epi8(static_cast<char>(b)));
     }
 };
 

@@ -30,7 +30,7 @@ class TByteSearch {
   public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
     // The longest needle the whole-needle vector test takes.
-    static constexpr std::size_t kVectorTestMax = 64;
+    static constexpr std::size_t kVectorTestMax = 255;
 
     explicit TByteSearch(std::string_view needle);
 

@@ -162,9 +162,18 @@ TBytes Fill(const TFiller& filler, std::size_t size) {
     return hay;
 }
 
+// LENGTH letters "ABAB...", the last two "AA".
+std::string Turns(std::size_t length) {
+    std::string text;
+    for (std::size_t i = 0; i + 2 < length; ++i) text += "AB"[i & 1];
+    return text + "AA";
+}
+
 // Names whose chosen bytes stand everywhere in some filler (so the search goes
 // over to the whole-needle test, or to the linear step past its longest
 // needle), whose only rare byte is at either end or inside, and a common name.
+const std::string kLongest = Turns(TByteSearch::kVectorTestMax);
+const std::string kTooLong = Turns(TByteSearch::kVectorTestMax + 1);
 const std::string kNames[] = {
     "MIRELDA",
     "AAAAAAAAAABAAAAAAAAA",
@@ -172,9 +181,10 @@ const std::string kNames[] = {
     "BAAAAAAAAAAAAAAAAAAA",
     "ABABABABABABABABABAA",
     "ABBABAABBAABABBAABBABAABBAABAB",
-    std::string(64, 'A') + "B",
-    "ABABABABABABABABABABABABABABABABABABABABABABABABABABABABABABABAA",
-    "ABABABABABABABABABABABABABABABABABABABABABABABABABABABABABABABABABABAA",
+    Turns(70),
+    std::string(TByteSearch::kVectorTestMax - 1, 'A') + "B",
+    kLongest,
+    kTooLong,
 };
 
 TEST(ByteSearchTest, TheTableOfNamesOverTheHardestFillersGivesTheNaiveAnswer) {
@@ -199,26 +209,27 @@ TEST(ByteSearchTest, AMatchAtEveryPlaceAroundTheChangeOfStepIsFound) {
     // Two letters in turn keep both chosen bytes of these names in place
     // every other byte: the filter goes over budget within the first
     // thousand places and the rest goes through the whole-needle test or,
-    // for the long name, the linear step. The match at every place of one
+    // for the name too long for it, the linear step. The match at every place of one
     // hay; then hays of every length over a widest vector, the match at each
     // of their last places (where the narrower vectors and the places one by
     // one take over).
     const TFiller& turns = kFillers[1];
-    for (const std::string name : {"ABABABABABABABABABAA", kNames[8].c_str()}) {
+    for (const std::string& name : {Turns(20), kLongest, kTooLong}) {
         for (std::size_t at = 0; at + name.size() <= 1400; ++at) {
             TBytes hay = Fill(turns, 1400);
             Place(hay, at, name);
             ExpectFound(hay, name, name + " planted at " + std::to_string(at));
         }
-        for (std::size_t size = 1400; size < 1464; ++size) {
-            const TBytes blank = Fill(turns, size);
-            ExpectFound(blank, name, name + " absent, hay " + std::to_string(size));
-            for (std::size_t at = size - 90; at + name.size() <= size; ++at) {
-                TBytes hay = blank;
-                Place(hay, at, name);
-                ExpectFound(hay, name,
-                            name + " at " + std::to_string(at) + " of " + std::to_string(size));
-            }
+    }
+    const std::string name = Turns(20);
+    for (std::size_t size = 1400; size < 1464; ++size) {
+        const TBytes blank = Fill(turns, size);
+        ExpectFound(blank, name, name + " absent, hay " + std::to_string(size));
+        for (std::size_t at = size - 90; at + name.size() <= size; ++at) {
+            TBytes hay = blank;
+            Place(hay, at, name);
+            ExpectFound(hay, name,
+                        name + " at " + std::to_string(at) + " of " + std::to_string(size));
         }
     }
 }
