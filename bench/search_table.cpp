@@ -13,11 +13,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "runtime/byte_search.h"
+#include "tests/support/search_cases.h"
 
 namespace {
 
@@ -37,35 +37,11 @@ double Median(std::vector<double> v) {
 int main(int argc, char** argv) {
     const std::size_t mib = argc > 1 ? std::strtoul(argv[1], nullptr, 10) : 256;
     const std::size_t size = std::max<std::size_t>(mib, 1) << 20;
-    const std::vector<std::string> names = {
-        "MIRELDA",
-        "AAAAAAAAAABAAAAAAAAA",
-        "AAAAAAAAAAAAAAAAAAAAB",
-        "BAAAAAAAAAAAAAAAAAAA",
-        "ABABABABABABABABABAA",
-        "ABBABAABBAABABBAABBABAABBAABAB",
-        "ABABABABABABABABABABABABABABABABABABABABABABABABABABABABABABABABABABAA",
-    };
-    struct TFiller {
-        const char* what;
-        int kind;
-    };
-    const TFiller fillers[] = {{"one letter", 0},
-                               {"two letters in turn", 1},
-                               {"two letters at random", 2},
-                               {"every byte", 3}};
-    std::vector<std::uint8_t> hay(size);
     std::vector<std::uint8_t> floorBytes(size, 'A');
-    std::mt19937_64 random(1);
     constexpr int kPairs = 7;
-    for (const TFiller& f : fillers) {
-        for (std::size_t i = 0; i < size; ++i) {
-            hay[i] = f.kind == 0   ? 'A'
-                     : f.kind == 1 ? static_cast<std::uint8_t>("AB"[i & 1])
-                     : f.kind == 2 ? static_cast<std::uint8_t>("AB"[random() & 1])
-                                   : static_cast<std::uint8_t>(random());
-        }
-        for (const std::string& name : names) {
+    for (const auto& f : testing_support::kSearchFillers) {
+        const std::vector<std::uint8_t> hay = testing_support::Filled(f, size);
+        for (const std::string& name : testing_support::kSearchNames) {
             const rt::TByteSearch search(name);
             std::size_t found = search.Find(hay);
             const bool timed = found == rt::TByteSearch::npos || found >= size / 10 * 9;

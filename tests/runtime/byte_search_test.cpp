@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/search_cases.h"
+
 namespace {
 
 using rt::TByteSearch;
@@ -139,60 +141,20 @@ TEST(ByteSearchTest, EdgeCases) {
     }
 }
 
-// The fillers the filter finds hardest: one letter, two letters in turn, two
-// letters at random, and every byte value at random.
-struct TFiller {
-    const char* what;
-    std::uint8_t (*at)(std::size_t i, std::mt19937& random);
-};
+using testing_support::Filled;
+using testing_support::kSearchFillers;
+using testing_support::kSearchNames;
+using testing_support::Turns;
 
-const TFiller kFillers[] = {
-    {"one letter", [](std::size_t, std::mt19937&) { return std::uint8_t{'A'}; }},
-    {"two letters in turn",
-     [](std::size_t i, std::mt19937&) { return static_cast<std::uint8_t>("AB"[i & 1]); }},
-    {"two letters at random",
-     [](std::size_t, std::mt19937& r) { return static_cast<std::uint8_t>("AB"[r() & 1]); }},
-    {"every byte", [](std::size_t, std::mt19937& r) { return static_cast<std::uint8_t>(r()); }},
-};
-
-TBytes Fill(const TFiller& filler, std::size_t size) {
-    std::mt19937 random(7);
-    TBytes hay(size);
-    for (std::size_t i = 0; i < size; ++i) hay[i] = filler.at(i, random);
-    return hay;
-}
-
-// LENGTH letters "ABAB...", the last two "AA".
-std::string Turns(std::size_t length) {
-    std::string text;
-    for (std::size_t i = 0; i + 2 < length; ++i) text += "AB"[i & 1];
-    return text + "AA";
-}
-
-// Names whose chosen bytes stand everywhere in some filler (so the search goes
-// over to the whole-needle test, or to the linear step past its longest
-// needle), whose only rare byte is at either end or inside, and a common name.
 const std::string kLongest = Turns(TByteSearch::kVectorTestMax);
 const std::string kTooLong = Turns(TByteSearch::kVectorTestMax + 1);
-const std::string kNames[] = {
-    "MIRELDA",
-    "AAAAAAAAAABAAAAAAAAA",
-    "AAAAAAAAAAAAAAAAAAAAB",
-    "BAAAAAAAAAAAAAAAAAAA",
-    "ABABABABABABABABABAA",
-    "ABBABAABBAABABBAABBABAABBAABAB",
-    Turns(70),
-    std::string(TByteSearch::kVectorTestMax - 1, 'A') + "B",
-    kLongest,
-    kTooLong,
-};
 
 TEST(ByteSearchTest, TheTableOfNamesOverTheHardestFillersGivesTheNaiveAnswer) {
     // Each name absent, then planted early, past the point where the search
     // changes step, and at the last place.
-    for (const TFiller& filler : kFillers) {
-        for (const std::string& name : kNames) {
-            const TBytes blank = Fill(filler, 40000);
+    for (const auto& filler : kSearchFillers) {
+        for (const std::string& name : kSearchNames) {
+            const TBytes blank = Filled(filler, 40000);
             const std::string what = std::string(filler.what) + ", " + name;
             ExpectFound(blank, name, what + ", as filled");
             for (const std::size_t at : {std::size_t{3}, std::size_t{9000}, std::size_t{31111},
@@ -213,17 +175,17 @@ TEST(ByteSearchTest, AMatchAtEveryPlaceAroundTheChangeOfStepIsFound) {
     // hay; then hays of every length over a widest vector, the match at each
     // of their last places (where the narrower vectors and the places one by
     // one take over).
-    const TFiller& turns = kFillers[1];
+    const auto& turns = kSearchFillers[1];
     for (const std::string& name : {Turns(20), kLongest, kTooLong}) {
         for (std::size_t at = 0; at + name.size() <= 1400; ++at) {
-            TBytes hay = Fill(turns, 1400);
+            TBytes hay = Filled(turns, 1400);
             Place(hay, at, name);
             ExpectFound(hay, name, name + " planted at " + std::to_string(at));
         }
     }
     const std::string name = Turns(20);
     for (std::size_t size = 1400; size < 1464; ++size) {
-        const TBytes blank = Fill(turns, size);
+        const TBytes blank = Filled(turns, size);
         ExpectFound(blank, name, name + " absent, hay " + std::to_string(size));
         for (std::size_t at = size - 90; at + name.size() <= size; ++at) {
             TBytes hay = blank;
