@@ -2,7 +2,9 @@
 # checkout that does not stand at the release tag vVERSION, git describe's suffix
 # ("1.0.0-12-g880546b"; with no release tag yet, "1.0.0-g880546b"; "-dirty" for
 # uncommitted changes). A source tree that is not its own git checkout (a tarball,
-# even one unpacked inside another repository) has the plain version.
+# even one unpacked inside another repository) has the version its
+# .tarball-version says, written there when the tarball was made (the project's
+# version, with or without such a suffix), or else the plain version.
 #
 # Included: partyedit_describe_version(<var>) sets <var>.
 # As a script (cmake -DSOURCE_DIR=.. -DVERSION=.. -DOUTPUT=.. -P Version.cmake):
@@ -11,6 +13,14 @@
 
 function(partyedit_describe_version_of source_dir version out)
   set(result "${version}")
+  set(stamp "${source_dir}/.tarball-version")
+  if(EXISTS "${stamp}")
+    file(STRINGS "${stamp}" stamped LIMIT_COUNT 1 LIMIT_INPUT 200)
+    string(REPLACE "." "\\." plain "${version}")
+    if(stamped MATCHES "^${plain}(-[0-9]+)?(-g[0-9a-f]+)?(-dirty)?$")
+      set(result "${stamped}")
+    endif()
+  endif()
   find_package(Git QUIET)
   if(GIT_EXECUTABLE)
     execute_process(COMMAND "${GIT_EXECUTABLE}" -C "${source_dir}" rev-parse --show-toplevel

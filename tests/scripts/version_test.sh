@@ -46,6 +46,26 @@ expect "$tmp/unpacked" "2.3.4" "a source tree outside git"
 mkdir "$repo/unpacked"
 expect "$repo/unpacked" "2.3.4" "a source tree inside another repository"
 
+# A tarball made by tools/make-source-tarball says the version its name says,
+# unpacked alone or inside another repository.
+mkdir "$tmp/out"
+"$src/tools/make-source-tarball" "$repo" "$tmp/out" "2.3.4-2-g$head" ||
+    fail "make-source-tarball failed"
+tar -xzf "$tmp/out/partyedit-2.3.4-2-g$head.tar.gz" -C "$tmp" ||
+    fail "no partyedit-2.3.4-2-g$head.tar.gz"
+expect "$tmp/partyedit-2.3.4-2-g$head" "2.3.4-2-g$head" "a tarball made between releases"
+tar -xzf "$tmp/out/partyedit-2.3.4-2-g$head.tar.gz" -C "$repo"
+expect "$repo/partyedit-2.3.4-2-g$head" "2.3.4-2-g$head" "that tarball inside another repository"
+[ "$(tar -tzf "$tmp/out/partyedit-2.3.4-2-g$head.tar.gz" | sort | paste -sd' ')" = \
+    "partyedit-2.3.4-2-g$head/ partyedit-2.3.4-2-g$head/.tarball-version partyedit-2.3.4-2-g$head/f" ] ||
+    fail "the tarball holds more or less than HEAD and .tarball-version"
+# A stamp that is not this version with git's suffix is not believed.
+for stamp in "9.9.9" "2.3.4 and more" "2.3.45" "2.3.4-\$(x)"; do
+    printf '%s\n' "$stamp" >"$tmp/unpacked/.tarball-version"
+    expect "$tmp/unpacked" "2.3.4" "a stamp '$stamp'"
+done
+rm "$tmp/unpacked/.tarball-version"
+
 # The header is rewritten only when the version changes (nothing rebuilt needlessly).
 version_of "$repo/unpacked" >/dev/null
 touch -d 2000-01-01 "$tmp/version.h"
