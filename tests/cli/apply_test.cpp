@@ -18,10 +18,10 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-json Shown(const TSavedGames& games, const std::string& file) {
-    const TRunResult run = Partyedit(games, {"show", file, "MIRELDA", "--json"});
-    EXPECT_EQ(run.status, 0) << run.err;
-    return json::parse(run.out);
+std::string Repeat(const std::string& text, std::size_t times) {
+    std::string out;
+    for (std::size_t i = 0; i < times; ++i) out += text;
+    return out;
 }
 
 void WriteText(const TSavedGames& games, const std::string& name, const std::string& text) {
@@ -39,12 +39,12 @@ void ExpectRoundTrip(const TSavedGames& games, const json& edited, std::size_t c
     EXPECT_TRUE(run.out.ends_with("wrote out.dbs: " + count + ", verified\n")) << run.out;
     json expected = edited;
     expected["file"] = "out.dbs";
-    EXPECT_EQ(Shown(games, "out.dbs"), expected);
+    EXPECT_EQ(ShowJson(games, "out.dbs"), expected);
 }
 
 TEST(Apply, WithoutAnEditWritesNothingAndSaysSo) {
     TSavedGames games;
-    WriteText(games, "party.json", Shown(games, "party.dbs").dump(2));
+    WriteText(games, "party.json", ShowJson(games, "party.dbs").dump(2));
     const TRunResult run = Partyedit(games, {"apply", "party.dbs", "MIRELDA", "party.json"});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "no change, nothing written\n");
@@ -53,7 +53,7 @@ TEST(Apply, WithoutAnEditWritesNothingAndSaysSo) {
 
 TEST(Apply, OneValueIsWrittenAndReportedAsSetReportsIt) {
     TSavedGames games;
-    json edited = Shown(games, "party.dbs");
+    json edited = ShowJson(games, "party.dbs");
     edited["characters"][0]["values"]["Attributes"]["Strength"] = 18;
     ExpectRoundTrip(games, edited, 1);
     const TRunResult run =
@@ -64,7 +64,7 @@ TEST(Apply, OneValueIsWrittenAndReportedAsSetReportsIt) {
 
 TEST(Apply, EveryValueOfEveryCharacter) {
     TSavedGames games;
-    json edited = Shown(games, "party.dbs");
+    json edited = ShowJson(games, "party.dbs");
     const json fields = json::parse(Partyedit(games, {"fields", "--json"}).out);
     std::size_t changed = 0;
     for (json& character : edited["characters"]) {
@@ -81,7 +81,7 @@ TEST(Apply, EveryValueOfEveryCharacter) {
 
 TEST(Apply, ReadsStandardInput) {
     TSavedGames games;
-    json edited = Shown(games, "party.dbs");
+    json edited = ShowJson(games, "party.dbs");
     edited["characters"][5]["values"]["LoreSkills"]["Kirijutsu"] = 7;
     WriteText(games, "edited.json", edited.dump());
     for (const char* input : {"-", ""}) {
@@ -95,6 +95,9 @@ TEST(Apply, ReadsStandardInput) {
             << input << run.err;
     }
 }
+
+const std::string kDeep = Repeat("[", 50'000) + Repeat("]", 50'000);
+const std::string kStrength = R"({"characters": [{"values": {"Attributes": {"Strength": )";
 
 struct TRefusal {
     const char* name;
@@ -130,8 +133,80 @@ const std::vector<TRefusal> kRefusals = {
      "edited.json: not JSON: parse error at line 1, column 17: "
      "syntax error while parsing value - unexpected end of input; "
      "expected '[', '{', or a literal"},
-    {"NotAnObject", "[1, 2]", "the input: not a JSON object as show --json prints"},
+    {"NotAnObject", "[1, 2]", "the input: not a JSON object as show --json or diff --json prints"},
     {"NoCharacters", "{}", "characters: missing"},
+    // Numbers beyond a double: the library's out_of_range, not only its parse_error.
+    {"NumberTooLarge", kStrength + "1e400}}}]}",
+     "characters[0].values.Attributes.Strength: the number 1e400 is too large"},
+    {"NegativeNumberTooLarge", R"({"file": -1e400, "characters": []})",
+     "file: the number -1e400 is too large"},
+    // Nesting refused as it opens, in a key never looked at and in a checked one.
+    {"DeepInAKeyNotLookedAt", R"({"file": )" + kDeep + R"(, "characters": []})",
+     "file[0][0][0][0][0][0][0]: nested deeper than 8 levels, deeper than a party's document"},
+    {"DeepInACheckedKey", kStrength + kDeep + "}}}]}",
+     "characters[0].values.Attributes.Strength[0][0][0]: nested deeper than 8 levels, deeper "
+     "than a party's document"},
+    {"DeepAtTheTop", kDeep,
+     "[0][0][0][0][0][0][0][0]: nested deeper than 8 levels, deeper than a party's document"},
+    // A key twice: the refusal of 21 is not lost to the later 5.
+    {"DuplicateField", kStrength + "21, \"Strength\": 5}}}]}",
+     "characters[0].values.Attributes.Strength: a key given twice"},
+    {"DuplicateCharacters", R"({"characters": [{"values": {}}], "characters": []})",
+     "characters: a key given twice"},
+    {"DuplicateInAnArrayMember", R"({"characters": [{}, {"slot": 2, "slot": 3}]})",
+     "characters[1].slot: a key given twice"},
+    // Nothing but blanks after the document, a NUL byte included.
+    {"NulThenGarbage", std::string("{\"characters\": []}\n\0garbage", 27),
+     "edited.json: not JSON: line 2, column 1: a NUL byte after the document"},
+    {"GarbageAfter", R"({"characters": []} x)",
+     "edited.json: not JSON: parse error at line 1, column 20: syntax error while parsing "
+     "value - invalid literal; last read: '\"characters\": []} x'; expected end of input"},
+    {"SecondDocument", R"({"characters": []} {})",
+     "edited.json: not JSON: parse error at line 1, column 20: syntax error while parsing "
+     "value - unexpected '{'; expected end of input"},
+    // The informational keys' types.
+    {"PartyOffsetNotANumber", R"({"party_offset": "x", "characters": []})",
+     "party_offset: \"x\" is not a whole number"},
+    {"PartyOffsetNegative", R"({"party_offset": -5, "characters": []})",
+     "party_offset: -5 is not an offset, 0 or more"},
+    {"FileNotAString", R"({"file": 5, "characters": []})", "file: 5 is not a string"},
+    {"FileBytesAnArray", R"({"file_bytes": [1, 2], "characters": []})",
+     "file_bytes: an array is not a string"},
+    {"OffsetNotANumber", R"({"characters": [{"offset": 1.5}]})",
+     "characters[0].offset: 1.5 is not a whole number"},
+    {"NameNotAString", R"({"characters": [{"name": ["MIRELDA"]}]})",
+     "characters[0].name: an array is not a string"},
+    // No message prints a whole subtree or a whole long string.
+    {"ObjectForAValue", kStrength + R"({"a": [1, 2, {"b": 3}]}}}}]})",
+     "characters[0].values.Attributes.Strength: an object is not a whole number"},
+    {"LongString", kStrength + "\"" + Repeat("é", 1000) + "\"}}}]}",
+     "characters[0].values.Attributes.Strength: \"" + Repeat("é", 40) +
+         "...\" is not a whole number"},
+    {"LongUnknownKey", R"({"characters": [{")" + Repeat("k", 1000) + R"(": 1}]})",
+     "characters[0]." + Repeat("k", 40) + "...: unknown key (here: slot, name, offset, values)"},
+    {"UnterminatedLongString", kStrength + "\"" + Repeat("a", 100'000),
+     "edited.json: not JSON: parse error at line 1, column 100057: syntax error while parsing "
+     "value - invalid string: missing closing quote; last read: '\"" +
+         Repeat("a", 75) + "..."},
+    // UTF-16 that does not decode.
+    {"Utf16OddLength", Utf16(R"({"characters": []})", false) + "x",
+     "edited.json: not UTF-16: an odd byte at byte 38"},
+    {"Utf16LoneHighSurrogate",
+     Utf16("{\"file\": \"", false) + std::string("\x00\xD8", 2) + Utf16("\"}", false).substr(2),
+     "edited.json: not UTF-16: a lone high surrogate at byte 22"},
+    {"Utf16LoneLowSurrogate", Utf16("{", true) + std::string("\xDC\x00", 2),
+     "edited.json: not UTF-16: a lone low surrogate at byte 4"},
+    // After decoding: a NUL in UTF-16 is a NUL too.
+    {"Utf16NulThenGarbage", Utf16(std::string("{\"characters\": []}\0x", 20), true),
+     "edited.json: not JSON: line 1, column 19: a NUL byte after the document"},
+    // Decoded, not read as Latin-1: the key comes out as it was written.
+    {"Utf16NamesTheKeyDecoded",
+     Utf16(R"({"characters": [{"values": {"Attributes": {"Stärke😀": 1}}}]})", false),
+     "characters[0].values.Attributes.Stärke😀: unknown key (here: Strength, Intelligence, "
+     "Piety, Vitality, Dexterity, Speed, Personality, Karma)"},
+    // The bound, passed by one byte.
+    {"OverTheBound", R"({"characters": []})" + std::string(kApplyInputBound - 17, ' '),
+     "edited.json: larger than 4 MiB, more than a party's document"},
 };
 
 class ApplyRefuses : public ::testing::TestWithParam<TRefusal> {};

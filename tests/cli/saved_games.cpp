@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "tests/support/run_program.h"
+#include "text/utf8.h"
 
 namespace cli_test {
 
@@ -36,6 +37,37 @@ test::TRunResult Partyedit(const TSavedGames& games, std::vector<std::string> ar
 TBytes ReadFileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return TBytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+nlohmann::ordered_json ShowJson(const TSavedGames& games, const std::string& file) {
+    const TRunResult run = Partyedit(games, {"show", file, "MIRELDA", "--json"});
+    if (run.status != 0) throw std::runtime_error("show failed: " + run.err);
+    return nlohmann::ordered_json::parse(run.out);
+}
+
+test::TRunResult PartyeditBy(const TSavedGames& games, const std::string& args,
+                             const std::string& redirections) {
+    return RunProgram(
+        {"/bin/sh", "-c", "exec \"$0\" " + args + " " + redirections, PARTYEDIT_BINARY},
+        games.Dir());
+}
+
+std::string Utf16(const std::string& text, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    const auto put = [&](char32_t unit) {
+        const char high = static_cast<char>(unit >> 8);
+        const char low = static_cast<char>(unit & 0xFF);
+        out += bigEndian ? std::string{high, low} : std::string{low, high};
+    };
+    for (const char32_t c : utf8::decodeBytes(text)) {
+        if (c < 0x10000) {
+            put(c);
+        } else {
+            put(0xD800 + ((c - 0x10000) >> 10));
+            put(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
+    }
+    return out;
 }
 
 TBytes Bytes(const std::string& text) { return TBytes(text.begin(), text.end()); }

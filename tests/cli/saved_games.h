@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,18 @@ test::TRunResult Partyedit(const TSavedGames& games, std::vector<std::string> ar
                            test::TStdout out = test::TStdout::Collected);
 
 TBytes ReadFileBytes(const std::filesystem::path& path);
+// The bound of apply's input, as the manual page gives it.
+inline constexpr std::size_t kApplyInputBound = 4 * 1024 * 1024;
+
+// UTF-8 TEXT as UTF-16 with its byte-order mark, as Windows writes it.
+std::string Utf16(const std::string& text, bool bigEndian);
+
+// show FILE MIRELDA --json on GAMES, parsed.
+nlohmann::ordered_json ShowJson(const TSavedGames& games, const std::string& file);
+// partyedit with ARGS by the shell, in the directory of GAMES, after SHELL's
+// redirections: "apply party.dbs MIRELDA -", "< edited.json".
+test::TRunResult PartyeditBy(const TSavedGames& games, const std::string& args,
+                             const std::string& redirections);
 TBytes Bytes(const std::string& text);
 
 }  // namespace cli_test
