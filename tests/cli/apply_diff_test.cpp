@@ -43,7 +43,8 @@ TEST(ApplyDiff, OneValueMakesTheNewGameAgain) {
         0);
     const TRunResult run = Replay(games, "party.dbs", "one.dbs", "party.dbs");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "MIRELDA Strength: 5 -> 18 (offset 1368)\nwrote out.dbs: 1 change\n");
+    EXPECT_EQ(run.out,
+              "MIRELDA Strength: 5 -> 18 (offset 1368)\nwrote out.dbs: 1 change, verified\n");
     EXPECT_EQ(ReadFileBytes(games.Dir() / "out.dbs"), ReadFileBytes(games.Dir() / "one.dbs"));
 }
 
@@ -61,7 +62,7 @@ TEST(ApplyDiff, EveryValueMakesTheNewGameAgain) {
     ASSERT_EQ(Apply(games, edited, "all.dbs").status, 0);
     const TRunResult run = Replay(games, "party.dbs", "all.dbs", "party.dbs");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(run.out.ends_with("wrote out.dbs: " + Changes(306) + "\n")) << run.out;
+    EXPECT_TRUE(run.out.ends_with("wrote out.dbs: " + Changes(306) + ", verified\n")) << run.out;
     EXPECT_EQ(ReadFileBytes(games.Dir() / "out.dbs"), ReadFileBytes(games.Dir() / "all.dbs"));
 }
 
@@ -101,7 +102,7 @@ TEST(ApplyDiff, ReplaysOnAnotherGameOfTheSameParty) {
 
     const TRunResult run = Replay(games, "party.dbs", "changed.dbs", "other.dbs");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, lines + "wrote out.dbs: 2 changes\n");
+    EXPECT_EQ(run.out, lines + "wrote out.dbs: 2 changes, verified\n");
     TBytes expected = other;
     expected.at(kStrength) = 18;
     expected.at(kKirijutsu) = 100;
@@ -116,7 +117,8 @@ TEST(ApplyDiff, AnEntryWhoseOldValueIsNotTheGamesIsApplied) {
          {{{"slot", 1}, {"group", "Attributes"}, {"field", "Strength"}, {"old", 3}, {"new", 18}}}}};
     const TRunResult run = Apply(games, document, "out.dbs");
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "MIRELDA Strength: 5 -> 18 (offset 1368)\nwrote out.dbs: 1 change\n");
+    EXPECT_EQ(run.out,
+              "MIRELDA Strength: 5 -> 18 (offset 1368)\nwrote out.dbs: 1 change, verified\n");
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ TEST(ApplyInput, UpToTheBoundIsRead) {
     const TRunResult run =
         ApplyFile(games, document + std::string(kApplyInputBound - document.size(), '\n'));
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(run.out.ends_with("wrote out.dbs: 1 change\n")) << run.out;
+    EXPECT_TRUE(run.out.ends_with("wrote out.dbs: 1 change, verified\n")) << run.out;
 }
 
 // Reading stops as soon as the bound is passed: an endless input ends too.
@@ -58,7 +58,8 @@ TEST(ApplyInput, ReadsUtf8WithOrWithoutMarkAndUtf16WithMark) {
     for (const auto& [encoding, bytes] : encodings) {
         const TRunResult run = ApplyFile(games, bytes);
         EXPECT_EQ(run.status, 0) << encoding << ": " << run.err;
-        EXPECT_EQ(run.out, "TOBRAN Strength: 6 -> 19 (offset 1952)\nwrote out.dbs: 1 change\n")
+        EXPECT_EQ(run.out,
+                  "TOBRAN Strength: 6 -> 19 (offset 1952)\nwrote out.dbs: 1 change, verified\n")
             << encoding;
         EXPECT_EQ(ReadFileBytes(games.Dir() / "out.dbs"), games.Patched({{1952, 19}})) << encoding;
     }
