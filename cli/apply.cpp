@@ -23,11 +23,11 @@ int RunApply(const TApplyOptions& options) {
     TPendingChanges pending(party);
     for (const TAppliedValue& value : applied) {
         const int before = pending.Change(value.charNo, value.field, value.value);
-        if (before != value.value) {
+        if (before != value.value && !options.json) {
             std::cout << ChangeLine(party, value.charNo, value.field, before, value.value) << '\n';
         }
     }
-    pending.Write(options.output, options.dryRun);
+    pending.Write(options.output, options.dryRun, options.json);
     return kExitOk;
 }
 

@@ -16,6 +16,7 @@ struct TSetOptions {
     std::vector<std::string> changes;
     std::string output = "new.dbs";
     bool dryRun = false;
+    bool json = false;  // the receipt in place of the report
 };
 int RunSet(const TSetOptions& options);
 
@@ -25,6 +26,7 @@ struct TApplyOptions {
     std::string input = "-";  // the JSON of show --json; "-" standard input
     std::string output = "new.dbs";
     bool dryRun = false;
+    bool json = false;  // the receipt in place of the report
 };
 // Writes every value of the input that differs from the saved game's.
 int RunApply(const TApplyOptions& options);

@@ -4,6 +4,7 @@
 
 #include "cli/cli_error.h"
 #include "cli/exit_status.h"
+#include "cli/receipt.h"
 #include "cli/shown_name.h"
 #include "cli/write_copy.h"
 #include "runtime/file_system.h"
@@ -29,22 +30,32 @@ void CheckOutputName(const std::string& output) {
 
 int TPendingChanges::Change(int charNo, const TField& field, int value) {
     const std::uint8_t loaded = party_.Value(charNo, field.screen, field.k);
-    const auto entry =
-        pending_.try_emplace(party_.Offset(charNo, field.screen, field.k), TPending{loaded, loaded})
-            .first;
+    const auto entry = pending_
+                           .try_emplace(party_.Offset(charNo, field.screen, field.k),
+                                        TPending{loaded, loaded, charNo, field})
+                           .first;
     const int before = entry->second.value;
     entry->second.value = static_cast<std::uint8_t>(value);
     return before;
 }
 
-void TPendingChanges::Write(const std::string& output, bool dryRun) {
+void TPendingChanges::Write(const std::string& output, bool dryRun, bool json) {
     // The values that end up different are the session's changes.
     TChangeList& patch = party_.session.Changes;
+    TReceipt receipt(party_, output, dryRun);
     for (const auto& [offset, entry] : pending_) {
-        if (entry.value != entry.original) patch.Insert(TChange{offset, entry.value});
+        if (entry.value == entry.original) continue;
+        patch.Insert(TChange{offset, entry.value});
+        receipt.AddChange(entry.charNo, entry.field, entry.original, entry.value);
     }
     patch.Rewind();
-    if (patch.AtEnd()) {
+    if (json) {
+        if (!patch.AtEnd() && !dryRun) {
+            receipt.Written(party_.session.SaveFile.FileSize(),
+                            WriteCopy(party_.session, output, true));
+        }
+        receipt.Print();
+    } else if (patch.AtEnd()) {
         std::cout << "no change, nothing written\n";
     } else if (dryRun) {
         std::cout << "dry run, nothing written: " << Count(patch.Count()) << '\n';

@@ -25,15 +25,19 @@ class TPendingChanges {
     // With no value different from the saved game's: "no change, nothing
     // written"; with DRYRUN the count of changes; otherwise the patched copy
     // written to OUTPUT by the editor's writer, read back and found right, and
-    // "wrote OUTPUT: N changes, verified".
-    // Throws TCliError (kExitWrite) when the copy could not be written.
-    void Write(const std::string& output, bool dryRun);
+    // "wrote OUTPUT: N changes, verified". With JSON, the receipt in place of
+    // that line (TReceipt). Throws TCliError (kExitWrite) when the copy could
+    // not be written; nothing is printed then.
+    void Write(const std::string& output, bool dryRun, bool json);
 
   private:
-    // A value named by the changes: the byte in the file and the one it becomes.
+    // A value named by the changes: the byte in the file and the one it
+    // becomes, and whose value it is.
     struct TPending {
         std::uint8_t original;
         std::uint8_t value;
+        int charNo;
+        TField field;
     };
 
     TParty& party_;

@@ -14,11 +14,12 @@ namespace cli {
 
 using namespace savegame;
 
-void WriteCopy(TSession& session, const std::string& target) {
-    const TCopyOutcome outcome = WritePatchedCopyTo(session, target);
+std::string WriteCopy(TSession& session, const std::string& target, bool digest) {
+    const TCopyOutcome outcome = WritePatchedCopyTo(session, target, {}, digest);
     if (!outcome.ok) {
         throw TCliError(kExitWrite, DescribeCopyProblem(outcome, session.SaveFileName, target));
     }
+    return outcome.sha256;
 }
 
 int RunSet(const TSetOptions& options) {
@@ -35,11 +36,12 @@ int RunSet(const TSetOptions& options) {
     for (std::size_t i = 0; i < changes.size(); ++i) {
         const int wanted = changes[i].value;
         const int current = pending.Change(characters[i], changes[i].field, wanted);
+        if (options.json) continue;
         std::cout << ChangeLine(party, characters[i], changes[i].field, current, wanted,
                                 current == wanted ? "unchanged" : "")
                   << '\n';
     }
-    pending.Write(options.output, options.dryRun);
+    pending.Write(options.output, options.dryRun, options.json);
     return kExitOk;
 }
 

@@ -1,5 +1,6 @@
 #include "cli/shown_name.h"
 
+#include "text/hex.h"
 #include "text/utf8.h"
 
 namespace cli {
@@ -25,14 +26,7 @@ void PutName(TJson& object, const std::string& key, std::string_view bytes) {
     }
     object[key] = text;
     if (!stray) return;
-    constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (const char b : bytes) {
-        const auto byte = static_cast<unsigned char>(b);
-        hex += kHex[byte >> 4];
-        hex += kHex[byte & 0xF];
-    }
-    object[key + "_bytes"] = hex;
+    object[key + "_bytes"] = hex::Lower(bytes);
 }
 
 }  // namespace cli

@@ -22,6 +22,7 @@ constexpr TArgument kJson{EKind::Flag, "--json", "print one JSON document"};
 constexpr TArgument kOutput{EKind::Value, "-o",      "write FILE, not new.dbs (may be SAVEGAME)",
                             false,        "new.dbs", "FILE"};
 constexpr TArgument kDryRun{EKind::Flag, "--dry-run", "print the changes, write nothing"};
+constexpr TArgument kReceipt{EKind::Flag, "--json", "print one JSON document: the receipt"};
 
 // The arguments of each subcommand, in the order its help lists them.
 constexpr TArgument kPartiesArguments[] = {SaveGame()};
@@ -31,13 +32,15 @@ constexpr TArgument kSetArguments[] = {
     kName,
     {EKind::Words, "CHANGE", "CHARACTER.FIELD=VALUE (see partyedit --help)", true},
     kOutput,
-    kDryRun};
+    kDryRun,
+    kReceipt};
 constexpr TArgument kApplyArguments[] = {
     SaveGame(),
     kName,
     {EKind::Word, "FILE", "the JSON, edited; - or none: standard input", false, "-"},
     kOutput,
-    kDryRun};
+    kDryRun,
+    kReceipt};
 constexpr TArgument kDiffArguments[] = {SaveGame("OLD"), SaveGame("NEW"), kName, kJson};
 constexpr TArgument kFieldsArguments[] = {kJson};
 constexpr TArgument kHelpArguments[] = {{EKind::Word, "COMMAND", "a subcommand"}};
@@ -57,6 +60,7 @@ int Set(const TGiven& given, const THelpFn&) {
     options.changes = given.Words("CHANGE");
     options.output = given.Word("-o");
     options.dryRun = given.Flag("--dry-run");
+    options.json = given.Flag("--json");
     return RunSet(options);
 }
 
@@ -67,6 +71,7 @@ int Apply(const TGiven& given, const THelpFn&) {
     options.input = given.Word("FILE");
     options.output = given.Word("-o");
     options.dryRun = given.Flag("--dry-run");
+    options.json = given.Flag("--json");
     return RunApply(options);
 }
 
@@ -100,7 +105,7 @@ constexpr TSubcommand kSubcommands[] = {
      "      the 51 values of each character, by screen and label\n",
      kShowArguments, Show, KeepCode},
     {"set", "change values and write the patched copy",
-     "SAVEGAME NAME CHANGE... [-o FILE] [--dry-run]",
+     "SAVEGAME NAME CHANGE... [-o FILE] [--dry-run] [--json]",
      "partyedit set party.dbs MIRELDA 1.Strength=18 tobran.SnakeSpeed=40 6.lore.9=7",
      "  partyedit set party.dbs MIRELDA 1.Strength=18 tobran.SnakeSpeed=40 6.lore.9=7\n"
      "      CHANGE is CHARACTER.FIELD=VALUE: CHARACTER 1 to 6 or a name (case\n"
@@ -113,7 +118,7 @@ constexpr TSubcommand kSubcommands[] = {
      "      prints each as  NAME Label: old -> new (offset N)  and writes new.dbs\n",
      kSetArguments, Set, KeepCode},
     {"apply", "write the values of a JSON document as show --json prints it",
-     "SAVEGAME NAME [FILE|-] [-o FILE] [--dry-run]",
+     "SAVEGAME NAME [FILE|-] [-o FILE] [--dry-run] [--json]",
      "partyedit apply party.dbs MIRELDA edited.json --dry-run",
      "  partyedit show party.dbs mirelda --json |\n"
      "    jq '.characters[0].values.Attributes.Strength = 18' |\n"

@@ -11,7 +11,8 @@ namespace cli {
 // Writes the SESSION's saved game as it was loaded, with its Changes, to
 // TARGET by the editor's writer (savegame::WritePatchedCopyTo). Throws
 // TCliError (kExitWrite) with the one line that says what failed; an earlier
-// TARGET is then left as it was.
-void WriteCopy(savegame::TSession& session, const std::string& target);
+// TARGET is then left as it was. With DIGEST, returns the copy's SHA-256 as
+// it was read back (empty otherwise).
+std::string WriteCopy(savegame::TSession& session, const std::string& target, bool digest = false);
 
 }  // namespace cli

@@ -61,8 +61,9 @@ ever reads the saved game itself.
 The same program works without a terminal from the command line: it lists
 the parties in a saved game, prints their values as text or JSON, changes
 values by name and prints the values two saved games differ in.")
-# The libraries the binary links, as dpkg-shlibdeps finds them (ncurses, the
-# C library); the terminfo entries of today's terminals on top.
+# The libraries the binary links, as dpkg-shlibdeps finds them (ncurses,
+# nettle for the receipt's SHA-256, the C library); the terminfo entries of
+# today's terminals on top.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "ncurses-term")
 set(CPACK_STRIP_FILES ON)

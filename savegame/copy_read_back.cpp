@@ -43,7 +43,7 @@ void PatchStretch(std::uint8_t* block, std::int64_t begin, std::int64_t end,
 }
 
 TCopyOutcome ReadBackCopy(rt::TFileOps& ops, int in, int out, std::int64_t size,
-                          const std::vector<TChange>& changes) {
+                          const std::vector<TChange>& changes, rt::TSha256* digest) {
     const TCopyOutcome mismatch = Failure(TCopyStep::CopyMismatch, EIO);
     struct stat info {};
     if (const int r = ops.Fstat(out, info); r < 0) return Failure(TCopyStep::ReadBack, -r);
@@ -64,6 +64,7 @@ TCopyOutcome ReadBackCopy(rt::TFileOps& ops, int in, int out, std::int64_t size,
         const std::int64_t end = position + static_cast<std::int64_t>(wanted);
         PatchStretch(expected.data(), position, end, changes, next);
         if (std::memcmp(expected.data(), copy.data(), wanted) != 0) return mismatch;
+        if (digest != nullptr) digest->Update(copy.data(), wanted);
         position = end;
     }
     // Nothing past the end, whatever the size said.

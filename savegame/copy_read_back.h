@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runtime/file_ops.h"
+#include "runtime/sha256.h"
 #include "savegame/change_list.h"
 #include "savegame/patched_copy.h"
 
@@ -30,8 +31,8 @@ void PatchStretch(std::uint8_t* block, std::int64_t begin, std::int64_t end,
 // exactly the SIZE bytes of IN with CHANGES in place. A difference anywhere,
 // or another length, is a CopyMismatch (error EIO); a failed read of the
 // copy is ReadBack, of the saved game Read; a saved game shorter than SIZE
-// is SourceChanged.
+// is SourceChanged. DIGEST, when given, hears every byte of the copy as read.
 TCopyOutcome ReadBackCopy(rt::TFileOps& ops, int in, int out, std::int64_t size,
-                          const std::vector<TChange>& changes);
+                          const std::vector<TChange>& changes, rt::TSha256* digest = nullptr);
 
 }  // namespace savegame

@@ -261,7 +261,7 @@ int TargetStat(rt::TFileOps& ops, const std::string& dir, const std::string& pat
 // signals are held.
 TCopyOutcome ReplaceTarget(const rt::TByteFile& source, const TLoadRecord& loaded,
                            const std::vector<TChange>& changes, const std::string& dir,
-                           const std::string& target, const rt::TProgress& progress) {
+                           const std::string& target, const rt::TProgress& progress, bool digest) {
     rt::TFileOps& ops = source.FileOps();
     // A signal that would end the program waits until the temporary file is
     // renamed or gone; the copy stops early for it and leaves the target alone.
@@ -299,8 +299,10 @@ TCopyOutcome ReplaceTarget(const rt::TByteFile& source, const TLoadRecord& loade
     if (outcome.ok) {
         outcome = CheckSourceUnchanged(ops, source.Descriptor(), source.FileSize(), loaded);
     }
+    rt::TSha256 hash;
     if (outcome.ok) {
-        outcome = ReadBackCopy(ops, source.Descriptor(), out, source.FileSize(), changes);
+        outcome = ReadBackCopy(ops, source.Descriptor(), out, source.FileSize(), changes,
+                               digest ? &hash : nullptr);
     }
     if (outcome.ok && signals.Pending()) outcome = Failure(TCopyStep::Interrupted, EINTR);
     if (const int r = ops.Close(out); r < 0 && outcome.ok) {
@@ -309,6 +311,7 @@ TCopyOutcome ReplaceTarget(const rt::TByteFile& source, const TLoadRecord& loade
     if (outcome.ok) {
         if (const int r = ops.Rename(temp, path); r < 0) outcome = Failure(TCopyStep::Rename, -r);
     }
+    if (outcome.ok && digest) outcome.sha256 = hash.HexDigest();
     if (!outcome.ok) ops.Unlink(temp);
     return outcome;
 }
@@ -351,7 +354,7 @@ std::string DescribeCopyProblem(const TCopyOutcome& outcome, const std::string& 
 }
 
 TCopyOutcome WritePatchedCopyTo(TSession& session, const std::string& target,
-                                const rt::TProgress& progress) {
+                                const rt::TProgress& progress, bool digest) {
     // One walk of the list; each attempt uses these records.
     const std::vector<TChange> snapshot = CountedChanges(session.Changes);
 
@@ -360,8 +363,8 @@ TCopyOutcome WritePatchedCopyTo(TSession& session, const std::string& target,
     const std::string& name = parts.last;
     rt::TFileOps& ops = session.SaveFile.FileOps();
     for (int interrupted = 0;;) {
-        TCopyOutcome outcome =
-            ReplaceTarget(session.SaveFile, session.LoadedParty, snapshot, dir, name, progress);
+        TCopyOutcome outcome = ReplaceTarget(session.SaveFile, session.LoadedParty, snapshot, dir,
+                                             name, progress, digest);
         if (outcome.ok) {
             const int r = ops.SyncDir(dir.empty() ? "." : dir);
             if (r == 0) return outcome;

@@ -43,6 +43,9 @@ struct TCopyOutcome {
     // CopyMismatch (so the prompt offers Retry, as for a failing disk).
     int error = 0;
     TCopyStep step = TCopyStep::None;
+    // The copy's SHA-256 as read back (64 hexadecimal digits), when asked for
+    // and the copy was made.
+    std::string sha256 = {};
 };
 
 // The one writer of a patched copy, for the editor and the command line.
@@ -79,9 +82,10 @@ struct TCopyOutcome {
 //
 // The stretches without a change are copied inside the kernel (TFileOps::
 // CopyRange) where it agrees to, the rest block by block; PROGRESS hears of
-// the bytes copied.
+// the bytes copied. With DIGEST the outcome has the SHA-256 of the copy as
+// it was read back.
 TCopyOutcome WritePatchedCopyTo(TSession& session, const std::string& target,
-                                const rt::TProgress& progress = {});
+                                const rt::TProgress& progress = {}, bool digest = false);
 
 // The line that tells of a failed copy, e.g. "Disk is full writing new.dbs"
 // (also what the Retry/Cancel prompt shows), "The saved game changed on

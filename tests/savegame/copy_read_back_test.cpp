@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "runtime/io_error.h"
+#include "runtime/sha256.h"
 #include "savegame/patched_copy.h"
 #include "tests/savegame/save_file_fixture.h"
 #include "tests/support/tampering_ops.h"
@@ -162,9 +163,28 @@ TEST_F(CopyReadBackTest, ACopyThatReadsBackRightReplacesTheEarlierOne) {
     TTamperingOps ops({});
     session.SaveFile.SetFileOps(ops);
 
-    EXPECT_TRUE(savegame::WritePatchedCopyTo(session, "new.dbs").ok);
+    const savegame::TCopyOutcome outcome = savegame::WritePatchedCopyTo(session, "new.dbs");
 
+    EXPECT_TRUE(outcome.ok);
+    EXPECT_EQ(outcome.sha256, "") << "hashed though not asked to";
     ExpectOnly(Expected());
+}
+
+TEST_F(CopyReadBackTest, AskedForItTheHashIsThatOfTheCopyAsReadBack) {
+    // A retried copy's hash is that of the copy that was used.
+    TTamperingOps ops([](const std::string& copy) { testing_support::FlipByte(copy, kFar); });
+    session.SaveFile.SetFileOps(ops);
+    rt::SetSystemErrorHandler([](const std::string&) { return true; });
+
+    const savegame::TCopyOutcome outcome =
+        savegame::WritePatchedCopyTo(session, "new.dbs", {}, true);
+
+    ASSERT_TRUE(outcome.ok);
+    const TBytes expected = Expected();
+    rt::TSha256 hash;
+    hash.Update(expected.data(), expected.size());
+    EXPECT_EQ(outcome.sha256, hash.HexDigest());
+    ExpectOnly(expected);
 }
 
 TEST_F(CopyReadBackTest, RetryAtThePromptCopiesAgain) {
