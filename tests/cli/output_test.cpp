@@ -219,9 +219,9 @@ TEST(Help, DescribesTheFormsKeysFilesExitCodesAndEnvironment) {
     for (const char* text :
          {"Usage: partyedit [SAVEGAME]\n", "partyedit parties SAVEGAME\n",
           "partyedit show SAVEGAME NAME [--json]\n",
-          "partyedit set SAVEGAME NAME CHANGE... [-o FILE] [--dry-run]\n",
+          "partyedit set SAVEGAME NAME CHANGE... [-o FILE] [--dry-run] [--json]\n",
           "partyedit diff OLD NEW NAME [--json]\n", "partyedit fields [--json]\n",
-          "partyedit apply SAVEGAME NAME [FILE|-] [-o FILE] [--dry-run]\n",
+          "partyedit apply SAVEGAME NAME [FILE|-] [-o FILE] [--dry-run] [--json]\n",
           // an example of each subcommand
           "  partyedit parties party.dbs\n", "  partyedit show party.dbs mirelda --json\n",
           "  partyedit set party.dbs MIRELDA 1.Strength=18", "  partyedit diff party.dbs new.dbs",
