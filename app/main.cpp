@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -6,6 +5,7 @@
 #include "cli/command_line.h"
 #include "cli/exit_status.h"
 #include "partyedit/platform.h"
+#include "runtime/file_ops.h"
 #include "runtime/program_start.h"
 #include "runtime/run_error.h"
 #include "terminal_backend.h"
@@ -32,11 +32,11 @@ int main(int argc, char** argv) {
     if (!dispatch.startEditor) return dispatch.exitCode;
     std::string error;
     auto backend = app::TTerminalBackend::start(error, [](const std::string& warning) {
-        std::fprintf(stderr, "partyedit: %s\n", warning.c_str());
+        rt::WriteToStandardError("partyedit: " + warning + "\n");
     });
     if (!backend) {
         // The message may quote TERM, which is anybody's text.
-        std::fprintf(stderr, "partyedit: %s\n", utf8::escape(error).c_str());
+        rt::WriteToStandardError("partyedit: " + utf8::escape(error) + "\n");
         return cli::kExitNoTerminal;
     }
     rt::SetRestoreHook([] { app::TTerminalBackend::emergencyRestore(); });
@@ -55,6 +55,8 @@ int main(int argc, char** argv) {
         if (editor.Interrupted()) status = cli::kExitInterrupted;
     }
     backend->shutdown();
-    std::fprintf(stderr, "%s\n", endLine.c_str());
+    // As the names in it are (UTF-16 to a Windows console, whatever its code
+    // page is once the terminal is put back).
+    rt::WriteToStandardError(endLine + "\n");
     return status;
 }

@@ -298,7 +298,19 @@ namespace {
 ssize_t WriteToStandard(DWORD stream, std::string_view text) {
     DWORD written = 0;
     const auto wanted = static_cast<DWORD>(std::min(text.size(), kMaxPiece));
-    if (!::WriteFile(::GetStdHandle(stream), text.data(), wanted, &written, nullptr)) {
+    const HANDLE handle = ::GetStdHandle(stream);
+    // A console is written in UTF-16, whatever its code page is by then (the
+    // terminal puts the user's back before the end line is written).
+    DWORD mode = 0;
+    if (::GetConsoleMode(handle, &mode)) {
+        const std::wstring wide = win32::Widen(text.substr(0, wanted));
+        DWORD units = 0;
+        if (::WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &units,
+                            nullptr)) {
+            return static_cast<ssize_t>(wanted);
+        }
+    }
+    if (!::WriteFile(handle, text.data(), wanted, &written, nullptr)) {
         // A pipe whose reader is gone, as EPIPE says on POSIX.
         return ::GetLastError() == ERROR_NO_DATA ? -EPIPE : LastError();
     }

@@ -57,6 +57,11 @@ inline std::vector<std::string> shownList(const THeadlessBackend& b) {
 
 inline std::string lineText(const THeadlessBackend& b) { return cells(b, kLineRow, kLineText, 39); }
 
+// A directory as the list and the line show it: "sub/", on Windows "sub\\".
+inline std::string dirShown(const std::string& name) {
+    return name + static_cast<char>(fs::path::preferred_separator);
+}
+
 // A scratch directory, the working directory while the test runs.
 class FileDialogTest : public ::testing::Test {
   protected:
@@ -71,7 +76,9 @@ class FileDialogTest : public ::testing::Test {
         fs::create_directory("sub");
         write("sub/d.dbs", "dd");
         fs::create_directory("zdir");
-        fs::create_symlink("missing-target", "broken.dbs");
+        // A dangling link, where the system makes links (not under wine).
+        std::error_code noLink;
+        fs::create_symlink("missing-target", "broken.dbs", noLink);
         clearHistory();
     }
     void TearDown() override { fs::current_path(previous_); }
@@ -86,7 +93,7 @@ class FileDialogTest : public ::testing::Test {
         return h.app.executeDialog(std::move(d), &rec);
     }
     std::string inRoot(const std::string& rel) const {
-        return (root_ / rel).lexically_normal().string();
+        return TDiskFiles::nameOf((root_ / TDiskFiles::pathOf(rel)).lexically_normal());
     }
 
     TDiskFiles files;

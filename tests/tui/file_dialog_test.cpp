@@ -34,7 +34,8 @@ TEST_F(FileDialogTest, OpensOnTheWorkingDirectoryFilteredSortedWithTheWildcardSe
     EXPECT_EQ(run(rec), cmCancel);
     // Directories first after "..", then matching files regardless of case; no dot files, no
     // dangling link.
-    EXPECT_EQ(list, (std::vector<std::string>{"../", "sub/", "zdir/", "a.dbs", "B.DBS"}));
+    EXPECT_EQ(list, (std::vector<std::string>{dirShown(".."), dirShown("sub"), dirShown("zdir"),
+                                              "a.dbs", "B.DBS"}));
     EXPECT_EQ(line, "*.dbs");
     EXPECT_EQ(lineColor, TColor::InputSelection);
     EXPECT_EQ(labelColor, TColor::LabelSelected);
@@ -99,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct MoveCase {
     std::vector<std::uint16_t> keys;  // after Tab into the list
-    const char* line;
+    std::string line;
     const char* info;  // on the pane's second line
 };
 
@@ -127,10 +128,10 @@ std::string NameOf(const MoveCase& c) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, FileDialogMoves,
-                         ::testing::Values(MoveCase{{kbDown}, "sub/", "Directory"},
+                         ::testing::Values(MoveCase{{kbDown}, dirShown("sub"), "Directory"},
                                            MoveCase{{kbDown, kbDown, kbDown}, "a.dbs", " 5  "},
                                            MoveCase{{kbEnd}, "B.DBS", " 10  "},
-                                           MoveCase{{kbEnd, kbHome}, "../", "Directory"},
+                                           MoveCase{{kbEnd, kbHome}, dirShown(".."), "Directory"},
                                            MoveCase{{kbPgDn}, "B.DBS", " 10  "},
                                            MoveCase{
                                                {kbEnd, kbUp, kbDown, kbDown}, "B.DBS", "B.DBS"}),
@@ -151,7 +152,7 @@ TEST_F(FileDialogTest, EnterOnADirectoryGoesIntoItWithoutChangingTheWorkingDirec
     h.backend.pushKey(kbDown);  // the list keeps the focus
     h.backend.pushKey(kbEnter);
     EXPECT_EQ(run(rec), cmFileOpen);
-    EXPECT_EQ(inSub, (std::vector<std::string>{"../", "d.dbs"}));
+    EXPECT_EQ(inSub, (std::vector<std::string>{dirShown(".."), "d.dbs"}));
     EXPECT_EQ(line, "*.dbs");
     EXPECT_NE(info.find(inRoot("sub/*.dbs")), std::string::npos) << info;
     EXPECT_EQ(rec, (TDataRecord{inRoot("sub/d.dbs")}));
@@ -178,10 +179,11 @@ TEST_F(FileDialogTest, TypedDirectoryAndDotDotMoveTheDialogAndAWildcardRescans) 
     h.backend.then([&] { up = shownList(h.backend); });
     h.backend.pushKey(kbEsc);
     EXPECT_EQ(run(rec), cmCancel);
-    EXPECT_EQ(txt, (std::vector<std::string>{"../", "sub/", "zdir/", "c.txt"}));
+    EXPECT_EQ(txt, (std::vector<std::string>{dirShown(".."), dirShown("sub"), dirShown("zdir"),
+                                             "c.txt"}));
     EXPECT_EQ(line, "*.TXT");
     EXPECT_EQ(back, txt);
-    EXPECT_EQ(up, (std::vector<std::string>{"../", "d.dbs"}));
+    EXPECT_EQ(up, (std::vector<std::string>{dirShown(".."), "d.dbs"}));
 }
 
 TEST_F(FileDialogTest, ANewListingPutsItsFirstEntryInThePaneAndLeavesTheLine) {
@@ -238,7 +240,7 @@ TEST_F(FileDialogTest, WheelMovesTheFocusAndAVanishedDirectoryListsOnlyDotDot) {
     h.backend.pushKey(kbEsc);
     EXPECT_EQ(run(rec), cmCancel);
     EXPECT_EQ(line, "d.dbs");
-    EXPECT_EQ(gone, (std::vector<std::string>{"../"}));
+    EXPECT_EQ(gone, (std::vector<std::string>{dirShown("..")}));
 }
 
 TEST_F(FileDialogTest, ReturnedNamesComeBackFromTheHistoryInTheNextDialog) {

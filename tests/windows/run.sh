@@ -5,8 +5,9 @@
 # 1. the unit and framework tests (cross-compiled; ctest runs them with wine);
 # 2. the command line's invocations against partyedit.exe, output, exit status
 #    and files compared byte for byte with the Linux build's;
-# 3. end to end in tmux: an editing session, Ctrl-C with and without changes,
-#    a run-time error, and the terminal after each.
+# 3. end to end in tmux: an editing session, one in a folder of accented and
+#    CJK names, Ctrl-C with and without changes, a run-time error, and the
+#    terminal after each.
 # Ends with the line "N passed, M failed".
 set -uo pipefail
 linux=$(realpath "${1:?linux build}")
@@ -45,12 +46,19 @@ fi
 
 echo "== the command line: partyedit.exe against the Linux build"
 "$make_savegame" "$work/party.dbs" >/dev/null
+# A folder, a saved game and an edited document named with accents, CJK and
+# spaces, as a Windows player's are: names reach Win32 as UTF-16.
+folder="Café 日本"
+"$linux/partyedit" show "$work/party.dbs" mirelda --json |
+    sed '0,/"Strength": [0-9]*/s//"Strength": 17/' >"$work/edited.json"
 # Each line: the arguments of one invocation, as the shell splits them.
 while IFS= read -r line; do
     [ -z "$line" ] && continue
     for side in linux windows; do
         dir=$work/cli/$side
-        rm -rf "$dir" && mkdir -p "$dir" && cp "$work/party.dbs" "$dir/"
+        rm -rf "$dir" && mkdir -p "$dir/$folder" && cp "$work/party.dbs" "$dir/"
+        cp "$work/party.dbs" "$dir/$folder/sauvé ø.dbs"
+        cp "$work/edited.json" "$dir/$folder/données 新.json"
         if [ "$side" = linux ]; then
             (cd "$dir" && eval "\"$linux/partyedit\" $line" >stdout 2>stderr </dev/null; echo $? >status)
         else
@@ -154,6 +162,33 @@ session() {
     cmp "$expected/new.dbs" "$dir/new.dbs"
 }
 
+# The file dialog in a folder of accented and CJK names lists the saved game
+# as it is named, opens it when its name is typed, and new.dbs is written there.
+accented_names() {
+    local dir=$work/e2e/$folder
+    mkdir -p "$dir" && cp "$work/party.dbs" "$dir/sauvé ø.dbs"
+    start "$dir" || return 1
+    keys Enter
+    wait_for "Saved Game" || return 1
+    wait_for "sauvé ø.dbs" || return 1
+    typed "sauvé ø.dbs"
+    keys Enter
+    wait_for "Enter First Character's Name" || return 1
+    typed mirelda
+    keys M-d
+    wait_for "1. Item:" || return 1
+    typed 7
+    keys M-x
+    dismiss "Making Change" "Checking for Changes" "Changes will appear in NEW.DBS" || return 1
+    ended "$dir" || { echo "the editor did not end"; return 1; }
+    [ "$(cat "$dir/status")" = 0 ] || { echo "exit status $(cat "$dir/status")"; return 1; }
+    wait_for "$folder" || return 1
+    local expected=$work/e2e/expected-accented
+    mkdir -p "$expected" && cp "$work/party.dbs" "$expected/"
+    (cd "$expected" && "$linux/partyedit" set party.dbs mirelda 1.Item1=7 >/dev/null)
+    cmp "$expected/new.dbs" "$dir/new.dbs"
+}
+
 ctrl_c() {
     local edit=$1 dir=$work/e2e/ctrl-c-$1
     mkdir -p "$dir" && cp "$work/party.dbs" "$dir/"
@@ -191,7 +226,7 @@ run_time_error() {
     wait_for "Runtime error 100 at"
 }
 
-for t in session "ctrl_c without-changes" "ctrl_c with-changes" run_time_error; do
+for t in session accented_names "ctrl_c without-changes" "ctrl_c with-changes" run_time_error; do
     if $t; then pass "end to end: $t"; else fail "end to end: $t"; fi
 done
 
