@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/editor_app.h"
+#include "tests/app/one_edit_flow.h"
 #include "tests/support/editor_harness.h"
 #include "tests/support/temp_dir.h"
 #include "tui/core/keys.h"
@@ -43,21 +44,7 @@ class DeepFolder : public ::testing::Test {
     // interrupted.
     static int EditAndWrite(bool given, const std::string& line) {
         EditorHarness h;
-        if (given) {
-            h.editor->GivenSaveGame = "party.dbs";
-        } else {
-            // Listed: the file dialog's list holds it before anything is typed.
-            h.check(
-                [&] { EXPECT_NE(h.screen().find("party.dbs"), std::string::npos) << h.screen(); });
-            h.type("party.dbs");
-            h.key(kbEnter);
-        }
-        h.type("aldric");
-        h.key(kbAltD);
-        h.retype("77");
-        h.key(kbAltX);
-        for (int i = 0; i < 3; ++i) h.answerBox(nullptr);
-        if (!h.runFlow()) return 2;
+        if (!test::RunOneEdit(h, "party.dbs", given)) return 2;
         EXPECT_EQ(h.editor->EndLine(), line);
         const bool ok = h.editor->EndLine() == line && !h.editor->Interrupted() &&
                         std::ifstream("new.dbs").good();

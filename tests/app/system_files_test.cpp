@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/app/one_edit_flow.h"
 #include "tests/support/editor_harness.h"
 #include "tests/support/temp_dir.h"
 #include "tui/core/keys.h"
@@ -72,15 +73,7 @@ TEST_F(SystemFiles, ListLooksAtAndFindsNamesAsTheyAre) {
 
 TEST_F(SystemFiles, TheEditorsFileDialogListsAndOpensTheSavedGame) {
     EditorHarness h;
-    h.check([&] { EXPECT_NE(h.screen().find(kGame), std::string::npos) << h.screen(); });
-    h.type(kGame);
-    h.key(kbEnter);
-    h.type("aldric");
-    h.key(kbAltD);
-    h.retype("77");
-    h.key(kbAltX);
-    for (int i = 0; i < 3; ++i) h.answerBox(nullptr);
-    ASSERT_TRUE(h.runFlow());
+    ASSERT_TRUE(test::RunOneEdit(h, kGame, false));
     EXPECT_TRUE(std::filesystem::exists("new.dbs"));
     EXPECT_NE(h.editor->EndLine().find(kFolder), std::string::npos) << h.editor->EndLine();
     EXPECT_FALSE(h.editor->Interrupted());

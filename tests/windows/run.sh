@@ -132,18 +132,40 @@ to_char_screen() {
     wait_for "1. Item:"
 }
 
-session() {
-    local dir=$work/e2e/session
-    mkdir -p "$dir" && cp "$work/party.dbs" "$dir/"
-    start "$dir" || return 1
+# Past the start notice, NAME chosen in the file dialog (where it is listed as
+# it is named) and the first character's screen open.
+open_in_dialog() {
     keys Enter
     wait_for "Saved Game" || return 1
-    typed party.dbs
+    wait_for "$1" || return 1
+    typed "$1"
     keys Enter
     wait_for "Enter First Character's Name" || return 1
     typed mirelda
     keys M-d
-    wait_for "1. Item:" || return 1
+    wait_for "1. Item:"
+}
+
+# After Alt-X: the editor ends with 0, its screen gone, and DIR/new.dbs holds
+# exactly the CHANGEs given (as the Linux build's set writes them).
+written_with() {
+    local dir=$1
+    shift
+    dismiss "Making Change" "Checking for Changes" "Changes will appear in NEW.DBS" || return 1
+    ended "$dir" || { echo "the editor did not end"; return 1; }
+    [ "$(cat "$dir/status")" = 0 ] || { echo "exit status $(cat "$dir/status")"; return 1; }
+    restored || { echo "the editor's screen is left"; screen; return 1; }
+    local expected=$work/e2e/expected
+    rm -rf "$expected" && mkdir -p "$expected" && cp "$work/party.dbs" "$expected/"
+    (cd "$expected" && "$linux/partyedit" set party.dbs mirelda "$@" >/dev/null)
+    cmp "$expected/new.dbs" "$dir/new.dbs"
+}
+
+session() {
+    local dir=$work/e2e/session
+    mkdir -p "$dir" && cp "$work/party.dbs" "$dir/"
+    start "$dir" || return 1
+    open_in_dialog party.dbs || return 1
     typed 7
     keys F5
     wait_for "Making Change" || return 1
@@ -151,42 +173,21 @@ session() {
     wait_for "1. Strength" || return 1
     typed 5
     keys M-x
-    dismiss "Making Change" "Checking for Changes" "Changes will appear in NEW.DBS" || return 1
-    ended "$dir" || { echo "the editor did not end"; return 1; }
-    [ "$(cat "$dir/status")" = 0 ] || { echo "exit status $(cat "$dir/status")"; return 1; }
-    restored || { echo "the editor's screen is left"; screen; return 1; }
-    # new.dbs holds exactly the two edits.
-    local expected=$work/e2e/expected
-    mkdir -p "$expected" && cp "$work/party.dbs" "$expected/"
-    (cd "$expected" && "$linux/partyedit" set party.dbs mirelda 1.Item1=7 1.Strength=5 >/dev/null)
-    cmp "$expected/new.dbs" "$dir/new.dbs"
+    written_with "$dir" 1.Item1=7 1.Strength=5
 }
 
 # The file dialog in a folder of accented and CJK names lists the saved game
-# as it is named, opens it when its name is typed, and new.dbs is written there.
+# as it is named and opens it; new.dbs is written there, and the end line
+# names the folder as it is named.
 accented_names() {
     local dir=$work/e2e/$folder
     mkdir -p "$dir" && cp "$work/party.dbs" "$dir/sauvé ø.dbs"
     start "$dir" || return 1
-    keys Enter
-    wait_for "Saved Game" || return 1
-    wait_for "sauvé ø.dbs" || return 1
-    typed "sauvé ø.dbs"
-    keys Enter
-    wait_for "Enter First Character's Name" || return 1
-    typed mirelda
-    keys M-d
-    wait_for "1. Item:" || return 1
+    open_in_dialog "sauvé ø.dbs" || return 1
     typed 7
     keys M-x
-    dismiss "Making Change" "Checking for Changes" "Changes will appear in NEW.DBS" || return 1
-    ended "$dir" || { echo "the editor did not end"; return 1; }
-    [ "$(cat "$dir/status")" = 0 ] || { echo "exit status $(cat "$dir/status")"; return 1; }
-    wait_for "$folder" || return 1
-    local expected=$work/e2e/expected-accented
-    mkdir -p "$expected" && cp "$work/party.dbs" "$expected/"
-    (cd "$expected" && "$linux/partyedit" set party.dbs mirelda 1.Item1=7 >/dev/null)
-    cmp "$expected/new.dbs" "$dir/new.dbs"
+    written_with "$dir" 1.Item1=7 || return 1
+    wait_for "$folder"
 }
 
 ctrl_c() {
