@@ -47,8 +47,9 @@ struct TEditorKey {
 // takes its items in this order too.
 std::span<const TEditorKey> EditorKeys();
 
-// The action of the editor's own key or command in EVENT's place, for keys
-// that act where ACTS says: a key pressed (COMMAND 0) or a command.
+// What the editor does for a command (COMMAND not 0) or a key pressed
+// (KEY_CODE, COMMAND 0) where ACTS says; None when the table has no row
+// for it there.
 EAction ActionOf(EActs acts, std::uint16_t keyCode, std::uint16_t command);
 
 }  // namespace app
