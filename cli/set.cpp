@@ -2,25 +2,14 @@
 
 #include "cli/change_argument.h"
 #include "cli/change_line.h"
-#include "cli/cli_error.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/pending_changes.h"
-#include "cli/write_copy.h"
 #include "savegame/party_table.h"
-#include "savegame/patched_copy.h"
 
 namespace cli {
 
 using namespace savegame;
-
-std::string WriteCopy(TSession& session, const std::string& target, bool digest) {
-    const TCopyOutcome outcome = WritePatchedCopyTo(session, target, {}, digest);
-    if (!outcome.ok) {
-        throw TCliError(kExitWrite, DescribeCopyProblem(outcome, session.SaveFileName, target));
-    }
-    return outcome.sha256;
-}
 
 int RunSet(const TSetOptions& options) {
     std::vector<TChangeArgument> changes;
