@@ -97,6 +97,35 @@ TEST(FileSeam, TheKernelCopiesARangeWhereTheBuildHasItAndRefusesElsewhere) {
     }
 }
 
+// A read-only target is replaced as on POSIX, where the folder decides, and
+// the copy keeps the mark (on Windows the read-only attribute).
+TEST(FileSeam, AReadOnlyTargetIsReplacedAndTheCopyKeepsTheMark) {
+    testing_support::TTempDir dir;
+    rt::TFileOps& ops = rt::SystemFileOps();
+    const std::string target = dir.PathOf("new \xc3\xa9.dbs");
+    const std::string temp = dir.PathOf(".new \xc3\xa9.dbs.tmp");
+    std::ofstream(Utf8Path(target), std::ios::binary) << "old";
+    fs::permissions(Utf8Path(target),
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    struct stat like {};
+    ASSERT_EQ(ops.Stat(target, like), 0);
+    ASSERT_EQ(like.st_mode & S_IWUSR, 0U);
+
+    const int fd = ops.Open(temp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(ops.Write(fd, "new", 3), 3);
+    EXPECT_EQ(ops.TakeModeAndOwner(fd, like), 0);
+    EXPECT_EQ(ops.Fsync(fd), 0);
+    EXPECT_EQ(ops.Close(fd), 0);
+    EXPECT_EQ(ops.Rename(temp, target), 0);
+
+    EXPECT_EQ(Contents(Utf8Path(target)), "new");
+    struct stat info {};
+    ASSERT_EQ(ops.Stat(target, info), 0);
+    EXPECT_EQ(info.st_mode & S_IWUSR, 0U);
+    fs::permissions(Utf8Path(target), fs::perms::owner_write, fs::perm_options::add);
+}
+
 TEST(FileSeam, AMissingFileIsError2) {
     testing_support::TTempDir dir;
     const int result = rt::SystemFileOps().Open(dir.PathOf("none.dbs"), O_RDONLY, 0);

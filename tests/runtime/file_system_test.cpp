@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -85,6 +86,19 @@ TEST_F(FileSystem, ARelativeNameIsMadeAbsoluteInTheWorkingFolder) {
     EXPECT_EQ(absolute, here + rt::NameSeparator() + "new.dbs");
     ASSERT_EQ(rt::AbsoluteName(saved(), absolute), 0);
     EXPECT_EQ(absolute, saved());
+}
+
+// The environment comes as UTF-8 (on Windows read as UTF-16).
+TEST(Environment, AVariableIsReadAsUtf8AndAMissingOneIsNothing) {
+    const std::string value = kAccented + " " + kSaved;
+#ifdef _WIN32
+    const std::wstring wide = fs::path(Utf8Path(value)).wstring();
+    ASSERT_EQ(_wputenv_s(L"PARTYEDIT_TEST_VALUE", wide.c_str()), 0);
+#else
+    ASSERT_EQ(::setenv("PARTYEDIT_TEST_VALUE", value.c_str(), 1), 0);
+#endif
+    EXPECT_EQ(rt::EnvironmentVariable("PARTYEDIT_TEST_VALUE"), value);
+    EXPECT_EQ(rt::EnvironmentVariable("PARTYEDIT_TEST_NOT_SET"), std::nullopt);
 }
 
 TEST(NameParts, AreSplitAtTheLastSeparatorAndARootKeepsItsOwn) {
