@@ -2,6 +2,10 @@
 # `make demo` starts the editor on a generated sample saved game.
 # Every target that builds first runs tools/install-deps, which installs the
 # Debian packages it needs (`make deps` runs that step alone).
+# The makes that `cmake --build` runs are sub-makes of this one, which would
+# each say "Entering directory"; only the build's progress and warnings show.
+MAKEFLAGS += --no-print-directory
+
 BUILD ?= build
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)

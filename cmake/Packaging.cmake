@@ -2,9 +2,10 @@
 # makes of it (tools/make-package configures with PARTYEDIT_DEB=ON).
 #
 # The Debian layout follows the policy lintian checks: the documents in
-# /usr/share/doc/partyedit compressed, a machine-readable copyright there in
-# place of the licence file, and a changelog in Debian's own format made from
-# CHANGELOG.md (which is installed too, as it is written).
+# /usr/share/doc/partyedit compressed, a machine-readable copyright there
+# beside the licence file, and a changelog in Debian's own format made from
+# CHANGELOG.md. What the README links to stands beside it under the names its
+# links give, uncompressed: CHANGELOG.md, LICENSE and doc/.
 option(PARTYEDIT_DEB "Install the documents as a Debian package lays them out" OFF)
 
 partyedit_describe_version(PARTYEDIT_FULL_VERSION)
@@ -22,23 +23,28 @@ set(PARTYEDIT_MAINTAINER "The partyedit developers <partyedit@example.org>")
 if(PARTYEDIT_DEB)
   set(docs ${CMAKE_BINARY_DIR}/package-docs)
   file(MAKE_DIRECTORY ${docs})
-  add_custom_command(OUTPUT ${docs}/changelog.gz ${docs}/CHANGELOG.md.gz ${docs}/README.md.gz
+  add_custom_command(OUTPUT ${docs}/changelog.gz ${docs}/README.md.gz
     COMMAND sh ${PROJECT_SOURCE_DIR}/packaging/debian-changelog.sh ${PROJECT_SOURCE_DIR}/CHANGELOG.md
             ${PROJECT_VERSION} ${PARTYEDIT_DEB_VERSION} ${PARTYEDIT_MAINTAINER} ${docs}/changelog
     COMMAND ${PARTYEDIT_GZIP} -9nf ${docs}/changelog
-    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/README.md ${docs}
-    COMMAND ${PARTYEDIT_GZIP} -9nf ${docs}/CHANGELOG.md ${docs}/README.md
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/README.md ${docs}
+    COMMAND ${PARTYEDIT_GZIP} -9nf ${docs}/README.md
     DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/README.md
             ${PROJECT_SOURCE_DIR}/packaging/debian-changelog.sh
     COMMENT "Package documents"
     VERBATIM)
   add_custom_target(package_docs ALL DEPENDS ${docs}/changelog.gz)
-  install(FILES ${docs}/changelog.gz ${docs}/CHANGELOG.md.gz ${docs}/README.md.gz
-                ${PROJECT_SOURCE_DIR}/packaging/copyright
-          DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # CHANGELOG.md and LICENSE as the README's links name them.
+  install(FILES ${docs}/changelog.gz ${docs}/README.md.gz ${PROJECT_SOURCE_DIR}/packaging/copyright
+                ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/LICENSE
+          DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT docs)
 else()
-  install(FILES README.md CHANGELOG.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  install(FILES README.md CHANGELOG.md LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT docs)
 endif()
+# What the README links to, where its links lead: the guides, the manual
+# page's source and the pictures, in doc/ beside it.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/doc/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/doc COMPONENT docs
+        FILES_MATCHING PATTERN "*.md" PATTERN "partyedit.1" PATTERN "*.png")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME partyedit)
