@@ -21,7 +21,8 @@ const char* const StartNotice =
     "\x03"
     "Press Alt-X When Done";
 
-TEditorApp::TEditorApp(TBackend& backend) : TApplication(backend) {
+TEditorApp::TEditorApp(TBackend& backend, savegame::TSession& session)
+    : TApplication(backend), Session(session) {
     // The character screen with its shadow, the menu bar and the status line.
     setMinimumSize({80, 24});
     // There are changes to show only once a party is loaded.

@@ -18,8 +18,10 @@ namespace app {
 // between characters and screens (handleEvent).
 class TEditorApp : public tui::TApplication, public screens::TScreenHost {
   public:
-    // Builds the screen and shows the start notice; returns once it is dismissed.
-    explicit TEditorApp(tui::TBackend& backend);
+    // Builds the screen and shows the start notice; returns once it is
+    // dismissed. SESSION is what the editing works on, from the file chosen
+    // to the changes; it outlives the application.
+    TEditorApp(tui::TBackend& backend, savegame::TSession& session);
     ~TEditorApp() override;
 
     std::unique_ptr<tui::TStatusLine> initStatusLine(const tui::TRect& r) override;
@@ -43,8 +45,6 @@ class TEditorApp : public tui::TApplication, public screens::TScreenHost {
     // A saved game was chosen in this run.
     bool FileOpened() const { return fileOpened_; }
 
-    // The saved game being edited, from the file chosen to the changes.
-    savegame::TSession Session;
     // Given on the command line: taken as chosen, without the file dialog.
     std::string GivenSaveGame;
 
@@ -53,6 +53,8 @@ class TEditorApp : public tui::TApplication, public screens::TScreenHost {
     void StartEditing(std::int16_t CharNo);
 
   private:
+    // The saved game being edited, from the file chosen to the changes.
+    savegame::TSession& Session;
     // The position in the party: character 1..6 and screen 1..6.
     std::int16_t CurChar = 0;
     std::int16_t CurScreen = 0;

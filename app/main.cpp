@@ -8,6 +8,7 @@
 #include "runtime/file_ops.h"
 #include "runtime/program_start.h"
 #include "runtime/run_error.h"
+#include "savegame/session.h"
 #include "terminal_backend.h"
 #include "text/utf8.h"
 
@@ -45,7 +46,8 @@ int main(int argc, char** argv) {
     std::string endLine;
     int status = cli::kExitOk;
     {
-        app::TEditorApp editor(*backend);
+        savegame::TSession session;
+        app::TEditorApp editor(*backend, session);
         editor.GivenSaveGame = dispatch.saveGame;
         editor.EndLineChanged = [](const std::string& line) {
             app::TTerminalBackend::setInterruptNote(line);

@@ -39,7 +39,7 @@ app::TChangesWindow* changesWindow(EditorHarness& h) {
 
 std::vector<std::pair<std::int32_t, std::uint8_t>> recorded(EditorHarness& h) {
     std::vector<std::pair<std::int32_t, std::uint8_t>> out;
-    savegame::TChangeList& list = h.editor->Session.Changes;
+    savegame::TChangeList& list = h.session.Changes;
     list.Rewind();
     while (!list.AtEnd()) {
         const savegame::TChange& c = list.Next();
@@ -130,8 +130,8 @@ TEST(ChangesWindow, RevertOfARecordedValueRemovesItsRecord) {
     h.key(kbEsc);
     h.runLoop();
     EXPECT_TRUE(recorded(h).empty());
-    EXPECT_TRUE(h.editor->Session.Changes.AtEnd()) << "the cursor stays at the head";
-    EXPECT_EQ(h.editor->Session.PartyText[1].Items[0], "13");
+    EXPECT_TRUE(h.session.Changes.AtEnd()) << "the cursor stays at the head";
+    EXPECT_EQ(h.session.PartyText[1].Items[0], "13");
 }
 
 TEST(ChangesWindow, RevertAllAsksOnceAndOnlyYesSetsEveryValueBackNotEnter) {

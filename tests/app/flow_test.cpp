@@ -134,9 +134,9 @@ TEST_F(Flow, LowerCaseNameFindsThePartyAndAnEditIsWrittenToTheCopy) {
     giveName(h, "aldric");
     h.check([&] {
         EXPECT_NE(h.row(2).find(" ALDRIC "), std::string::npos) << h.screen();
-        EXPECT_EQ(h.editor->Session.PartyBase, 1000);
-        EXPECT_EQ(h.editor->Session.PartyText[6].Name, "FENELLA");
-        EXPECT_EQ(h.editor->Session.PartyText[2].Items[3], "13");
+        EXPECT_EQ(h.session.PartyBase, 1000);
+        EXPECT_EQ(h.session.PartyText[6].Name, "FENELLA");
+        EXPECT_EQ(h.session.PartyText[2].Items[3], "13");
     });
     h.retype("77");
     h.key(kbAltX);
@@ -315,7 +315,7 @@ TEST_F(Flow, ALaterCharactersNameOpensItsScreenInItsParty) {
         giveName(h, typed);
         h.answerBox(&boxes);
         h.check([&] {
-            EXPECT_EQ(h.editor->Session.PartyBase, 1000);
+            EXPECT_EQ(h.session.PartyBase, 1000);
             EXPECT_EQ(h.editor->CharScreen()->CharNo, k);
             EXPECT_EQ(h.editor->CharScreen()->ScreenNo, 1);
             ASSERT_TRUE(h.editor->ScreenOpen());
@@ -358,7 +358,7 @@ TEST_F(Flow, ANameOutsideAnyPartyIsTakenWhereItStands) {
     openSave(h);
     giveName(h, name);
     h.check([&] {
-        EXPECT_EQ(h.editor->Session.PartyBase, 100);
+        EXPECT_EQ(h.session.PartyBase, 100);
         EXPECT_EQ(h.editor->CharScreen()->CharNo, 1);
         EXPECT_FALSE(TView::commandEnabled(screens::cmPrevChar));
         EXPECT_TRUE(TView::commandEnabled(screens::cmNextChar));
@@ -484,7 +484,7 @@ TEST_F(Flow, RevertingEveryChangeLeavesNoChangesAndWritesNothing) {
         h.answerBox(&boxes);
         h.key(kbF2);
         for (const std::uint16_t key : c.keys) h.key(key);
-        h.check([&] { EXPECT_TRUE(h.editor->Session.Changes.AtEnd()); });
+        h.check([&] { EXPECT_TRUE(h.session.Changes.AtEnd()); });
         h.key(kbEsc);
         h.key(kbAltX);
         for (int i = 0; i < 2; ++i) h.answerBox(&boxes);

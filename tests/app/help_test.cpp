@@ -37,7 +37,7 @@ TEST(HelpWindow, F1OnACharacterScreenGivesItsKeysAndTheFocusedFieldsLabelAndRang
 
 TEST(HelpWindow, TheFieldPartFollowsTheFocusAndTheScreen) {
     EditorHarness h;
-    screens::OpenCharScreen(*h.editor, h.editor->Session, 1, 2);
+    screens::OpenCharScreen(*h.editor, h.session, 1, 2);
     h.key(kbDown);
     h.key(kbF1);
     h.check([&] { EXPECT_TRUE(shows(h, "Field \"2. Intelligence\" takes 0 to 20.")); });

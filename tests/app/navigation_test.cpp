@@ -166,7 +166,7 @@ TEST(Navigation, EnterOnTheFirstCharactersScreenPressesNothing) {
     h.key(kbEnter);
     h.check([&] {
         EXPECT_FALSE(h.boxShown()) << h.boxText();
-        EXPECT_TRUE(h.editor->Session.Changes.AtEnd());
+        EXPECT_TRUE(h.session.Changes.AtEnd());
         EXPECT_FALSE(closed) << "the screen was closed";
         EXPECT_NE(h.row(3 + 2).find("99"), std::string::npos) << h.screen();
     });
@@ -199,7 +199,7 @@ TEST(Navigation, AChangedValueIsRecordedBeforeTheNextScreenShows) {
     h.check([&] { EXPECT_NE(h.screen().find("1. Strength"), std::string::npos); });
     h.runLoop();
     EXPECT_FALSE(newScreenShown);
-    EXPECT_EQ(h.editor->Session.Changes.Count(), 1u);
+    EXPECT_EQ(h.session.Changes.Count(), 1u);
 }
 
 TEST(Navigation, AnInvalidScreenBlocksTheMoveAndKeepsItsEdits) {
@@ -223,7 +223,7 @@ TEST(Navigation, AnInvalidScreenBlocksTheMoveAndKeepsItsEdits) {
     EXPECT_EQ(boxes, (std::vector<std::string>{"Value not in the range 0 to 255", "Making Change",
                                                "Making Change"}));
     EXPECT_EQ(h.editor->CharScreen()->CharNo, 2);
-    EXPECT_EQ(h.editor->Session.Changes.Count(), 2u);
+    EXPECT_EQ(h.session.Changes.Count(), 2u);
 }
 
 TEST(Navigation, AfterClosingTheScreenTheNextCommandOpensWithoutClosing) {

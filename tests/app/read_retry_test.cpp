@@ -43,7 +43,7 @@ class ReadRetryTest : public ::testing::Test {
     }
     // Chooses game.dbs and types the first name; the search reads the file.
     void ChooseAndSearch(EditorHarness& h) {
-        h.editor->Session.SaveFile.SetFileOps(ops_);
+        h.session.SaveFile.SetFileOps(ops_);
         h.type("game.dbs");
         h.key(kbEnter);
         h.type("ab");

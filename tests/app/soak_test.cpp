@@ -109,14 +109,14 @@ void checkInvariants(EditorHarness& h, TPosition& position) {
     ASSERT_EQ(TView::commandEnabled(screens::cmPrevScr), s > 1);
     ASSERT_EQ(TView::commandEnabled(screens::cmNextScr), s < 6);
     // The list is sorted and holds each offset once; walking it leaves the cursor at the head.
-    h.editor->Session.Changes.Rewind();
+    h.session.Changes.Rewind();
     long last = -1;
-    while (!h.editor->Session.Changes.AtEnd()) {
-        const auto& ch = h.editor->Session.Changes.Next();
+    while (!h.session.Changes.AtEnd()) {
+        const auto& ch = h.session.Changes.Next();
         ASSERT_GT(ch.Offset, last);
         last = ch.Offset;
     }
-    h.editor->Session.Changes.Rewind();
+    h.session.Changes.Rewind();
 }
 
 TEST(Soak, RandomEventsKeepEveryInvariantAndTheCopyExact) {
@@ -165,7 +165,7 @@ TEST(Soak, RandomEventsKeepEveryInvariantAndTheCopyExact) {
     std::vector<std::uint8_t> expected = input;
     for (int c = 1; c <= 6; ++c)
         for (int s = 1; s <= 6; ++s) {
-            const auto group = savegame::GroupOf(h.editor->Session.PartyText[c], s);
+            const auto group = savegame::GroupOf(h.session.PartyText[c], s);
             for (int k = 1; k <= static_cast<int>(group.size()); ++k)
                 expected[kBase + 584 * static_cast<std::size_t>(c - 1) +
                          static_cast<std::size_t>(savegame::FieldOffset(s, k))] =

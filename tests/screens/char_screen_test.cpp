@@ -28,7 +28,7 @@ int fieldRow(int k) { return kTop + k + 2; }
 int focusedField(const EditorHarness& h) { return h.editor->CharScreen()->focusedField(); }
 
 std::vector<savegame::TChange> changes(EditorHarness& h) {
-    savegame::TChangeList& list = h.editor->Session.Changes;
+    savegame::TChangeList& list = h.session.Changes;
     std::vector<savegame::TChange> out;
     list.Rewind();
     while (!list.AtEnd()) out.push_back(list.Next());
@@ -62,7 +62,7 @@ TEST(CharScreen, FirstScreenShowsNameLabelsValuesAndFocusOnFieldOne) {
 
 TEST(CharScreen, ScreenFiveHasSixRowsAndButtonsStayOnRowFourteen) {
     EditorHarness h;
-    screens::OpenCharScreen(*h.editor, h.editor->Session, 2, 5);
+    screens::OpenCharScreen(*h.editor, h.session, 2, 5);
     h.check([&] {
         const char* labels[] = {"1. FireArms",  "2. Reflextion",  "3. Snake Speed",
                                 "4. Eagle Eye", "5. PowerStrike", "6. MindControl"};
@@ -80,7 +80,7 @@ TEST(CharScreen, ScreenFiveHasSixRowsAndButtonsStayOnRowFourteen) {
 TEST(CharScreen, DefaultButtonHasAFaceOfItsOwn) {
     EditorHarness h;
     TView::enableCommand(screens::cmPrevChar);
-    screens::OpenCharScreen(*h.editor, h.editor->Session, 2, 1);
+    screens::OpenCharScreen(*h.editor, h.session, 2, 1);
     h.check([&] {
         const int y = kTop + 14;
         const int prev = test::ColumnOf(h.row(y), "Prev Char");
@@ -102,7 +102,7 @@ TEST(CharScreen, TheFocusedButtonTakesTheDefaultLookAndLeftAndRightGoRoundTheBut
     EditorHarness h;
     TView::enableCommands(TCommandSet{screens::cmNextChar, screens::cmPrevChar, screens::cmNextScr,
                                       screens::cmPrevScr});
-    screens::OpenCharScreen(*h.editor, h.editor->Session, 2, 1);
+    screens::OpenCharScreen(*h.editor, h.session, 2, 1);
     const int y = kTop + 14;
     const auto prevCharFace = [&] {
         return h.backend.screen().at(test::ColumnOf(h.row(y), "Prev Char") + 1, y).color;
@@ -141,7 +141,7 @@ TEST(CharScreen, TheFocusedButtonTakesTheDefaultLookAndLeftAndRightGoRoundTheBut
 // its field's text.
 TEST(CharScreen, AClickIntoAFieldOrOnItsLabelSelectsTheTextAndTheNextPlacesTheCursor) {
     EditorHarness h;
-    screens::OpenCharScreen(*h.editor, h.editor->Session, 2, 2);
+    screens::OpenCharScreen(*h.editor, h.session, 2, 2);
     // The fields' text from column 29 of the window on.
     h.backend.pushClick({kLeft + 30, fieldRow(8)});  // Karma
     h.type("20");
@@ -169,7 +169,7 @@ class ScreenRange : public ::testing::TestWithParam<RangeCase> {};
 TEST_P(ScreenRange, AcceptsTheMaximumAndRefusesOneMore) {
     const auto [screen, maximum] = GetParam();
     EditorHarness h;
-    screens::OpenCharScreen(*h.editor, h.editor->Session, 1, static_cast<std::int16_t>(screen));
+    screens::OpenCharScreen(*h.editor, h.session, 1, static_cast<std::int16_t>(screen));
     std::vector<std::string> boxes;
     h.retype(std::to_string(maximum + 1));
     h.key(kbAltF3);
@@ -213,7 +213,7 @@ TEST(CharScreen, OneCloseWithTwoInvalidFieldsShowsOneBoxAndFocusesTheLastOfThem)
     });
     h.runLoop();
     EXPECT_EQ(boxes, std::vector<std::string>{"Value not in the range 0 to 255"});
-    EXPECT_TRUE(h.editor->Session.Changes.AtEnd());
+    EXPECT_TRUE(h.session.Changes.AtEnd());
 }
 
 TEST(CharScreen, TwoChangedFieldsGiveTwoNoticesWhileVisibleAndTwoEntriesInOrder) {
@@ -245,7 +245,7 @@ TEST(CharScreen, TwoChangedFieldsGiveTwoNoticesWhileVisibleAndTwoEntriesInOrder)
     EXPECT_EQ(list[0].Value, 42);
     EXPECT_EQ(list[1].Offset, 1000 + 292);
     EXPECT_EQ(list[1].Value, 9);
-    EXPECT_EQ(h.editor->Session.PartyText[1].Items[2], "42");
+    EXPECT_EQ(h.session.PartyText[1].Items[2], "42");
 }
 
 TEST(CharScreen, ClosingWithoutChangesShowsNothing) {
@@ -258,12 +258,12 @@ TEST(CharScreen, ClosingWithoutChangesShowsNothing) {
         EXPECT_FALSE(h.editor->ScreenOpen());
     });
     h.runLoop();
-    EXPECT_TRUE(h.editor->Session.Changes.AtEnd());
+    EXPECT_TRUE(h.session.Changes.AtEnd());
 }
 
 TEST(CharScreen, LeadingZerosCountAsAChangeToTheSameByte) {
     EditorHarness h;
-    h.editor->Session.PartyText[1].Items[0] = "7";
+    h.session.PartyText[1].Items[0] = "7";
     h.openFirstScreen();
     std::vector<std::string> boxes;
     h.retype("007");
@@ -274,7 +274,7 @@ TEST(CharScreen, LeadingZerosCountAsAChangeToTheSameByte) {
     const auto list = changes(h);
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0].Value, 7);
-    EXPECT_EQ(h.editor->Session.PartyText[1].Items[0], "007");
+    EXPECT_EQ(h.session.PartyText[1].Items[0], "007");
 }
 
 TEST(CharScreen, ReopenedScreenShowsTheTextsCommittedLast) {
@@ -283,7 +283,7 @@ TEST(CharScreen, ReopenedScreenShowsTheTextsCommittedLast) {
     h.retype("+77");
     h.key(kbAltF3);
     h.answerBox();
-    h.check([&] { screens::OpenCharScreen(*h.editor, h.editor->Session, 1, 1); });
+    h.check([&] { screens::OpenCharScreen(*h.editor, h.session, 1, 1); });
     h.key(kbF12);  // an idle key: the screen is drawn again
     h.check([&] { EXPECT_EQ(test::Trim(test::Cells(h.row(fieldRow(1)), kLeft + 28, 12)), "+77"); });
     h.runLoop();
@@ -291,7 +291,7 @@ TEST(CharScreen, ReopenedScreenShowsTheTextsCommittedLast) {
 
 TEST(CharScreen, EmptyStoredNameGivesAnUntitledWindow) {
     EditorHarness h;
-    h.editor->Session.PartyText[1].Name.clear();
+    h.session.PartyText[1].Name.clear();
     h.openFirstScreen();
     h.check([&] {
         const std::string top = test::Trim(test::Cells(h.row(kTop), kLeft + 6, 60));
@@ -302,8 +302,8 @@ TEST(CharScreen, EmptyStoredNameGivesAnUntitledWindow) {
 
 TEST(CharScreen, OutOfRangeLoadedValueMustBeCorrectedBeforeClosing) {
     EditorHarness h;
-    h.editor->Session.PartyText[1].Attributes[0] = "25";
-    screens::OpenCharScreen(*h.editor, h.editor->Session, 1, 2);
+    h.session.PartyText[1].Attributes[0] = "25";
+    screens::OpenCharScreen(*h.editor, h.session, 1, 2);
     std::vector<std::string> boxes;
     h.key(kbAltF3);
     h.answerBox(&boxes);
@@ -345,11 +345,11 @@ TEST(CharScreen, TeardownWithAnEditedScreenOpenRecordsAndShowsNothing) {
     // What the editor holds while its screen goes, as the application is destroyed.
     bool seen = false, recorded = true;
     std::string committed;
-    const app::TEditorApp* editor = h.editor.get();
+    const savegame::TSession& session = h.session;
     h.editor->CharScreen()->insert(std::make_unique<TeardownProbe>([&] {
         seen = true;
-        recorded = !editor->Session.Changes.AtEnd();
-        committed = editor->Session.PartyText[1].Items[0];
+        recorded = session.Changes.Count() != 0;
+        committed = session.PartyText[1].Items[0];
     }));
     // A box now would ask the used-up script for a key, inside a destructor.
     h.editor.reset();
@@ -366,7 +366,7 @@ namespace {
 // (six of them) and never onto a button; the wheel elsewhere does nothing.
 TEST(CharScreen, UpDownAndTheWheelMoveRoundTheFieldsOnly) {
     EditorHarness h;
-    screens::OpenCharScreen(*h.editor, h.editor->Session, 2, 5);
+    screens::OpenCharScreen(*h.editor, h.session, 2, 5);
     const TPoint overField3{kLeft + 30, fieldRow(3)};
     const TPoint overLabel5{kLeft + 4, fieldRow(5)};
     const TPoint overButtons{kLeft + 4, kTop + 14};

@@ -15,7 +15,7 @@ using namespace tui;
 
 EditorHarness::EditorHarness() {
     backend.pushKey(kbEnter);  // the start notice
-    editor = std::make_unique<app::TEditorApp>(backend);
+    editor = std::make_unique<app::TEditorApp>(backend, session);
     loadSampleParty();
 }
 
@@ -57,7 +57,6 @@ std::vector<std::uint8_t> EditorHarness::sampleGame(
 }
 
 void EditorHarness::loadSampleParty() {
-    savegame::TSession& session = editor->Session;
     savegame::SetCharOffsets(session, 1000);
     session.LoadedParty.Clear();
     for (int c = 1; c <= savegame::PartySize; ++c) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/editor_app.h"
+#include "savegame/session.h"
 #include "tests/support/scripted_terminal.h"
 
 namespace test {
@@ -17,7 +18,7 @@ class EditorHarness : public ScriptedTerminal {
     EditorHarness();
     ~EditorHarness();
 
-    // Puts the loaded texts of the sample party into the editor's session.
+    // Puts the loaded texts of the sample party into the session.
     void loadSampleParty();
     // The text the sample party holds for a value.
     static std::string sampleText(int charNo, int screen, int k);
@@ -45,6 +46,8 @@ class EditorHarness : public ScriptedTerminal {
     // Replaces the text of the focused field.
     void retype(const std::string& text, Where where = Where::current());
 
+    // What the editor works on, made here as main makes it; it outlives the editor.
+    savegame::TSession session;
     std::unique_ptr<app::TEditorApp> editor;
 
   private:
