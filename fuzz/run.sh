@@ -11,7 +11,7 @@ top="$(dirname "$here")"
 build="${FUZZ_BUILD:-$top/build-fuzz}"
 seconds="${FUZZ_SECONDS:-60}"
 jobs="$(nproc 2>/dev/null || echo 2)"
-targets=(party_scan change_list range_validator patched_copy key_decoder utf8)
+targets=(party_scan change_list range_validator patched_copy key_decoder utf8 apply_input)
 
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 
@@ -33,6 +33,8 @@ for t in "${targets[@]}"; do
     # A whole party (make_savegame --extent) follows its name; leave room before and after it.
     [[ $t == party_scan ]] && extra+=(-max_len=8192)
     [[ $t == patched_copy ]] && extra+=(-max_len=8192)
+    # A party's document as show --json prints it is some 20 KB.
+    [[ $t == apply_input ]] && extra+=(-max_len=32768)
     # The scratch directory comes first: new inputs go there, the tree's corpus is only read.
     "$build/fuzz/${t}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
         -print_final_stats=1 -artifact_prefix="$artifacts/${t}-" "${extra[@]}" \
