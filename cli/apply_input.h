@@ -9,8 +9,8 @@
 
 namespace cli {
 
-// The most bytes apply reads (whatever the encoding): a party's document is
-// some 20 KB as show --json prints it, diff --json of every value some 80 KB.
+// The most bytes apply reads (whatever the encoding): show --json prints some
+// 10 KB, diff --json of every value some 60 KB; twice that in UTF-16.
 inline constexpr std::size_t kMaxApplyInput = 4 * 1024 * 1024;
 
 // How INPUT ("-" for standard input) is named in messages.

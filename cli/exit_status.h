@@ -52,9 +52,10 @@ inline constexpr std::array<TExitStatus, 9> ExitStatusTable{{
      "where the help is)"},
     {kExitBadChange, kExitBadChange,
      "set: a CHANGE names no character or field, or its value is out of range; apply: the "
-     "JSON does not parse, or names a place or value it may not"},
+     "JSON does not parse, is over 4 MiB, or names a place or value it may not"},
     {kExitNoInput, kExitNoInput,
-     "a saved game is missing, unreadable, not a regular file, or of 2 GiB or more"},
+     "a saved game is missing, unreadable, not a regular file, or of 2 GiB or more; apply: "
+     "its input cannot be read"},
     {kExitWrite, kExitWrite,
      "set: the output could not be written, or did not read back as the saved game with the "
      "changes (an earlier file of that name is kept); any command: "

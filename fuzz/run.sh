@@ -33,7 +33,7 @@ for t in "${targets[@]}"; do
     # A whole party (make_savegame --extent) follows its name; leave room before and after it.
     [[ $t == party_scan ]] && extra+=(-max_len=8192)
     [[ $t == patched_copy ]] && extra+=(-max_len=8192)
-    # A party's document as show --json prints it is some 20 KB.
+    # show --json prints some 10 KB.
     [[ $t == apply_input ]] && extra+=(-max_len=32768)
     # The scratch directory comes first: new inputs go there, the tree's corpus is only read.
     "$build/fuzz/${t}_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
