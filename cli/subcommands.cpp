@@ -117,7 +117,7 @@ constexpr TSubcommand kSubcommands[] = {
      "      against its range (0-255 items, 0-20 attributes, 0-100 skills),\n"
      "      prints each as  NAME Label: old -> new (offset N)  and writes new.dbs\n",
      kSetArguments, Set, KeepCode},
-    {"apply", "write the values of a JSON document as show --json prints it",
+    {"apply", "write the values of a show --json or diff --json document",
      "SAVEGAME NAME [FILE|-] [-o FILE] [--dry-run] [--json]",
      "partyedit apply party.dbs MIRELDA edited.json --dry-run",
      "  partyedit show party.dbs mirelda --json |\n"
@@ -125,8 +125,12 @@ constexpr TSubcommand kSubcommands[] = {
      "    partyedit apply party.dbs mirelda -\n"
      "      writes every value of the JSON that differs from the saved game, with\n"
      "      set's checks and report; a value out of range, an unknown key, a name\n"
-     "      that is not the saved game's or JSON that does not parse is refused\n"
-     "      (exit 65) naming its place, and nothing is written\n",
+     "      that is not the saved game's, JSON that does not parse or input over\n"
+     "      4 MiB is refused (exit 65) naming its place, and nothing is written\n"
+     "  partyedit diff old.dbs new.dbs MIRELDA --json |\n"
+     "    partyedit apply other.dbs MIRELDA -\n"
+     "      sets each difference's new value: what changed between two saved\n"
+     "      games, replayed on another saved game of the same party\n",
      kApplyArguments, Apply, KeepCode},
     {"diff", "the values that differ between two saved games", "OLD NEW NAME [--json]",
      "partyedit diff party.dbs new.dbs MIRELDA",
