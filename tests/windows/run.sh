@@ -133,11 +133,13 @@ to_char_screen() {
 }
 
 # Past the start notice, NAME chosen in the file dialog (where it is listed as
-# it is named) and the first character's screen open.
+# it is named, and SHOWN is on the screen too) and the first character's
+# screen open.
 open_in_dialog() {
     keys Enter
     wait_for "Saved Game" || return 1
     wait_for "$1" || return 1
+    [ -z "${2:-}" ] || wait_for "$2" || return 1
     typed "$1"
     keys Enter
     wait_for "Enter First Character's Name" || return 1
@@ -183,7 +185,8 @@ accented_names() {
     local dir=$work/e2e/$folder
     mkdir -p "$dir" && cp "$work/party.dbs" "$dir/sauvé ø.dbs"
     start "$dir" || return 1
-    open_in_dialog "sauvé ø.dbs" || return 1
+    # The info pane shows the folder as it is named.
+    open_in_dialog "sauvé ø.dbs" "$folder\\*.dbs" || return 1
     typed 7
     keys M-x
     written_with "$dir" 1.Item1=7 || return 1
