@@ -159,8 +159,13 @@ std::vector<std::string> Grep(const std::string& needle, const std::string& file
     return {"grep", "-F", "-b", "-o", "-a", "-m1", needle, file};
 }
 
-// Locating and loading the party against grep finding the name, and against
-// the floor: the file mapped and memchr for the first letter (memchr_floor).
+std::vector<std::string> Rg(const std::string& needle, const std::string& file) {
+    return {"rg", "-F", "-b", "-o", "-a", "-m1", needle, file};
+}
+
+// Locating and loading the party against grep and ripgrep finding the name,
+// and against the floor: the file mapped and memchr for the first letter
+// (memchr_floor).
 std::vector<TRow> LocateRows(const TOptions& o, const TSaveGame& g) {
     TEnvironment env;
     env.Set("LC_ALL", "C");
@@ -169,11 +174,13 @@ std::vector<TRow> LocateRows(const TOptions& o, const TSaveGame& g) {
     const std::vector<std::string> ours = {(o.tools / "locate_party").string(), file, "mirelda"};
     const std::vector<std::string> floor = {(o.tools / "memchr_floor").string(), file, kFirstName};
     const auto grep = Grep(kFirstName, file);
+    const auto rg = Rg(kFirstName, file);
     // Each must find the party where make_savegame put it.
     const std::string base = std::to_string(g.base);
     const std::pair<const std::vector<std::string>*, std::string> expected[] = {
         {&ours, base + " " + kFirstName + "\n"},
         {&grep, base + ":" + kFirstName + "\n"},
+        {&rg, base + ":" + kFirstName + "\n"},
         {&floor, base + "\n"}};
     for (const auto& [args, want] : expected) {
         TimeProcess(*args, env, out.string());
@@ -185,26 +192,119 @@ std::vector<TRow> LocateRows(const TOptions& o, const TSaveGame& g) {
         return [&] { return TimeProcess(args, env); };
     };
     const TPaired p = ComparePaired(pairs, run(ours), run(grep));
+    const TPaired r = ComparePaired(pairs, run(ours), run(rg));
     const TPaired f = ComparePaired(pairs, run(ours), run(floor));
     const std::string what = "Locate + load party, " + g.label;
     return {TimedRow(what, p, "grep -F -b -o -a -m1", g.mib() >= 64 ? 0.7 : 1.0),
+            TimedRow(what, r, "rg -F -b -o -a -m1", 1.0),
             TimedRow(what, f, "floor: mmap + memchr", g.mib() >= 256 ? 1.1 : 0)};
 }
 
 // The worst case of a search: a file of "A" and a name it almost holds
-// everywhere. Neither side finds it.
+// everywhere, against ripgrep. Neither side finds it.
 TRow WorstRow(const TOptions& o, const std::string& needle) {
     TEnvironment env;
     env.Set("LC_ALL", "C");
     const std::string file = o.worst.string();
     const std::vector<std::string> ours = {(o.tools / "locate_party").string(), file, needle};
-    const auto grep = Grep(needle, file);
+    const auto rg = Rg(needle, file);
     const TPaired p = ComparePaired(
         std::max(3, o.runs / 3), [&] { return TimeProcess(ours, env, "/dev/null", nullptr, {1}); },
-        [&] { return TimeProcess(grep, env, "/dev/null", nullptr, {1}); });
+        [&] { return TimeProcess(rg, env, "/dev/null", nullptr, {1}); });
     const long mib = static_cast<long>(fs::file_size(o.worst) >> 20);
-    return TimedRow("Worst-case scan, " + std::to_string(mib) + "MiB of A, " + needle, p, "grep -F",
-                    0);
+    return TimedRow("Worst-case scan, " + std::to_string(mib) + "MiB of A, " + needle, p,
+                    "rg -F -b -o -a -m1", 1.0);
+}
+
+// The search over the table of names and fillers (search_table, in memory),
+// against one pass of memchr over as many bytes: a row for each filler, with
+// its slowest name, the range over the names it timed, and the target of
+// twice the pass.
+std::vector<TRow> SearchTableRows(const TOptions& o, long mib) {
+    TEnvironment env;
+    const fs::path out = o.work / "search_table.out";
+    TimeProcess({(o.tools / "search_table").string(), std::to_string(mib)}, env, out.string());
+    struct TWorst {
+        std::string name;
+        double ours = 0, floor = 0, ratio = 0, low = 1e9;
+    };
+    std::vector<std::pair<std::string, TWorst>> fillers;
+    const std::string text = ReadAll(out);
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        std::vector<std::string> cells;
+        for (std::size_t c = at; c <= end;) {
+            const std::size_t tab = std::min(text.find('\t', c), end);
+            cells.push_back(text.substr(c, tab - c));
+            c = tab + 1;
+        }
+        at = end + 1;
+        if (cells.size() < 6) continue;
+        if (fillers.empty() || fillers.back().first != cells[0]) fillers.push_back({cells[0], {}});
+        const double ratio = std::atof(cells[4].c_str());
+        if (ratio <= 0) continue;  // found early: not timed
+        TWorst& w = fillers.back().second;
+        w.low = std::min(w.low, ratio);
+        if (ratio > w.ratio) {
+            w = {cells[1], std::atof(cells[2].c_str()), std::atof(cells[3].c_str()), ratio, w.low};
+        }
+    }
+    if (fillers.empty()) Fail("search_table printed nothing");
+    std::vector<TRow> rows;
+    for (const auto& [filler, w] : fillers) {
+        const std::string name = w.name.size() > 24 ? w.name.substr(0, 21) + "..." : w.name;
+        rows.push_back({"Search table, " + std::to_string(mib) + "MiB, " + filler +
+                            " (slowest: " + name + ", " + std::to_string(w.name.size()) + ")",
+                        Ms(w.ours), Ms(w.floor) + " (floor: memchr pass, in memory)",
+                        Ratio(w.ratio), Ratio(w.low) + " - " + Ratio(w.ratio), "<= 2.00x",
+                        Verdict(w.ratio <= 2.0)});
+    }
+    return rows;
+}
+
+// partyedit parties walking the whole file against a read loop over it
+// (read_floor: read(2) into one buffer of 1 MiB).
+TRow PartiesRow(const TOptions& o, const fs::path& file, const std::string& label, double target) {
+    TEnvironment env;
+    const std::vector<std::string> ours = {o.editor.string(), "parties", file.string()};
+    const std::vector<std::string> floor = {(o.tools / "read_floor").string(), file.string()};
+    const TPaired p = ComparePaired(
+        std::max(3, o.runs / 2), [&] { return TimeProcess(ours, env); },
+        [&] { return TimeProcess(floor, env); });
+    return TimedRow("partyedit parties, " + label, p, "floor: read loop, 1 MiB buffer", target);
+}
+
+// The nine changes partyedit set makes in the bench: an item and a value of
+// every character.
+const std::vector<std::string> kSetChanges = {"1.Strength=18", "1.Item3=200",   "3.Strength=17",
+                                              "3.Item3=9",     "6.Strength=12", "6.Item3=7",
+                                              "2.Strength=11", "4.Strength=10", "5.Strength=9"};
+
+// partyedit set itself (start, locate, load, the copy with its sync and
+// read-back, the rename) against cp + sync, each writing a fresh file
+// beside the saved game.
+TRow SetRow(const TOptions& o, const TSaveGame& g) {
+    TEnvironment env;
+    const fs::path dir = g.file.parent_path() / "set";
+    fs::create_directories(dir);
+    const fs::path target = dir / "new.dbs";
+    const fs::path plain = dir / "copy";
+    std::vector<std::string> ours = {o.editor.string(), "set", g.file.string(), "mirelda"};
+    ours.insert(ours.end(), kSetChanges.begin(), kSetChanges.end());
+    ours.insert(ours.end(), {"-o", target.string()});
+    auto runOurs = [&] {
+        fs::remove(target);
+        return TimeProcess(ours, env);
+    };
+    auto runCp = [&] {
+        fs::remove(plain);
+        return TimeProcess({"cp", g.file.string(), plain.string()}, env) +
+               TimeProcess({"sync", plain.string()}, env);
+    };
+    const TPaired p = ComparePaired(o.runs, runOurs, runCp);
+    if (fs::file_size(target) != fs::file_size(g.file)) Fail("set wrote the wrong size");
+    fs::remove_all(dir);
+    return TimedRow("partyedit set (9 changes, read back), " + g.label, p, "cp + sync", 1.0);
 }
 
 // The patched copy against cp + sync and against dd conv=fsync, each writing
@@ -400,6 +500,8 @@ int main(int argc, char** argv) {
             rows.push_back(WorstRow(o, "AAAAAAAAAAAAAAAAAAAAB"));
             rows.push_back(WorstRow(o, "AAAAAAAAAABAAAAAAAAA"));
         }
+        std::fprintf(stderr, "bench: search table\n");
+        for (TRow& r : SearchTableRows(o, 256)) rows.push_back(r);
         for (const TSaveGame& g : o.games) {
             if (g.label.find("every-byte") != std::string::npos) continue;  // same bytes to copy
             std::fprintf(stderr, "bench: copy %s\n", g.label.c_str());
@@ -409,13 +511,18 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bench: copy %s\n", g.label.c_str());
             for (TRow& r : CopyRows(o, g, "")) rows.push_back(r);
         }
+        for (const TSaveGame& g : o.games) {
+            if (g.label.find("every-byte") != std::string::npos || g.mib() < 64) continue;
+            std::fprintf(stderr, "bench: set %s\n", g.label.c_str());
+            rows.push_back(SetRow(o, g));
+        }
         std::fprintf(stderr, "bench: terminal sessions\n");
         const TBytes ours = EditorSession(o, o.games.front());
         const TBytes dialog = DialogSession(o);
         for (TRow& r : TerminalRows(ours, dialog)) rows.push_back(r);
         std::fprintf(stderr, "bench: start-up\n");
         rows.push_back(
-            TimedRow("Start-up to the first frame", StartUp(o, o.editor), "dialog --msgbox", 1.0));
+            TimedRow("Start-up to the first frame", StartUp(o, o.editor), "dialog --msgbox", 0.9));
         if (!o.sharedEditor.empty()) {
             rows.push_back(TimedRow("Start-up, shared libstdc++ (distribution build)",
                                     StartUp(o, o.sharedEditor), "dialog --msgbox", 0));
@@ -424,8 +531,10 @@ int main(int argc, char** argv) {
             {"Peak resident memory (session, " + o.games.front().label + ")", MiB(ours.maxRssKiB),
              MiB(dialog.maxRssKiB) + " (dialog --form session)",
              Ratio(static_cast<double>(ours.maxRssKiB) / static_cast<double>(dialog.maxRssKiB)),
-             "-", "<= 4 MiB", Verdict(ours.maxRssKiB <= 4 * 1024)});
+             "-", "<= dialog's", Verdict(ours.maxRssKiB <= dialog.maxRssKiB)});
         std::fprintf(stderr, "bench: parties\n");
+        rows.push_back(PartiesRow(o, o.games.back().file, o.games.back().label, 1.5));
+        if (!o.worst.empty()) rows.push_back(PartiesRow(o, o.worst, "worst-case file", 2.0));
         rows.push_back(PartiesMemoryRow(o, o.games.back().file, o.games.back().label));
         if (!o.worst.empty()) rows.push_back(PartiesMemoryRow(o, o.worst, "worst-case file"));
         std::printf("\n");

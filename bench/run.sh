@@ -76,8 +76,9 @@ sync
 
 echo "Machine: $(nproc) CPUs, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)," \
     "$(awk '/MemTotal/ {printf "%.0f GiB", $2 / 1048576}' /proc/meminfo) RAM"
+echo "Load: $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 minutes) when the table started"
 echo "Kernel: $(uname -sr); file system of $WORK: $(df -T "$WORK" | awk 'NR==2 {print $2}');" \
-    "$(grep --version | head -n 1), $(dialog --version 2>&1 | head -n 1)"
+    "$(grep --version | head -n 1), $(rg --version | head -n 1), $(dialog --version 2>&1 | head -n 1)"
 # shellcheck disable=SC2086
 "$BUILD/bench/bench_table" --work "$WORK/run" --editor "$BUILD/partyedit" \
     --shared-editor "$SHARED/partyedit" --runs "$RUNS" --worst "$worst" $copyonly $games |
