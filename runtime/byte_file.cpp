@@ -187,8 +187,20 @@ std::uint8_t TByteFile::Read() {
 
 std::size_t TByteFile::BlockRead(std::span<std::uint8_t> dest) {
     RequireOpen("reading");
+    // A large read takes what the cache lacks straight into DEST, not copied
+    // once more through the cache, a short read's rest too.
+    const bool direct = dest.size() >= kDirectRead;
     std::size_t done = 0;
     while (done < dest.size() && pos_ < size_) {
+        if (direct && !CacheHolds(pos_)) {
+            const ssize_t n = Checked("reading", kDiskReadError, [&] {
+                return ops_->Pread(fd_, dest.data() + done, dest.size() - done, pos_);
+            });
+            if (n == 0) break;  // the file is shorter than it was when opened
+            done += static_cast<std::size_t>(n);
+            pos_ += n;
+            continue;
+        }
         if (!CacheHolds(pos_)) {
             LoadBlock(pos_ - pos_ % kBlockAlignment, kBlockSize);
             if (!CacheHolds(pos_)) {

@@ -24,14 +24,17 @@ class TByteSearch;
 // the failed call.
 //
 // Reading goes through a block cache of kBlockSize bytes, so a byte at a
-// time costs a memory access, not a system call. Every system call goes
+// time costs a memory access, not a system call; small enough that reading
+// a few bytes here and there (a party's names in a large file) does not read
+// a great deal more. Every system call goes
 // through a TFileOps (the system's unless SetFileOps says otherwise).
 //
 // Offsets are 32-bit signed: Reset refuses a file of kMaxSize bytes or more
 // with 5.
 class TByteFile {
   public:
-    static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+    static constexpr std::size_t kBlockSize = std::size_t{64} << 10;
+    static constexpr std::size_t kDirectRead = std::size_t{64} << 10;
     // The window of a search where the file cannot be mapped: small enough to
     // stay in the processor's cache.
     static constexpr std::size_t kSearchBlock = std::size_t{96} << 10;
@@ -71,6 +74,8 @@ class TByteFile {
     std::uint8_t Read();
     // Copies up to dest.size() bytes from the position on and advances past
     // them; stops at the end of the file without error. Returns the count.
+    // For DEST of kDirectRead bytes or more, what the cache does not hold is
+    // read straight into DEST.
     std::size_t BlockRead(std::span<std::uint8_t> dest);
 
     // Any position from 0 on is accepted, even past the end; negative: 201.

@@ -20,7 +20,7 @@ namespace {
 
 constexpr auto kExtent = static_cast<std::size_t>(PartyExtent);
 // The bytes read at once.
-constexpr std::size_t kStretch = std::size_t{256} << 10;
+constexpr std::size_t kStretch = std::size_t{1} << 20;
 
 bool IsNameLetter(std::uint8_t c) { return c >= 'A' && c <= 'Z'; }
 
@@ -119,10 +119,47 @@ bool HasAvx2() {
     return has;
 }
 
+#if !defined(_WIN32)
+#define PARTYEDIT_HAS_AVX512_PLACES 1
+
+// 64 places at a time where the processor has AVX-512BW, the places kept as
+// bits. (Not on Windows, whose stack the compiler does not align for 64-byte
+// vectors.)
+struct TAvx512Lanes {
+    static constexpr std::size_t kWidth = 64;
+    __attribute__((target("avx512bw"))) static __mmask64 Letters(const std::uint8_t* at) {
+        const __m512i x = _mm512_sub_epi8(_mm512_loadu_si512(at), _mm512_set1_epi8('A'));
+        return _mm512_cmplt_epu8_mask(x, _mm512_set1_epi8(26));
+    }
+    static __mmask64 And(__mmask64 a, __mmask64 b) { return a & b; }
+    static __mmask64 AndNot(__mmask64 a, __mmask64 b) { return ~a & b; }
+    static bool None(__mmask64 v) { return v == 0; }
+    static std::size_t First(__mmask64 v) { return static_cast<std::size_t>(__builtin_ctzll(v)); }
+};
+
+__attribute__((target("avx512bw"), flatten)) TStep NextByAvx512(const std::uint8_t* bytes,
+                                                                std::size_t base, std::size_t to) {
+    return NextByVectors<TAvx512Lanes>(bytes, base, to);
+}
+
+bool HasAvx512() {
+    static const bool has = __builtin_cpu_supports("avx512bw") != 0;
+    return has;
+}
+
+#endif  // _WIN32
+
 #endif  // __GNUC__
 
 // The same by the widest vectors the processor has, then SSE2's.
 TStep NextByWidestVectors(const std::uint8_t* bytes, std::size_t base, std::size_t to) {
+#if defined(PARTYEDIT_HAS_AVX512_PLACES)
+    if (HasAvx512()) {
+        const TStep step = NextByAvx512(bytes, base, to);
+        if (step.found) return step;
+        base = step.base;
+    }
+#endif
 #if defined(PARTYEDIT_HAS_AVX2_PLACES)
     if (HasAvx2()) {
         const TStep step = NextByAvx2(bytes, base, to);

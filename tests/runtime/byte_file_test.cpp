@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -61,6 +62,51 @@ TEST_F(ByteFileTest, PositionSizeAndBlockReadFollowTheFile) {
     file.Seek(3);  // back before the cached block
     EXPECT_EQ(file.Read(), bytes[3]);
     EXPECT_FALSE(file.Eof());
+}
+
+TEST_F(ByteFileTest, LargeBlockReadsGiveTheFileFromAnyPositionCachedOrNot) {
+    // Reads of every kind: shorter than a direct read, just as long, longer
+    // than the cache, starting inside the cached block (its rest from the
+    // cache, then straight from the file), and running into the end.
+    const auto bytes = Pattern(3 * TByteFile::kBlockSize + 777);
+    TByteFile file;
+    file.Assign(dir.WriteFile("large.bin", bytes));
+    file.Reset();
+    const std::size_t direct = TByteFile::kDirectRead;
+    struct TCase {
+        std::int32_t from;
+        bool cacheFirst;  // one byte read there first, so the cache holds the block
+        std::size_t length;
+    };
+    const TCase cases[] = {
+        {0, false, direct - 1},
+        {5, false, direct},
+        {100, false, TByteFile::kBlockSize + 3},
+        {4096 * 3 + 1, true, 2 * TByteFile::kBlockSize},
+        {static_cast<std::int32_t>(bytes.size()) - 5000, false, direct * 2},
+        {static_cast<std::int32_t>(bytes.size()) - 5000, true, direct * 2},
+    };
+    for (const TCase& c : cases) {
+        const std::string what = std::to_string(c.from) + " + " + std::to_string(c.length);
+        std::int32_t at = c.from;
+        if (c.cacheFirst) {
+            file.Seek(at);
+            EXPECT_EQ(file.Read(), bytes[static_cast<std::size_t>(at)]) << what;
+            ++at;
+        }
+        file.Seek(at);
+        std::vector<std::uint8_t> got(c.length);
+        const std::size_t count = file.BlockRead(got);
+        const std::size_t want = std::min(c.length, bytes.size() - static_cast<std::size_t>(at));
+        EXPECT_EQ(count, want) << what;
+        EXPECT_EQ(file.FilePos(), at + static_cast<std::int32_t>(want)) << what;
+        EXPECT_TRUE(std::equal(got.begin(), got.begin() + static_cast<std::ptrdiff_t>(want),
+                               bytes.begin() + at))
+            << what;
+        // The cache still answers for what it held.
+        file.Seek(c.from);
+        EXPECT_EQ(file.Read(), bytes[static_cast<std::size_t>(c.from)]) << what;
+    }
 }
 
 TEST_F(ByteFileTest, ReadOnlyFileOpensForReading) {
