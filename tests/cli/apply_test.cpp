@@ -148,6 +148,9 @@ const std::vector<TRefusal> kRefusals = {
      "than a party's document"},
     {"DeepAtTheTop", kDeep,
      "[0][0][0][0][0][0][0][0]: nested deeper than 8 levels, deeper than a party's document"},
+    // What is built stays small: 100,000 values at most, far below the size bound.
+    {"TooManyValues", R"({"file": [)" + Repeat("0,", 100'000) + R"(0], "characters": []})",
+     "the input: more than 100000 values, more than a party's document holds"},
     // A key twice: the refusal of 21 is not lost to the later 5.
     {"DuplicateField", kStrength + "21, \"Strength\": 5}}}]}",
      "characters[0].values.Attributes.Strength: a key given twice"},

@@ -51,6 +51,8 @@ echo "== the command line: partyedit.exe against the Linux build"
 folder="Café 日本"
 "$linux/partyedit" show "$work/party.dbs" mirelda --json |
     sed '0,/"Strength": [0-9]*/s//"Strength": 17/' >"$work/edited.json"
+# The same as PowerShell 5.1's > writes it: UTF-16, low byte first, after a mark.
+{ printf '\377\376' && iconv -f UTF-8 -t UTF-16LE "$work/edited.json"; } >"$work/edited-utf16.json"
 # Each line: the arguments of one invocation, as the shell splits them.
 while IFS= read -r line; do
     [ -z "$line" ] && continue
@@ -59,6 +61,7 @@ while IFS= read -r line; do
         rm -rf "$dir" && mkdir -p "$dir/$folder" && cp "$work/party.dbs" "$dir/"
         cp "$work/party.dbs" "$dir/$folder/sauvé ø.dbs"
         cp "$work/edited.json" "$dir/$folder/données 新.json"
+        cp "$work/edited-utf16.json" "$dir/$folder/données 16.json"
         if [ "$side" = linux ]; then
             (cd "$dir" && eval "\"$linux/partyedit\" $line" >stdout 2>stderr </dev/null; echo $? >status)
         else
