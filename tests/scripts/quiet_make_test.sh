@@ -10,7 +10,8 @@ build=$2
 make_scratch quiet-make
 
 cd "$src"
-make --eval 'quiet-make-check: ; cmake --build $(BUILD) --target manual_page' quiet-make-check \
+# As typed at a shell, not as a make under the one that runs the tests.
+env -u MAKELEVEL -u MAKEFLAGS -u MFLAGS make --eval 'quiet-make-check: ; cmake --build $(BUILD) --target manual_page' quiet-make-check \
     BUILD="$build" >"$tmp/out" 2>&1 || { cat "$tmp/out" >&2; fail "the build through make failed"; }
 grep -q 'Built target manual_page' "$tmp/out" || fail "no progress shown: $(cat "$tmp/out")"
 ! grep -q 'Entering directory' "$tmp/out" || fail "make says where it enters: $(grep -m 3 'Entering directory' "$tmp/out")"
