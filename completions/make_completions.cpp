@@ -128,10 +128,13 @@ _partyedit_fields='@FIELDS@'
 
 # Sets _partyedit_words to the words of $1 without their quotes: a
 # backslash, '...', "..." and $'...' quote; $ and ` stay as they are. The
-# last word is the one completed, empty after a blank.
+# last word is the one completed, empty after a blank. _partyedit_cut is the
+# length of that word up to its last character of COMP_WORDBREAKS outside
+# quotes (as "=" or ":"), where readline begins the text it replaces.
 _partyedit_split() {
     local line=$1 word= raw= quote= started= c next i
     _partyedit_words=()
+    _partyedit_cut=0
     for ((i = 0; i < ${#line}; i++)); do
         c=${line:i:1} next=${line:i+1:1}
         case $quote in
@@ -164,7 +167,7 @@ _partyedit_split() {
                 case $c in
                     [[:space:]])
                         [[ -n $started ]] && _partyedit_words+=("$word")
-                        word= started=
+                        word= started= _partyedit_cut=0
                         continue
                         ;;
                     '\')
@@ -180,7 +183,10 @@ _partyedit_split() {
                             word+=$c
                         fi
                         ;;
-                    *) word+=$c ;;
+                    *)
+                        word+=$c
+                        [[ ${COMP_WORDBREAKS-} == *"$c"* ]] && _partyedit_cut=${#word}
+                        ;;
                 esac
                 started=1
                 ;;
@@ -242,8 +248,20 @@ _partyedit_characters() {
     done
 }
 
+# Readline replaces only what follows the word's last break character: each
+# candidate goes without the part of the word up to it.
 _partyedit() {
     local -a _partyedit_words
+    local _partyedit_cut i
+    _partyedit_candidates
+    local head=${_partyedit_words[-1]:0:_partyedit_cut}
+    ((_partyedit_cut > 0)) || return 0
+    for i in "${!COMPREPLY[@]}"; do
+        [[ ${COMPREPLY[i]} == "$head"* ]] && COMPREPLY[i]=${COMPREPLY[i]:_partyedit_cut}
+    done
+}
+
+_partyedit_candidates() {
     _partyedit_split "${COMP_LINE:0:COMP_POINT}"
     local -a words=("${_partyedit_words[@]}")
     local cword=$((${#words[@]} - 1))

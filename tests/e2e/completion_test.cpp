@@ -1,6 +1,7 @@
 // Tab in the real interactive shells, with the installed completion: the
 // saved game's name is put on the line whole and quoted as the shell quotes
-// it, and a quoted saved game's names follow, whatever their case.
+// it (also after a character that ends a word for readline), and a quoted
+// saved game's names follow, whatever their case.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -56,6 +57,7 @@ std::string Filled(std::string text, const std::string& dir) {
 TEST_F(TEditorTest, TabInEachShellPutsTheSavedGameWholeAndItsNamesInAnyCase) {
     if (kCompletions.empty()) GTEST_SKIP() << "no completions in a cross build";
     MakeSaveGame("my save.dbs", 1000, 3);
+    MakeSaveGame("at 12:30.dbs", 1000, 4);  // ':' ends a word for bash's readline
     for (const TShell& shell : kShells) {
         SCOPED_TRACE(shell.name);
         if (std::system((std::string("command -v ") + shell.name + " >/dev/null").c_str()) != 0) {
@@ -73,6 +75,10 @@ TEST_F(TEditorTest, TabInEachShellPutsTheSavedGameWholeAndItsNamesInAnyCase) {
         tmux_.Type("tob");
         tmux_.Keys({"Tab"});
         ASSERT_TRUE(tmux_.WaitForText("$ partyedit show my\\ save.dbs TOBRAN"));
+        tmux_.Keys({"C-u"});
+        tmux_.Type("partyedit show at\\ 12:");
+        tmux_.Keys({"Tab"});
+        ASSERT_TRUE(tmux_.WaitForText("$ partyedit show at\\ 12:30.dbs"));
         tmux_.KillServer();
     }
 }
