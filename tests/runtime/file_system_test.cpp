@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/file_ops.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -86,6 +87,39 @@ TEST_F(FileSystem, ARelativeNameIsMadeAbsoluteInTheWorkingFolder) {
     EXPECT_EQ(absolute, here + rt::NameSeparator() + "new.dbs");
     ASSERT_EQ(rt::AbsoluteName(saved(), absolute), 0);
     EXPECT_EQ(absolute, saved());
+}
+
+// A folder whose name is longer than the 260 characters of Windows' old limit
+// (and of many a tool): listed, looked at, opened and read by its full name.
+TEST_F(FileSystem, AFolderLongerThanTheOldWindowsLimitIsListedAndItsFilesRead) {
+    std::string deep = folder();
+    for (int i = 0; i < 4; ++i) {
+        deep += rt::NameSeparator() + std::string(90, static_cast<char>('a' + i)) + " \xc3\xa9";
+        std::filesystem::create_directory(Utf8Path(deep));
+    }
+    ASSERT_GT(deep.size(), 300u);
+    const std::string game = deep + rt::NameSeparator() + kSaved;
+    std::ofstream(Utf8Path(game), std::ios::binary) << "0123456789";
+    ASSERT_TRUE(std::filesystem::exists(Utf8Path(game)));
+
+    std::vector<std::string> names;
+    EXPECT_EQ(rt::ListDirectory(deep, names), 0);
+    EXPECT_EQ(names, std::vector<std::string>{kSaved});
+    struct stat info {};
+    EXPECT_EQ(rt::StatName(game, info), 0);
+    EXPECT_EQ(info.st_size, 10);
+    EXPECT_TRUE(rt::EntryExists(game));
+    std::string bytes;
+    EXPECT_EQ(rt::ReadWholeFile(game, 100, bytes), 0);
+    EXPECT_EQ(bytes, "0123456789");
+    const int fd = rt::SystemFileOps().Open(game, O_RDONLY | O_CLOEXEC, 0);
+    EXPECT_GE(fd, 0);
+    if (fd >= 0) rt::SystemFileOps().Close(fd);
+
+    const testing_support::TWorkingDir inside{Utf8Path(deep)};
+    std::string here;
+    EXPECT_EQ(rt::CurrentDirectory(here), 0);
+    EXPECT_EQ(here, deep);
 }
 
 // The environment comes as UTF-8 (on Windows read as UTF-16).
