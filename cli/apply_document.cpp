@@ -200,11 +200,11 @@ std::vector<TAppliedValue> ReadShown(const TJson& document, const TParty& party)
 std::vector<TAppliedValue> ReadDifferences(const TJson& document, const TParty& party) {
     OnlyKeys(document, "", {"old", "new", "differences"});
     for (const char* side : {"old", "new"}) {
-        const TJson* const party_keys = Member(document, side);
-        if (party_keys == nullptr) continue;
-        if (!party_keys->is_object()) Refuse(side, "not an object");
-        OnlyKeys(*party_keys, side, {"file", "file_bytes", "party_offset"});
-        CheckPartyKeys(*party_keys, side);
+        const TJson* const partyKeys = Member(document, side);
+        if (partyKeys == nullptr) continue;
+        if (!partyKeys->is_object()) Refuse(side, "not an object");
+        OnlyKeys(*partyKeys, side, {"file", "file_bytes", "party_offset"});
+        CheckPartyKeys(*partyKeys, side);
     }
     const TJson& differences = Required(document, "", "differences");
     if (!differences.is_array()) Refuse("differences", "not an array");
