@@ -4,9 +4,7 @@
 #pragma once
 
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +12,16 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+
+// Linux: root's capabilities can be dropped; elsewhere the bits bind a user
+// who is not root anyway.
+#if __has_include(<linux/capability.h>)
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#define PARTYEDIT_TEST_DROPS_CAPABILITIES 1
+#else
+#define PARTYEDIT_TEST_DROPS_CAPABILITIES 0
+#endif
 
 namespace testing_support {
 
@@ -37,12 +45,14 @@ inline std::string EnterDeepFolder(const std::string& base, int depth) {
 inline bool RunBoundByPermissions(const std::function<int()>& body) {
     const pid_t child = ::fork();
     if (child == 0) {
+#if PARTYEDIT_TEST_DROPS_CAPABILITIES
         __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
         __user_cap_data_struct data[2]{};
         if (::syscall(SYS_capget, &header, data) == 0) {
             data[0].effective &= ~((1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH));
             ::syscall(SYS_capset, &header, data);
         }
+#endif
         // The child never returns into the test program: a throw ends it too.
         int status = 3;
         try {
