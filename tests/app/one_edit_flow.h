@@ -21,11 +21,7 @@ inline bool RunOneEdit(EditorHarness& h, const std::string& game, bool given) {
         h.type(game);
         h.key(tui::kbEnter);
     }
-    h.type("aldric");
-    h.key(tui::kbAltD);
-    h.retype("77");
-    h.key(tui::kbAltX);
-    for (int i = 0; i < 3; ++i) h.answerBox(nullptr);
+    h.changeFirstItemAndEnd("77");
     return h.runFlow();
 }
 

@@ -48,10 +48,7 @@ class ReadRetryTest : public ::testing::Test {
         h.key(kbEnter);
         h.type("ab");
         h.key(kbAltD);
-        h.check([&] {
-            EXPECT_NE(h.screen().find("Critical Error"), std::string::npos) << h.screen();
-            EXPECT_NE(h.screen().find("Hardware failure reading"), std::string::npos) << h.screen();
-        });
+        h.expectCriticalError("Hardware failure reading");
     }
 
     testing_support::TTempDir dir_;

@@ -96,4 +96,21 @@ void EditorHarness::retype(const std::string& text, Where where) {
     type(text, where);
 }
 
+void EditorHarness::expectCriticalError(const std::string& words, Where where) {
+    check(
+        [this, words] {
+            EXPECT_NE(screen().find("Critical Error"), std::string::npos) << screen();
+            EXPECT_NE(screen().find(words), std::string::npos) << screen();
+        },
+        where);
+}
+
+void EditorHarness::changeFirstItemAndEnd(const std::string& value, Where where) {
+    type("aldric", where);
+    key(kbAltD, where);
+    retype(value, where);
+    key(kbAltX, where);
+    for (int i = 0; i < 3; ++i) answerBox(nullptr, where);
+}
+
 }  // namespace test

@@ -46,6 +46,15 @@ class EditorHarness : public ScriptedTerminal {
     // Replaces the text of the focused field.
     void retype(const std::string& text, Where where = Where::current());
 
+    // In the name dialog: names ALDRIC, types VALUE over the first item and
+    // ends with Alt-X, answering the three boxes that follow ("Making
+    // Change", "Checking for Changes", "Changes will appear in NEW.DBS").
+    void changeFirstItemAndEnd(const std::string& value, Where where = Where::current());
+
+    // Checks that the system-error prompt ("Critical Error", Retry or
+    // Cancel) is shown with WORDS in its text.
+    void expectCriticalError(const std::string& words, Where where = Where::current());
+
     // What the editor works on, made here as main makes it; it outlives the editor.
     savegame::TSession session;
     std::unique_ptr<app::TEditorApp> editor;
