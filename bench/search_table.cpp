@@ -5,7 +5,9 @@
 // prints one line: filler, name, median seconds of the search, median
 // seconds of the floor, median ratio of the pairs, and the offset found (-1:
 // none). A name found in the first nine tenths of the bytes is not timed
-// (ratio 0): the search would stop early.
+// (ratio 0): the search would stop early; nor is one longer than the
+// whole-needle test takes (TByteSearch::kVectorTestMax, the longest name a
+// saved game holds), which goes through the linear step.
 
 #include <algorithm>
 #include <chrono>
@@ -42,6 +44,8 @@ int main(int argc, char** argv) {
     for (const auto& f : testing_support::kSearchFillers) {
         const std::vector<std::uint8_t> hay = testing_support::Filled(f, size);
         for (const std::string& name : testing_support::kSearchNames) {
+            // Longer than any name a saved game holds: the linear step's, not timed.
+            if (name.size() > rt::TByteSearch::kVectorTestMax) continue;
             const rt::TByteSearch search(name);
             std::size_t found = search.Find(hay);
             const bool timed = found == rt::TByteSearch::npos || found >= size / 10 * 9;
