@@ -12,8 +12,10 @@ namespace savegame {
 
 namespace {
 
-// Large blocks: few system calls, and each compare runs over a long stretch.
-constexpr std::size_t kReadBackBlock = std::size_t{1} << 20;
+// Large blocks: few system calls, and each compare runs over a long stretch;
+// no larger, since both buffers count in the program's peak memory (4 times
+// this size fewer calls would save about 1 per cent of the copy's time).
+constexpr std::size_t kReadBackBlock = std::size_t{256} << 10;
 
 TCopyOutcome Failure(TCopyStep step, int error) { return {false, error, step}; }
 

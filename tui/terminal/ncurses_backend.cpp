@@ -125,7 +125,11 @@ std::unique_ptr<TNcursesBackend> TNcursesBackend::start(std::string& error, cons
         closeWakePipe();
         return nullptr;
     }
-    std::setlocale(LC_ALL, "");
+    // The character set (what the terminal shows and sends) and the system's
+    // messages (strerror) are all the program takes from the locale: the other
+    // categories would only cost loading their files at start.
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
     // Ours go in first, so ncurses leaves these signals to us. What newterm
     // sends may take long (padding), and a signal meanwhile takes it back.
     installSignals();
