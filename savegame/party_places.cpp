@@ -5,9 +5,6 @@
 
 #if defined(__SSE2__)
 #include <immintrin.h>
-// The filter's template holds wider vectors than its own target has; it is
-// only ever inlined into functions of theirs.
-#pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
 #include "runtime/byte_file.h"
@@ -49,16 +46,18 @@ struct TStep {
 
 template <class Lanes>
 TStep NextByVectors(const std::uint8_t* bytes, std::size_t base, std::size_t to) {
+    // Each lane's answer is a bit of a mask, so no vector crosses a function
+    // of another target than its own (which some compilers refuse).
     const auto letters = [&](std::size_t at) { return Lanes::Letters(bytes + at); };
     constexpr auto kStride = static_cast<std::size_t>(CharBlockSize);
     for (; base + Lanes::kWidth <= to; base += Lanes::kWidth) {
-        auto kept = Lanes::AndNot(letters(base - 1), letters(base));
-        kept = Lanes::And(kept, Lanes::And(letters(base + kStride), letters(base + 2 * kStride)));
-        kept = Lanes::And(kept, letters(base + 3 * kStride));
-        if (Lanes::None(kept)) continue;
+        std::uint64_t kept = ~letters(base - 1) & letters(base);
+        kept &= letters(base + kStride) & letters(base + 2 * kStride);
+        kept &= letters(base + 3 * kStride);
+        if (kept == 0) continue;
         for (std::size_t i = 4; i < static_cast<std::size_t>(PartySize); ++i)
-            kept = Lanes::And(kept, letters(base + kStride * i));
-        if (!Lanes::None(kept)) return {base + Lanes::First(kept), true};
+            kept &= letters(base + kStride * i);
+        if (kept != 0) return {base + static_cast<std::size_t>(__builtin_ctzll(kept)), true};
     }
     return {base, false};
 }
@@ -69,17 +68,11 @@ constexpr char kLetterShift = static_cast<char>(128 - 'A');
 
 struct TSse2Lanes {
     static constexpr std::size_t kWidth = 16;
-    static __m128i Letters(const std::uint8_t* at) {
+    static std::uint64_t Letters(const std::uint8_t* at) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        return _mm_cmpgt_epi8(_mm_set1_epi8(kPastLetters),
-                              _mm_add_epi8(x, _mm_set1_epi8(kLetterShift)));
-    }
-    static __m128i And(__m128i a, __m128i b) { return _mm_and_si128(a, b); }
-    // B without A.
-    static __m128i AndNot(__m128i a, __m128i b) { return _mm_andnot_si128(a, b); }
-    static bool None(__m128i v) { return _mm_movemask_epi8(v) == 0; }
-    static std::size_t First(__m128i v) {
-        return static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(_mm_movemask_epi8(v))));
+        const __m128i letters = _mm_cmpgt_epi8(_mm_set1_epi8(kPastLetters),
+                                               _mm_add_epi8(x, _mm_set1_epi8(kLetterShift)));
+        return static_cast<unsigned>(_mm_movemask_epi8(letters));
     }
 };
 
@@ -88,23 +81,11 @@ struct TSse2Lanes {
 
 struct TAvx2Lanes {
     static constexpr std::size_t kWidth = 32;
-    __attribute__((target("avx2"))) static __m256i Letters(const std::uint8_t* at) {
+    __attribute__((target("avx2"))) static std::uint64_t Letters(const std::uint8_t* at) {
         const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-        return _mm256_cmpgt_epi8(_mm256_set1_epi8(kPastLetters),
-                                 _mm256_add_epi8(x, _mm256_set1_epi8(kLetterShift)));
-    }
-    __attribute__((target("avx2"))) static __m256i And(__m256i a, __m256i b) {
-        return _mm256_and_si256(a, b);
-    }
-    __attribute__((target("avx2"))) static __m256i AndNot(__m256i a, __m256i b) {
-        return _mm256_andnot_si256(a, b);
-    }
-    __attribute__((target("avx2"))) static bool None(__m256i v) {
-        return _mm256_testz_si256(v, v) != 0;
-    }
-    __attribute__((target("avx2"))) static std::size_t First(__m256i v) {
-        return static_cast<std::size_t>(
-            __builtin_ctz(static_cast<unsigned>(_mm256_movemask_epi8(v))));
+        const __m256i letters = _mm256_cmpgt_epi8(
+            _mm256_set1_epi8(kPastLetters), _mm256_add_epi8(x, _mm256_set1_epi8(kLetterShift)));
+        return static_cast<unsigned>(_mm256_movemask_epi8(letters));
     }
 };
 
@@ -127,14 +108,10 @@ bool HasAvx2() {
 // vectors.)
 struct TAvx512Lanes {
     static constexpr std::size_t kWidth = 64;
-    __attribute__((target("avx512bw"))) static __mmask64 Letters(const std::uint8_t* at) {
+    __attribute__((target("avx512bw"))) static std::uint64_t Letters(const std::uint8_t* at) {
         const __m512i x = _mm512_sub_epi8(_mm512_loadu_si512(at), _mm512_set1_epi8('A'));
         return _mm512_cmplt_epu8_mask(x, _mm512_set1_epi8(26));
     }
-    static __mmask64 And(__mmask64 a, __mmask64 b) { return a & b; }
-    static __mmask64 AndNot(__mmask64 a, __mmask64 b) { return ~a & b; }
-    static bool None(__mmask64 v) { return v == 0; }
-    static std::size_t First(__mmask64 v) { return static_cast<std::size_t>(__builtin_ctzll(v)); }
 };
 
 __attribute__((target("avx512bw"), flatten)) TStep NextByAvx512(const std::uint8_t* bytes,
