@@ -7,7 +7,9 @@
 // search runs over the file's mapping. The byte search is also run directly,
 // both its steps, on the bytes and on the bytes folded to two letters (where
 // candidates are everywhere and the search goes over to its linear step),
-// against a naive search.
+// against a naive search; and the scan for every place a party could stand,
+// on the bytes and on the bytes folded to letters and others (where places
+// crowd), against a plain reading of the rule.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -19,10 +21,12 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/byte_search.h"
 #include "savegame/layout.h"
 #include "savegame/party_loader.h"
+#include "savegame/party_places.h"
 #include "savegame/party_table.h"
 
 namespace {
@@ -102,6 +106,43 @@ void CheckByteSearch(std::string_view bytes, std::string_view name) {
     Require(search.FindLinear(hay) == want);
 }
 
+// The places where a party could stand in BYTES, by a plain reading of the
+// rule: each offset, its six names and the byte before asked one by one.
+std::vector<std::int32_t> NaivePlaces(std::string_view bytes) {
+    const auto letter = [&](std::size_t at) { return bytes[at] >= 'A' && bytes[at] <= 'Z'; };
+    std::vector<std::int32_t> places;
+    const auto extent = static_cast<std::size_t>(savegame::PartyExtent);
+    for (std::size_t base = 0; base + extent <= bytes.size(); ++base) {
+        bool party = base == 0 || !letter(base - 1);
+        for (int i = 0; i < savegame::PartySize; ++i)
+            party = party && letter(base + static_cast<std::size_t>(savegame::CharBlockSize * i));
+        if (party) places.push_back(static_cast<std::int32_t>(base));
+    }
+    return places;
+}
+
+// The vector scan of parties finds what the plain reading finds, from the
+// start and from an offset on.
+void CheckPartyPlaces(std::string_view bytes, std::size_t from) {
+    const std::span<const std::uint8_t> span(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                             bytes.size());
+    const std::vector<std::int32_t> expected = NaivePlaces(bytes);
+    Require(savegame::PartyPlaces(span) == expected);
+    const auto next =
+        std::lower_bound(expected.begin(), expected.end(), static_cast<std::int32_t>(from));
+    const auto extent = static_cast<std::size_t>(savegame::PartyExtent);
+    const std::size_t end = bytes.size() < extent ? 0 : bytes.size() - extent + 1;
+    const std::size_t want = next != expected.end() ? static_cast<std::size_t>(*next) : end;
+    Require(savegame::NextPartyPlace(span, from, bytes.size()) == want);
+}
+
+// BYTES with every byte made a letter or not by its lowest bit: places crowd.
+std::string LettersOrNot(std::string_view bytes) {
+    std::string out(bytes);
+    for (char& c : out) c = (static_cast<unsigned char>(c) & 1) != 0 ? 'A' : '\0';
+    return out;
+}
+
 // BYTES with every byte made 'A' or 'B' by its lowest bit.
 std::string Folded(std::string_view bytes) {
     std::string out(bytes);
@@ -123,6 +164,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     CheckByteSearch(bytes, typed);
     CheckByteSearch(Folded(bytes), Folded(typed));
+    CheckPartyPlaces(bytes, nameLength);
+    CheckPartyPlaces(LettersOrNot(bytes), nameLength);
 
     ScratchFile& scratch = Scratch();
     scratch.Store(file, fileSize);
