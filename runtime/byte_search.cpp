@@ -7,9 +7,6 @@
 
 #if defined(__SSE2__)
 #include <immintrin.h>
-// The whole-needle test's template holds wider vectors than its own target
-// has; it is only ever inlined into functions of theirs.
-#pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
 namespace rt {

@@ -48,15 +48,15 @@ template <class Lanes>
 TStep NextByVectors(const std::uint8_t* bytes, std::size_t base, std::size_t to) {
     // Each lane's answer is a bit of a mask, so no vector crosses a function
     // of another target than its own (which some compilers refuse).
-    const auto letters = [&](std::size_t at) { return Lanes::Letters(bytes + at); };
     constexpr auto kStride = static_cast<std::size_t>(CharBlockSize);
     for (; base + Lanes::kWidth <= to; base += Lanes::kWidth) {
-        std::uint64_t kept = ~letters(base - 1) & letters(base);
-        kept &= letters(base + kStride) & letters(base + 2 * kStride);
-        kept &= letters(base + 3 * kStride);
+        const std::uint8_t* const at = bytes + base;
+        std::uint64_t kept = ~Lanes::Letters(at - 1) & Lanes::Letters(at);
+        kept &= Lanes::Letters(at + kStride) & Lanes::Letters(at + 2 * kStride) &
+                Lanes::Letters(at + 3 * kStride);
         if (kept == 0) continue;
         for (std::size_t i = 4; i < static_cast<std::size_t>(PartySize); ++i)
-            kept &= letters(base + kStride * i);
+            kept &= Lanes::Letters(at + kStride * i);
         if (kept != 0) return {base + static_cast<std::size_t>(__builtin_ctzll(kept)), true};
     }
     return {base, false};
@@ -66,13 +66,15 @@ TStep NextByVectors(const std::uint8_t* bytes, std::size_t base, std::size_t to)
 constexpr char kPastLetters = static_cast<char>(-128 + 26);
 constexpr char kLetterShift = static_cast<char>(128 - 'A');
 
+// Each kind of vector gives the places of its width from AT that hold a
+// letter, one bit each.
 struct TSse2Lanes {
     static constexpr std::size_t kWidth = 16;
     static std::uint64_t Letters(const std::uint8_t* at) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        const __m128i letters = _mm_cmpgt_epi8(_mm_set1_epi8(kPastLetters),
-                                               _mm_add_epi8(x, _mm_set1_epi8(kLetterShift)));
-        return static_cast<unsigned>(_mm_movemask_epi8(letters));
+        const __m128i shifted = _mm_add_epi8(x, _mm_set1_epi8(kLetterShift));
+        return static_cast<std::uint32_t>(
+            _mm_movemask_epi8(_mm_cmpgt_epi8(_mm_set1_epi8(kPastLetters), shifted)));
     }
 };
 
@@ -83,9 +85,9 @@ struct TAvx2Lanes {
     static constexpr std::size_t kWidth = 32;
     __attribute__((target("avx2"))) static std::uint64_t Letters(const std::uint8_t* at) {
         const __m256i x = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
-        const __m256i letters = _mm256_cmpgt_epi8(
-            _mm256_set1_epi8(kPastLetters), _mm256_add_epi8(x, _mm256_set1_epi8(kLetterShift)));
-        return static_cast<unsigned>(_mm256_movemask_epi8(letters));
+        const __m256i shifted = _mm256_add_epi8(x, _mm256_set1_epi8(kLetterShift));
+        return static_cast<std::uint32_t>(
+            _mm256_movemask_epi8(_mm256_cmpgt_epi8(_mm256_set1_epi8(kPastLetters), shifted)));
     }
 };
 
