@@ -2,9 +2,9 @@
 // refuses and its bound, where a player looks for them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 
 #include "tests/cli/saved_games.h"
@@ -27,9 +27,27 @@ std::string Section(const std::string& text, const std::string& heading) {
 
 // "partyedit diff ... --json |", then on the same line or the next "partyedit
 // apply ... -": the replay, as a shell takes it (the manual page's dashes
-// are "\-").
-const std::regex kReplay(
-    R"(partyedit diff [^\n|]*\\?-\\?-json \|[ #\w]*\n?\s*partyedit apply [^\n]* \\?-( |\n))");
+// are "\-"). Searched by hand: GCC 12 warns inside std::regex under the
+// sanitizers.
+bool HasReplay(std::string text) {
+    for (std::size_t at = text.find("\\-"); at != std::string::npos; at = text.find("\\-", at))
+        text.erase(at, 1);
+    const auto lineEnd = [&](std::size_t from) {
+        return std::min(text.find('\n', from), text.size());
+    };
+    for (std::size_t diff = text.find("partyedit diff "); diff != std::string::npos;
+         diff = text.find("partyedit diff ", diff + 1)) {
+        const std::size_t end = lineEnd(diff);
+        const std::size_t pipe = text.substr(diff, end - diff).find("--json |");
+        if (pipe == std::string::npos) continue;
+        const std::size_t from = diff + pipe;
+        const std::size_t apply = text.find("partyedit apply ", from);
+        if (apply == std::string::npos || apply > lineEnd(std::min(end + 1, text.size()))) continue;
+        const std::string line = text.substr(apply, lineEnd(apply) - apply);
+        if (line.find(" - ") != std::string::npos || line.ends_with(" -")) return true;
+    }
+    return false;
+}
 
 struct TDocument {
     const char* name;
@@ -44,7 +62,7 @@ TEST(ApplyDocs, ShowTheReplayAndTheBound) {
     };
     for (const TDocument& document : documents) {
         ASSERT_FALSE(document.text.empty()) << document.name;
-        EXPECT_TRUE(std::regex_search(document.text, kReplay)) << document.name;
+        EXPECT_TRUE(HasReplay(document.text)) << document.name;
         EXPECT_NE(document.text.find(document.bound), std::string::npos) << document.name;
         for (const char* refused : {"given twice", "deeper than 8", "UTF-16", "cannot be read"}) {
             EXPECT_NE(document.text.find(refused), std::string::npos)
@@ -52,7 +70,7 @@ TEST(ApplyDocs, ShowTheReplayAndTheBound) {
         }
     }
     const std::string readme = Section(TextFile(README_FILE), "## From the command line");
-    EXPECT_TRUE(std::regex_search(readme, kReplay)) << "the README's command-line section";
+    EXPECT_TRUE(HasReplay(readme)) << "the README's command-line section";
 }
 
 }  // namespace
