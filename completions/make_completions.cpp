@@ -132,7 +132,7 @@ _partyedit_fields='@FIELDS@'
 # length of that word up to its last character of COMP_WORDBREAKS outside
 # quotes (as "=" or ":"), where readline begins the text it replaces.
 _partyedit_split() {
-    local line=$1 word= raw= quote= started= c next i
+    local line=$1 word= raw= quote= started= tilde= c next i
     _partyedit_words=()
     _partyedit_cut=0
     for ((i = 0; i < ${#line}; i++)); do
@@ -166,8 +166,10 @@ _partyedit_split() {
             *)
                 case $c in
                     [[:space:]])
+                        # A leading ~/ is the home folder, in the words before the one completed.
+                        [[ -n $tilde && -n ${HOME-} ]] && word=$HOME${word:1}
                         [[ -n $started ]] && _partyedit_words+=("$word")
-                        word= started= _partyedit_cut=0
+                        word= started= tilde= _partyedit_cut=0
                         continue
                         ;;
                     '\')
@@ -184,6 +186,7 @@ _partyedit_split() {
                         fi
                         ;;
                     *)
+                        [[ $c$next == "~/" && -z $started ]] && tilde=1
                         word+=$c
                         [[ ${COMP_WORDBREAKS-} == *"$c"* ]] && _partyedit_cut=${#word}
                         ;;
@@ -214,8 +217,17 @@ _partyedit_files() {
     shopt -s nullglob
     shopt -u failglob
     compopt -o filenames 2>/dev/null
-    for f in "$1"*; do
-        if [[ -d $f || -z $2 || -f $f && ${f,,} == *"$2" ]]; then COMPREPLY+=("$f"); fi
+    # A leading ~/ stands for the home folder, and stays on the candidates.
+    local home= word=$1
+    if [[ $word == "~/"* && -n ${HOME-} ]]; then
+        home=$HOME
+        word=$HOME/${word:2}
+    fi
+    for f in "$word"*; do
+        if [[ -d $f || -z $2 || -f $f && ${f,,} == *"$2" ]]; then
+            [[ -n $home ]] && f="~/${f:${#home}+1}"
+            COMPREPLY+=("$f")
+        fi
     done
     eval "$restore"
 }
@@ -394,7 +406,11 @@ _partyedit() {
         case ${(Q)words[i]} in
             -o) (( i++ )) ;;
             -*) ;;
-            *) args+=("${(Q)words[i]}") ;;
+            *)
+                args+=("${(Q)words[i]}")
+                # A leading ~/ as typed is the home folder.
+                [[ $words[i] == '~/'* ]] && args[-1]=$HOME/${args[-1]#'~/'}
+                ;;
         esac
     done
     local n=${#args}
@@ -465,6 +481,9 @@ function __partyedit_args
             set skip 0
         else if test "$w" = -o
             set skip 1
+        else if string match -q -- '~/*' $w
+            # The home folder, as the shell would pass it.
+            printf '%s/%s\0' $HOME (string sub -s 3 -- $w)
         else if not string match -q -- '-*' $w
             printf '%s\0' $w
         end
@@ -491,13 +510,21 @@ end
 # the folders.
 function __partyedit_files
     set -l token (commandline -ct | string unescape)
+    # A leading ~/ stands for the home folder, and stays on the candidates.
+    set -l home
+    if string match -q -- '~/*' "$token"
+        set home $HOME
+        set token $HOME/(string sub -s 3 -- $token)
+    end
     for f in $token*
+        set -l shown $f
+        test -n "$home"; and set shown "~/"(string sub -s (math (string length -- $home) + 2) -- $f)
         if test -d $f
-            printf '%s/\0' $f
+            printf '%s/\0' $shown
         else if not set -q argv[1]
-            printf '%s\0' $f
+            printf '%s\0' $shown
         else if test -f $f; and string match -qi -- "*$argv[1]" $f
-            printf '%s\0' $f
+            printf '%s\0' $shown
         end
     end
 end

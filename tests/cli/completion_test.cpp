@@ -79,6 +79,8 @@ class Completion : public ::testing::Test {
         if (kCompletions.empty()) GTEST_SKIP() << "no completions in a cross build";
         for (const char* name : kHostileNames) games.Write(name, games.Party());
         fs::create_directory(games.Dir() / "a folder");
+        fs::create_directories(home_.Path() / "games");
+        fs::copy_file(games.Dir() / "party.dbs", home_.Path() / "games" / "my save.dbs");
         fs::copy_file(kCompletions / "partyedit.zsh", zshFunctions_.Path() / "_partyedit");
     }
 
@@ -86,7 +88,8 @@ class Completion : public ::testing::Test {
     // the line as bash hands it over, COMPREPLY read whole.
     TWords Bash(const std::string& line) {
         const TRunResult run = RunProgram(
-            {"/usr/bin/env", "PATH=" + PathWithPartyedit(), "bash", "--norc", "-c",
+            {"/usr/bin/env", "PATH=" + PathWithPartyedit(), "HOME=" + home_.Path().string(), "bash",
+             "--norc", "-c",
              "source \"$0\"; COMP_LINE=$1; COMP_POINT=${#1}; COMP_WORDS=(); COMP_CWORD=0; "
              "_partyedit; ((${#COMPREPLY[@]} == 0)) || printf '%s\\0' \"${COMPREPLY[@]}\"",
              (kCompletions / "partyedit.bash").string(), line},
@@ -100,10 +103,10 @@ class Completion : public ::testing::Test {
     // completion system, every match noted as it is offered.
     TWords Zsh(const std::string& line) {
         const fs::path out = zshFunctions_.Path() / "matches";
-        const TRunResult run =
-            RunProgram({"/usr/bin/env", "PATH=" + PathWithPartyedit(), "zsh", "-f",
-                        kZshDriver.string(), zshFunctions_.Path().string(), out.string(), line},
-                       games.Dir());
+        const TRunResult run = RunProgram(
+            {"/usr/bin/env", "PATH=" + PathWithPartyedit(), "HOME=" + home_.Path().string(), "zsh",
+             "-f", kZshDriver.string(), zshFunctions_.Path().string(), out.string(), line},
+            games.Dir());
         EXPECT_EQ(run.status, 0) << "the completion did not run: " << run.err;
         std::ifstream in(out, std::ios::binary);
         const std::string text{std::istreambuf_iterator<char>(in), {}};
@@ -115,7 +118,8 @@ class Completion : public ::testing::Test {
     // What fish offers at the end of LINE: its own completion of the line.
     TWords Fish(const std::string& line) {
         const TRunResult run =
-            RunProgram({"/usr/bin/env", "PATH=" + PathWithPartyedit(), "fish", "--no-config", "-c",
+            RunProgram({"/usr/bin/env", "PATH=" + PathWithPartyedit(),
+                        "HOME=" + home_.Path().string(), "fish", "--no-config", "-c",
                         "source $argv[1]; complete -C $argv[2] | string replace -r '\\t.*' ''",
                         (kCompletions / "partyedit.fish").string(), line},
                        games.Dir());
@@ -196,6 +200,7 @@ class Completion : public ::testing::Test {
 
     TSavedGames games;
     testing_support::TTempDir zshFunctions_{"partyedit-zsh"};
+    testing_support::TTempDir home_{"partyedit-home"};  // HOME, for ~/
     const bool zsh_ = Installed("zsh");
     const bool fish_ = Installed("fish");
 };
@@ -276,6 +281,8 @@ TEST_F(Completion, TakesTheQuotesOffTheSavedGameBeforeAskingItsNames) {
     InEveryShell("partyedit show ./-dash.dbs mi", {"MIRELDA"});
     InEveryShell("partyedit show caf\\é.dbs mi", {"MIRELDA"});
     InEveryShell("partyedit set my\\ save.dbs mirelda ke", {"KESSANDRA."});
+    InEveryShell("partyedit show ~/ga", {"~/games"});
+    InEveryShell("partyedit show ~/games/my\\ save.dbs to", {"TOBRAN"});
     InEveryShell("partyedit show $(touch typed) ", {});
     InEveryShell("partyedit show `touch typed2` ", {});
 }

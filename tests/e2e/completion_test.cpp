@@ -1,7 +1,7 @@
 // Tab in the real interactive shells, with the installed completion: the
 // saved game's name is put on the line whole and quoted as the shell quotes
-// it (also after a character that ends a word for readline), and a quoted
-// saved game's names follow, whatever their case.
+// it (also after a character that ends a word for readline, and after ~/),
+// and a quoted saved game's names follow, whatever their case.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -58,6 +58,8 @@ TEST_F(TEditorTest, TabInEachShellPutsTheSavedGameWholeAndItsNamesInAnyCase) {
     if (kCompletions.empty()) GTEST_SKIP() << "no completions in a cross build";
     MakeSaveGame("my save.dbs", 1000, 3);
     MakeSaveGame("at 12:30.dbs", 1000, 4);  // ':' ends a word for bash's readline
+    fs::create_directories(tmux_.Dir() / "home" / "games");
+    fs::copy_file(tmux_.Dir() / "my save.dbs", tmux_.Dir() / "home" / "games" / "my save.dbs");
     for (const TShell& shell : kShells) {
         SCOPED_TRACE(shell.name);
         if (std::system((std::string("command -v ") + shell.name + " >/dev/null").c_str()) != 0) {
@@ -65,7 +67,8 @@ TEST_F(TEditorTest, TabInEachShellPutsTheSavedGameWholeAndItsNamesInAnyCase) {
         }
         const std::string path = fs::path(PARTYEDIT_BINARY).parent_path().string();
         ASSERT_TRUE(tmux_.Start("cd " + tmux_.Dir().string() + " && PATH=" + path +
-                                ":/usr/bin:/bin && export PATH && " +
+                                ":/usr/bin:/bin HOME=" + (tmux_.Dir() / "home").string() +
+                                " && export PATH HOME && " +
                                 Filled(shell.command, tmux_.Dir().string())));
         ASSERT_TRUE(tmux_.WaitFor([](const TScreen& s) { return s.Row(0).starts_with("$"); },
                                   "the prompt"));
@@ -79,6 +82,13 @@ TEST_F(TEditorTest, TabInEachShellPutsTheSavedGameWholeAndItsNamesInAnyCase) {
         tmux_.Type("partyedit show at\\ 12:");
         tmux_.Keys({"Tab"});
         ASSERT_TRUE(tmux_.WaitForText("$ partyedit show at\\ 12:30.dbs"));
+        tmux_.Keys({"C-u"});
+        tmux_.Type("partyedit show ~/games/m");
+        tmux_.Keys({"Tab"});
+        ASSERT_TRUE(tmux_.WaitForText("$ partyedit show ~/games/my\\ save.dbs"));
+        tmux_.Type("mi");
+        tmux_.Keys({"Tab"});
+        ASSERT_TRUE(tmux_.WaitForText("$ partyedit show ~/games/my\\ save.dbs MIRELDA"));
         tmux_.KillServer();
     }
 }
