@@ -72,23 +72,25 @@ TEST_F(TEditorTest, TabInEachShellPutsTheSavedGameWholeAndItsNamesInAnyCase) {
                                 Filled(shell.command, tmux_.Dir().string())));
         ASSERT_TRUE(tmux_.WaitFor([](const TScreen& s) { return s.Row(0).starts_with("$"); },
                                   "the prompt"));
-        tmux_.Type("partyedit show my");
-        tmux_.Keys({"Tab"});
-        ASSERT_TRUE(tmux_.WaitForText("$ partyedit show my\\ save.dbs"));
-        tmux_.Type("tob");
-        tmux_.Keys({"Tab"});
-        ASSERT_TRUE(tmux_.WaitForText("$ partyedit show my\\ save.dbs TOBRAN"));
-        tmux_.Keys({"C-u"});
-        tmux_.Type("partyedit show at\\ 12:");
-        tmux_.Keys({"Tab"});
-        ASSERT_TRUE(tmux_.WaitForText("$ partyedit show at\\ 12:30.dbs"));
-        tmux_.Keys({"C-u"});
-        tmux_.Type("partyedit show ~/games/m");
-        tmux_.Keys({"Tab"});
-        ASSERT_TRUE(tmux_.WaitForText("$ partyedit show ~/games/my\\ save.dbs"));
-        tmux_.Type("mi");
-        tmux_.Keys({"Tab"});
-        ASSERT_TRUE(tmux_.WaitForText("$ partyedit show ~/games/my\\ save.dbs MIRELDA"));
+        // Each step: what is typed (after Ctrl-U, a fresh line), then Tab,
+        // and the line the shell shows.
+        const struct {
+            bool fresh;
+            const char* typed;
+            const char* line;
+        } steps[] = {
+            {false, "partyedit show my", "partyedit show my\\ save.dbs"},
+            {false, "tob", "partyedit show my\\ save.dbs TOBRAN"},
+            {true, "partyedit show at\\ 12:", "partyedit show at\\ 12:30.dbs"},
+            {true, "partyedit show ~/games/m", "partyedit show ~/games/my\\ save.dbs"},
+            {false, "mi", "partyedit show ~/games/my\\ save.dbs MIRELDA"},
+        };
+        for (const auto& step : steps) {
+            if (step.fresh) tmux_.Keys({"C-u"});
+            tmux_.Type(step.typed);
+            tmux_.Keys({"Tab"});
+            ASSERT_TRUE(tmux_.WaitForText(std::string("$ ") + step.line));
+        }
         tmux_.KillServer();
     }
 }
