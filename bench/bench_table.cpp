@@ -200,6 +200,19 @@ std::vector<TRow> LocateRows(const TOptions& o, const TSaveGame& g) {
             TimedRow(what, f, "floor: mmap + memchr", g.mib() >= 256 ? 1.1 : 0)};
 }
 
+// The whole command, partyedit show (start, locate, load, print the table,
+// exit), against grep finding the name.
+TRow ShowRow(const TOptions& o, const TSaveGame& g) {
+    TEnvironment env;
+    env.Set("LC_ALL", "C");
+    const std::vector<std::string> ours = {o.editor.string(), "show", g.file.string(), "mirelda"};
+    const auto grep = Grep(kFirstName, g.file.string());
+    const int pairs = o.runs * static_cast<int>(std::clamp(256 / std::max(1L, g.mib()), 1L, 9L));
+    const TPaired p = ComparePaired(
+        pairs, [&] { return TimeProcess(ours, env); }, [&] { return TimeProcess(grep, env); });
+    return TimedRow("partyedit show, " + g.label, p, "grep -F -b -o -a -m1", 1.0);
+}
+
 // The worst case of a search: a file of "A" and a name it almost holds
 // everywhere, against ripgrep. Neither side finds it.
 TRow WorstRow(const TOptions& o, const std::string& needle) {
@@ -495,6 +508,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "bench: locate %s\n", g.label.c_str());
             for (TRow& r : LocateRows(o, g)) rows.push_back(r);
         }
+        std::fprintf(stderr, "bench: show\n");
+        rows.push_back(ShowRow(o, o.games.front()));
         if (!o.worst.empty()) {
             std::fprintf(stderr, "bench: worst-case scan\n");
             rows.push_back(WorstRow(o, "AAAAAAAAAAAAAAAAAAAAB"));
