@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "runtime/cpu_features.h"
+
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
@@ -280,17 +282,7 @@ __attribute__((target("avx512bw"), flatten)) bool WholeNeedleAvx512(TScan& s, st
     return WholeNeedleWith<TAvx512Lanes>(s, order);
 }
 
-bool HasAvx512() {
-    static const bool has = __builtin_cpu_supports("avx512bw") != 0;
-    return has;
-}
-
 #endif  // _WIN32
-
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2") != 0;
-    return has;
-}
 
 #endif  // __GNUC__
 #endif  // __SSE2__
@@ -333,7 +325,7 @@ bool FilterWide(TScan& s) {
 bool WholeNeedle(TScan& s, std::uint8_t* order) {
 #if defined(__SSE2__)
 #if defined(PARTYEDIT_HAS_AVX512_TEST)
-    if (HasAvx512() && WholeNeedleAvx512(s, order)) return true;
+    if (HasAvx512Bw() && WholeNeedleAvx512(s, order)) return true;
 #endif
 #if defined(PARTYEDIT_HAS_AVX2_FILTER)
     if (HasAvx2() && WholeNeedleAvx2(s, order)) return true;

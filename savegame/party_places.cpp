@@ -8,6 +8,7 @@
 #endif
 
 #include "runtime/byte_file.h"
+#include "runtime/cpu_features.h"
 #include "runtime/run_error.h"
 #include "savegame/layout.h"
 
@@ -97,11 +98,6 @@ __attribute__((target("avx2"), flatten)) TStep NextByAvx2(const std::uint8_t* by
     return NextByVectors<TAvx2Lanes>(bytes, base, to);
 }
 
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2") != 0;
-    return has;
-}
-
 #if !defined(_WIN32)
 #define PARTYEDIT_HAS_AVX512_PLACES 1
 
@@ -121,11 +117,6 @@ __attribute__((target("avx512bw"), flatten)) TStep NextByAvx512(const std::uint8
     return NextByVectors<TAvx512Lanes>(bytes, base, to);
 }
 
-bool HasAvx512() {
-    static const bool has = __builtin_cpu_supports("avx512bw") != 0;
-    return has;
-}
-
 #endif  // _WIN32
 
 #endif  // __GNUC__
@@ -133,14 +124,14 @@ bool HasAvx512() {
 // The same by the widest vectors the processor has, then SSE2's.
 TStep NextByWidestVectors(const std::uint8_t* bytes, std::size_t base, std::size_t to) {
 #if defined(PARTYEDIT_HAS_AVX512_PLACES)
-    if (HasAvx512()) {
+    if (rt::HasAvx512Bw()) {
         const TStep step = NextByAvx512(bytes, base, to);
         if (step.found) return step;
         base = step.base;
     }
 #endif
 #if defined(PARTYEDIT_HAS_AVX2_PLACES)
-    if (HasAvx2()) {
+    if (rt::HasAvx2()) {
         const TStep step = NextByAvx2(bytes, base, to);
         if (step.found) return step;
         base = step.base;
