@@ -7,7 +7,9 @@
 #    and files compared byte for byte with the Linux build's;
 # 3. end to end in tmux: an editing session, one in a folder of accented and
 #    CJK names, Ctrl-C with and without changes, a run-time error, and the
-#    terminal after each.
+#    terminal after each;
+# 4. in a console window of its own (wineconsole under Xvfb): the wait for a
+#    key before the window closes, and none when started from a console.
 # Ends with the line "N passed, M failed".
 set -uo pipefail
 linux=$(realpath "${1:?linux build}")
@@ -18,7 +20,9 @@ make_savegame=$linux/tools/make_savegame
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/partyedit-windows.XXXXXX")
 socket=partyedit-windows-$$
+xvfb=
 cleanup() {
+    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null
     tmux -L "$socket" kill-server 2>/dev/null
     WINEPREFIX=$work/prefix wineserver -k 2>/dev/null
     rm -rf "$work"
@@ -236,6 +240,94 @@ run_time_error() {
 for t in session accented_names "ctrl_c without-changes" "ctrl_c with-changes" run_time_error; do
     if $t; then pass "end to end: $t"; else fail "end to end: $t"; fi
 done
+
+echo "== a console of its own: wine's console window under Xvfb"
+# wineconsole gives the program a console window of its own, as Explorer
+# does; tests/windows/tools/console_peek.exe reads that console's text and
+# types into it from outside.
+Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.err" &
+xvfb=$!
+for ((i = 0; i < 100; i++)); do [ -s "$work/display" ] && break; sleep 0.1; done
+display=:$(cat "$work/display")
+own=$work/own-console
+mkdir -p "$own" && cp "$exe" "$work/party.dbs" "$own/"
+# The first window of a display starts wine's desktop; a program whose
+# window opens meanwhile may find no console to take over.
+DISPLAY=$display wineconsole cmd /c exit
+peek() { wine "$windows/tests/windows/console_peek.exe" "$@" 2>/dev/null; }
+# Waits (up to 60 s) until the program's console shows every TEXT.
+console_shows() {
+    local i text missing shown
+    for ((i = 0; i < 120; i++)); do
+        missing=
+        shown=$(peek text partyedit.exe)
+        for text in "$@"; do
+            grep -qF -- "$text" <<<"$shown" || missing=$text
+        done
+        [ -z "$missing" ] && return 0
+        sleep 0.5
+    done
+    echo "--- the console, waiting for \"$missing\":"
+    peek text partyedit.exe | grep -v '^ *$'
+    return 1
+}
+# Starts COMMAND... in a console window of its own; its status goes to own/status.
+in_own_console() {
+    rm -f "$own/status"
+    # Its standard streams are the window (redirected, wine would hand them on).
+    (cd "$own" && DISPLAY=$display wineconsole "$@"; echo $? >status) &
+}
+exit_status() {
+    ended "$own" || { echo "it did not end"; return 1; }
+    [ "$(cat "$own/status")" = "$1" ] || { echo "exit status $(cat "$own/status")"; return 1; }
+}
+
+# Its last lines stay, and the window waits for a key before it closes.
+# (The editor's cases only: wine's console loses a program's plain write to
+# it when another process attaches at the same moment, as console_peek does.)
+waits_after_a_run_time_error() {
+    cp "$work/party.dbs" "$own/"
+    in_own_console partyedit.exe party.dbs
+    console_shows "Press Alt-X When Done" || return 1
+    peek keys partyedit.exe Enter
+    console_shows "Enter First Character's Name" || return 1
+    peek keys partyedit.exe m i r e l d a Alt-d
+    console_shows "1. Item:" || return 1
+    peek keys partyedit.exe 7
+    truncate -s 100 "$own/party.dbs"
+    peek keys partyedit.exe Alt-x
+    local notice
+    for notice in "Making Change" "Checking for Changes" "Changes will appear in NEW.DBS" \
+        "The saved game changed on disk"; do
+        console_shows "$notice" || return 1
+        peek keys partyedit.exe Enter
+    done
+    console_shows "Runtime error 100 at" "Press any key to close this window" || return 1
+    [ ! -s "$own/status" ] || { echo "closed without waiting"; return 1; }
+    peek keys partyedit.exe x
+    exit_status 100
+}
+waits_after_the_editor() {
+    in_own_console partyedit.exe
+    console_shows "Press Alt-X When Done" || return 1
+    peek keys partyedit.exe Ctrl-c
+    console_shows "new.dbs was not written" "Press any key to close this window" || return 1
+    [ ! -s "$own/status" ] || { echo "closed without waiting"; return 1; }
+    peek keys partyedit.exe x
+    exit_status 130
+}
+# Started from a console (cmd), nothing changes: it ends by itself.
+from_a_console_no_wait() {
+    in_own_console cmd /c "partyedit.exe --version >version.txt"
+    exit_status 0 || return 1
+    grep -q "^partyedit 1" "$own/version.txt"
+}
+for t in waits_after_the_editor waits_after_a_run_time_error from_a_console_no_wait; do
+    if $t; then pass "own console: $t"; else fail "own console: $t"; fi
+done
+wineserver -k 2>/dev/null
+kill "$xvfb" 2>/dev/null
+xvfb=
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]
