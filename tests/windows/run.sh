@@ -242,6 +242,9 @@ for t in session accented_names "ctrl_c without-changes" "ctrl_c with-changes" r
 done
 
 echo "== a console of its own: wine's console window under Xvfb"
+# No program of the runs before is left for console_peek to find instead.
+tmux -L "$socket" kill-server 2>/dev/null
+wineserver -k 2>/dev/null
 # wineconsole gives the program a console window of its own, as Explorer
 # does; tests/windows/tools/console_peek.exe reads that console's text and
 # types into it from outside.
