@@ -16,10 +16,12 @@ namespace {
 
 enum : std::uint16_t { cmFirst = 200 };
 
-// A dialog that notes the buttons' commands it receives.
+// A dialog that notes the buttons' commands it receives in PRESSED, which
+// outlives it (executeDialog destroys the dialog).
 struct NotingDialog : TDialog {
-    std::vector<std::uint16_t> pressed;
-    NotingDialog() : TDialog(TRect(0, 0, 60, 12), "Row") {}
+    std::vector<std::uint16_t>& pressed;
+    explicit NotingDialog(std::vector<std::uint16_t>& pressed)
+        : TDialog(TRect(0, 0, 60, 12), "Row"), pressed(pressed) {}
     void handleEvent(TEvent& e) override {
         if (e.what == evCommand && e.message.command >= cmFirst)
             pressed.push_back(e.message.command);
@@ -30,7 +32,8 @@ struct NotingDialog : TDialog {
 // A field, then a row of COUNT buttons (the second the default one), each
 // 10 wide; another button below the row.
 struct RowDialog {
-    explicit RowDialog(int count) : owned(std::make_unique<NotingDialog>()), dialog(owned.get()) {
+    explicit RowDialog(int count)
+        : owned(std::make_unique<NotingDialog>(pressed)), dialog(owned.get()) {
         field = dialog->insertView(std::make_unique<TInputLine>(TRect(2, 2, 20, 3), 8));
         for (int i = 0; i < count; ++i) {
             const int x = 2 + 12 * i;
@@ -43,6 +46,7 @@ struct RowDialog {
         field->setText("123");
         field->select();
     }
+    std::vector<std::uint16_t> pressed;
     std::unique_ptr<NotingDialog> owned;
     NotingDialog* dialog;
     TInputLine* field;
@@ -86,7 +90,7 @@ TEST(ButtonRow, TheDefaultFaceIsWornOnlyWhileEnterPressesThatButton) {
         [&] { expect(defaultButton, TColor::ButtonDefault, true, "in the field again"); });
     h.backend.pushKey(kbEsc);
     h.app.executeDialog(std::move(r.owned), nullptr);
-    EXPECT_EQ(r.dialog->pressed, (std::vector<std::uint16_t>{cmFirst + 1, cmFirst, cmFirst + 1}));
+    EXPECT_EQ(r.pressed, (std::vector<std::uint16_t>{cmFirst + 1, cmFirst, cmFirst + 1}));
 }
 
 TEST(ButtonRow, EnterPressesNothingInAFieldWhileTheDefaultButtonIsDisabled) {
@@ -98,7 +102,7 @@ TEST(ButtonRow, EnterPressesNothingInAFieldWhileTheDefaultButtonIsDisabled) {
     h.backend.pushKey(kbEsc);
     h.app.executeDialog(std::move(r.owned), nullptr);
     TView::enableCommand(cmFirst + 1);
-    EXPECT_TRUE(r.dialog->pressed.empty());
+    EXPECT_TRUE(r.pressed.empty());
 }
 
 // Left and Right go round the row's enabled buttons, never to another row;
@@ -130,7 +134,7 @@ TEST(ButtonRow, LeftAndRightMoveAlongTheRowRoundItsEnds) {
     h.backend.pushKey(kbEsc);
     h.app.executeDialog(std::move(r.owned), nullptr);
     TView::enableCommand(cmFirst + 2);
-    EXPECT_TRUE(r.dialog->pressed.empty());
+    EXPECT_TRUE(r.pressed.empty());
 }
 
 }  // namespace
