@@ -16,12 +16,12 @@ namespace {
 
 enum : std::uint16_t { cmFirst = 200 };
 
-// A dialog that notes the buttons' commands it receives in PRESSED, which
+// A dialog that notes the buttons' commands it receives in INTO, which
 // outlives it (executeDialog destroys the dialog).
 struct NotingDialog : TDialog {
     std::vector<std::uint16_t>& pressed;
-    explicit NotingDialog(std::vector<std::uint16_t>& pressed)
-        : TDialog(TRect(0, 0, 60, 12), "Row"), pressed(pressed) {}
+    explicit NotingDialog(std::vector<std::uint16_t>& into)
+        : TDialog(TRect(0, 0, 60, 12), "Row"), pressed(into) {}
     void handleEvent(TEvent& e) override {
         if (e.what == evCommand && e.message.command >= cmFirst)
             pressed.push_back(e.message.command);
