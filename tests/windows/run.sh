@@ -319,13 +319,27 @@ waits_after_the_editor() {
     peek keys partyedit.exe x
     exit_status 130
 }
+# NO_COLOR: the console's greys only (black, grey, dark grey, white), where
+# the desktop is blue otherwise.
+no_color() {
+    NO_COLOR=1 in_own_console partyedit.exe
+    console_shows "Press Alt-X When Done" || return 1
+    local colours
+    colours=$(peek colours partyedit.exe | tr -d '\r')
+    echo "$colours" | grep -qvE '^[0-9a-f]{2}[078f][078f]$' &&
+        { echo "colours: $colours"; return 1; }
+    peek keys partyedit.exe Ctrl-c
+    console_shows "Press any key to close this window" || return 1
+    peek keys partyedit.exe x
+    exit_status 130
+}
 # Started from a console (cmd), nothing changes: it ends by itself.
 from_a_console_no_wait() {
     in_own_console cmd /c "partyedit.exe --version >version.txt"
     exit_status 0 || return 1
     grep -q "^partyedit 1" "$own/version.txt"
 }
-for t in waits_after_the_editor waits_after_a_run_time_error from_a_console_no_wait; do
+for t in waits_after_the_editor waits_after_a_run_time_error no_color from_a_console_no_wait; do
     if $t; then pass "own console: $t"; else fail "own console: $t"; fi
 done
 wineserver -k 2>/dev/null

@@ -99,6 +99,8 @@ constexpr std::array<TColorStyle, static_cast<std::size_t>(TColor::Count)> kStyl
 
 const TColorStyle& styleOf(TColor c) { return kStyles[static_cast<std::size_t>(c)]; }
 
+bool coloursTurnedOff(const char* noColor) { return noColor != nullptr && *noColor != '\0'; }
+
 TColorPair colorsOf(TColor c, TColorDepth depth) {
     const TColorStyle& s = styleOf(c);
     switch (depth) {

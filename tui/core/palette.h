@@ -76,4 +76,8 @@ struct TColorStyle {
 const TColorStyle& styleOf(TColor c);
 TColorPair colorsOf(TColor c, TColorDepth depth);
 
+// Whether the user asked for no colours: NO_COLOR's value (null when it is
+// not set) is set and not empty (no-color.org). Every backend asks this.
+bool coloursTurnedOff(const char* noColor);
+
 }  // namespace tui

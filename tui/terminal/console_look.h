@@ -12,6 +12,12 @@ namespace tui {
 // the high four bits).
 std::uint16_t consoleAttributeOf(TColor role);
 
+// The attribute of a role drawn without colours (NO_COLOR): the palette's
+// monochrome look in greys on black: bold is bright white, dim dark grey,
+// reverse black on grey (on white when bold too), underline the console's
+// underscore.
+std::uint16_t consoleMonoAttributeOf(TColor role);
+
 // The UTF-16 unit a cell shows: its character when that is one unit and no
 // control character, '?' otherwise.
 char16_t consoleUnitOf(char32_t c);

@@ -87,8 +87,7 @@ void TCursesLook::setUp() {
     const char* codeset = nl_langinfo(CODESET);
     utf8_ = codeset != nullptr &&
             (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-    const char* noColor = std::getenv("NO_COLOR");
-    mono_ = !has_colors() || (noColor != nullptr && *noColor != '\0') || start_color() != OK;
+    mono_ = !has_colors() || coloursTurnedOff(std::getenv("NO_COLOR")) || start_color() != OK;
     constexpr std::size_t kRoles = static_cast<std::size_t>(TColor::Count);
     if (mono_) {
         for (std::size_t role = 0; role < kRoles; ++role) {

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdlib>
 #include <vector>
 
 #include "tui/core/commands.h"
@@ -66,6 +67,7 @@ std::unique_ptr<TWinConsoleBackend> TWinConsoleBackend::start(std::string& error
     std::unique_ptr<TWinConsoleBackend> backend(new TWinConsoleBackend());
     running = true;
     backend->active_ = true;
+    backend->monochrome_ = coloursTurnedOff(std::getenv("NO_COLOR"));
     win_console::installExitHandlers();
     backend->size_ = backend->windowSize();
     return backend;
@@ -120,7 +122,8 @@ void TWinConsoleBackend::flush(const TScreenBuffer& screen, TPoint cursor, bool 
             const TCell& cell = screen.at(x, y);
             CHAR_INFO& ci = row[static_cast<std::size_t>(x - from)];
             ci.Char.UnicodeChar = static_cast<WCHAR>(consoleUnitOf(cell.ch));
-            ci.Attributes = consoleAttributeOf(cell.color);
+            ci.Attributes =
+                monochrome_ ? consoleMonoAttributeOf(cell.color) : consoleAttributeOf(cell.color);
         }
         SMALL_RECT region{static_cast<SHORT>(left + from), static_cast<SHORT>(top + y),
                           static_cast<SHORT>(left + to - 1), static_cast<SHORT>(top + y)};

@@ -50,6 +50,7 @@ class TWinConsoleBackend : public TBackend {
     void readInput();
 
     bool active_ = false;
+    bool monochrome_ = false;  // NO_COLOR
     TPoint size_;
     TScreenBuffer shown_;
     int cursorState_ = -1;

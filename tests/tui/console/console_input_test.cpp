@@ -165,6 +165,43 @@ TEST(ConsoleLook, RolesTakeThePaletteColoursInTheConsolesBitOrder) {
     EXPECT_EQ(tui::consoleAttributeOf(tui::TColor::Default), 0x07);  // grey on black
 }
 
+TEST(ConsoleLook, WithoutColoursRolesTakeTheMonochromeLookInGreysOnBlack) {
+    // Grey, dark grey, white or black, foreground and background alike.
+    const auto grey = [](unsigned c) { return c == 0 || c == 7 || c == 8 || c == 15; };
+    for (int role = 0; role < static_cast<int>(tui::TColor::Count); ++role) {
+        const auto colour = static_cast<tui::TColor>(role);
+        const std::uint16_t attribute = tui::consoleMonoAttributeOf(colour);
+        EXPECT_TRUE(grey(attribute & 0x0FU) && grey((attribute >> 4) & 0x0FU)) << role;
+        const std::uint8_t mono = tui::styleOf(colour).mono;
+        EXPECT_EQ((attribute & 0x8000U) != 0, (mono & tui::monoUnderline) != 0) << role;
+        // A reversed role has paper and no ink; any other, ink on black.
+        EXPECT_EQ((attribute & 0xF0U) != 0, (mono & tui::monoReverse) != 0) << role;
+    }
+    const struct {
+        std::uint8_t mono;
+        std::uint16_t attribute;
+    } looks[] = {{tui::monoPlain, 0x07},
+                 {tui::monoBold, 0x0F},
+                 {tui::monoDim, 0x08},
+                 {tui::monoReverse, 0x70},
+                 {tui::monoReverse | tui::monoBold, 0xF0}};
+    for (const auto& look : looks) {
+        for (int role = 0; role < static_cast<int>(tui::TColor::Count); ++role) {
+            const auto colour = static_cast<tui::TColor>(role);
+            if (tui::styleOf(colour).mono == look.mono) {
+                EXPECT_EQ(tui::consoleMonoAttributeOf(colour), look.attribute) << role;
+            }
+        }
+    }
+}
+
+TEST(ConsoleLook, NoColourWhenNoColorIsSetAndNotEmpty) {
+    EXPECT_FALSE(tui::coloursTurnedOff(nullptr));
+    EXPECT_FALSE(tui::coloursTurnedOff(""));
+    EXPECT_TRUE(tui::coloursTurnedOff("1"));
+    EXPECT_TRUE(tui::coloursTurnedOff("0"));  // any value counts
+}
+
 TEST(ConsoleLook, CellsShowOneUnitOrAQuestionMark) {
     EXPECT_EQ(tui::consoleUnitOf(U'A'), u'A');
     EXPECT_EQ(tui::consoleUnitOf(U'\u2550'), u'\u2550');  // a frame line

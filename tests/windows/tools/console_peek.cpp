@@ -1,6 +1,9 @@
 // The console of another running program, seen from outside, for the tests
 // under wine: its text, and a key typed into it.
 //   console_peek text PROGRAM.exe   prints the lines of its console's screen
+//   console_peek colours PROGRAM.exe
+//                                   prints the attributes its cells have, in
+//                                   hexadecimal, each once
 //   console_peek keys PROGRAM.exe KEY...
 //                                   types the keys into its console: a
 //                                   character, Enter, Alt-LETTER or Ctrl-LETTER
@@ -77,6 +80,24 @@ int PrintText() {
     return 0;
 }
 
+int PrintColours() {
+    const HANDLE out = Console(L"CONOUT$");
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (out == INVALID_HANDLE_VALUE || !::GetConsoleScreenBufferInfo(out, &info)) return 1;
+    std::vector<WORD> row(static_cast<std::size_t>(info.dwSize.X));
+    std::vector<bool> seen(0x10000);
+    for (SHORT y = info.srWindow.Top; y <= info.srWindow.Bottom; ++y) {
+        DWORD read = 0;
+        ::ReadConsoleOutputAttribute(out, row.data(), static_cast<DWORD>(row.size()), {0, y},
+                                     &read);
+        for (DWORD x = 0; x < read; ++x) {
+            if (!seen[row[x]]) std::printf("%04x\n", static_cast<unsigned>(row[x]));
+            seen[row[x]] = true;
+        }
+    }
+    return 0;
+}
+
 // A key as the console reports it: down, then up.
 void AddKey(std::vector<INPUT_RECORD>& records, WORD key, wchar_t character, DWORD modifiers) {
     for (const BOOL down : {TRUE, FALSE}) {
@@ -127,6 +148,7 @@ int wmain(int argc, wchar_t** argv) {
     if (!::AttachConsole(pid)) return 1;
     const std::wstring what = argv[1];
     if (what == L"text") return PrintText();
+    if (what == L"colours") return PrintColours();
     if (what == L"keys") return TypeKeys(argc - 3, argv + 3);
     return 2;
 }
