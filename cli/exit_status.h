@@ -45,7 +45,8 @@ inline constexpr std::array<TExitStatus, 9> ExitStatusTable{{
      "diff: no party found, a saved game it cannot read, or a usage error (as diff(1) has it)"},
     {rt::kFileNotFound, rt::kHeapOverflow,
      "the editor, or a read failing midway: \"Runtime error N at PLACE.\" (2 file not found, "
-     "5 access denied, 100 read error, 101 write error, 150 write-protected, 162 hardware "
+     "3 path not found, 5 access denied, 100 read error, 101 write error, 150 write-protected, 162 "
+     "hardware "
      "failure, 203 out of memory)"},
     {kExitUsage, kExitUsage,
      "usage: an unknown option or subcommand, an argument missing or too many (one line, then "

@@ -139,6 +139,21 @@ int MoveOver(const std::wstring& source, const std::wstring& target) {
     return RenameOverOpenFile(source, target, error);
 }
 
+// Whether another program holds PATH open sharing nothing (as a game holds
+// its saved game): replacing such a file is refused as access denied, and
+// only an attempt to open it tells the two apart.
+bool HeldByAnotherProgram(const std::wstring& path) {
+    const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        ::CloseHandle(handle);
+        return false;
+    }
+    const DWORD error = ::GetLastError();
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
 }  // namespace
 
 int TSystemFileOps::Open(const std::string& path, int flags, mode_t /*mode*/) {
@@ -257,7 +272,8 @@ int TSystemFileOps::Rename(const std::string& from, const std::string& to) {
     // A read-only target is replaced as on POSIX, where the folder decides;
     // the mark comes back when it is not.
     const bool readOnly = ClearReadOnly(target);
-    const int result = MoveOver(source, target);
+    int result = MoveOver(source, target);
+    if (result == -EACCES && HeldByAnotherProgram(target)) result = -ETXTBSY;
     if (result != 0 && readOnly) {
         const DWORD attributes = ::GetFileAttributesW(target.c_str());
         if (attributes != INVALID_FILE_ATTRIBUTES) {

@@ -33,8 +33,12 @@ constexpr TErrnoMeaning kErrnoMeanings[] = {
     {ELOOP, kPathNotFound, false, {}, {1921}},        // CANT_RESOLVE_FILENAME
     {EMFILE, kTooManyOpenFiles, false, {}, {4}},      // TOO_MANY_OPEN_FILES
     {ENFILE, kTooManyOpenFiles, false, {}},
-    // ACCESS_DENIED, SHARING_VIOLATION, LOCK_VIOLATION, DELETE_PENDING
-    {EACCES, kFileAccessDenied, false, {}, {5, 32, 33, 303}},
+    // ACCESS_DENIED, DELETE_PENDING
+    {EACCES, kFileAccessDenied, false, {}, {5, 303}},
+    // SHARING_VIOLATION, LOCK_VIOLATION: another program (the game) holds the
+    // file; once it lets go a Retry succeeds, and a Cancel is error 5 as for
+    // access denied. ETXTBSY, "busy", is POSIX's nearest.
+    {ETXTBSY, kFileAccessDenied, true, "In use by another program", {32, 33}},
     {EPERM, kFileAccessDenied, false, {}},
     {EISDIR, kFileAccessDenied, false, {}},
     {EEXIST, 0, false, {}, {80, 183}},                           // FILE_EXISTS, ALREADY_EXISTS

@@ -17,7 +17,8 @@ namespace rt {
 int ErrorCodeFromErrno(int err, int fallback = kFileAccessDenied);
 
 // True for the errors a user can do something about (free space, remove the
-// write protection, insert the disk): the ones worth a Retry.
+// write protection, insert the disk, close the program that holds the file):
+// the ones worth a Retry.
 bool IsCriticalDiskError(int err);
 
 // The errno value a Win32 error code (GetLastError) means, by the same table;

@@ -152,6 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TPromptCase{"ReadHardwareFailure", false, EIO, "Hardware failure", 162},
                       TPromptCase{"ReadDriveNotReady", false, ENODEV, "Drive not ready", 152},
                       TPromptCase{"OpenAccessDenied", true, EACCES, nullptr, 5},
+                      TPromptCase{"OpenInUse", true, ETXTBSY, "In use by another program", 5},
+                      TPromptCase{"ReadInUse", false, ETXTBSY, "In use by another program", 5},
                       TPromptCase{"ReadUnknownError", false, EINVAL, nullptr, 100}),
     [](const auto& test) { return std::string(test.param.name); });
 

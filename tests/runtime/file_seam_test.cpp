@@ -144,7 +144,8 @@ TEST(SystemErrors, Win32CodesTakeTheirPlaceInTheTableOfErrors) {
         {2, ENOENT, rt::kFileNotFound, false},       // FILE_NOT_FOUND
         {3, ENOTDIR, rt::kPathNotFound, false},      // PATH_NOT_FOUND
         {5, EACCES, rt::kFileAccessDenied, false},   // ACCESS_DENIED
-        {32, EACCES, rt::kFileAccessDenied, false},  // SHARING_VIOLATION
+        {32, ETXTBSY, rt::kFileAccessDenied, true},  // SHARING_VIOLATION
+        {33, ETXTBSY, rt::kFileAccessDenied, true},  // LOCK_VIOLATION
         {112, ENOSPC, rt::kDiskWriteError, true},    // DISK_FULL
         {39, ENOSPC, rt::kDiskWriteError, true},     // HANDLE_DISK_FULL
         {19, EROFS, rt::kDiskWriteProtected, true},  // WRITE_PROTECT

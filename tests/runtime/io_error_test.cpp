@@ -23,9 +23,13 @@ TEST(DescribeErrno, NamesTheRealCauseOfAFailedWrite) {
         int err;
         const char* words;
     } cases[] = {
-        {ENOSPC, "Disk is full"},  {kQuotaExceeded, "Disk is full"},
-        {EFBIG, "File too large"}, {EROFS, "Disk is write-protected"},
-        {EIO, "Hardware failure"}, {ENXIO, "Drive not ready"},
+        {ENOSPC, "Disk is full"},
+        {kQuotaExceeded, "Disk is full"},
+        {EFBIG, "File too large"},
+        {EROFS, "Disk is write-protected"},
+        {EIO, "Hardware failure"},
+        {ENXIO, "Drive not ready"},
+        {ETXTBSY, "In use by another program"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(rt::DescribeErrno(c.err), c.words) << "errno " << c.err;

@@ -21,7 +21,7 @@ TEST(ErrorCodeFromErrno, MapsErrnoToClassicNumbers) {
     const ErrnoCase cases[] = {
         {ENOENT, 2},  {ENOTDIR, 3}, {ENAMETOOLONG, 3}, {ELOOP, 3},    {EMFILE, 4},   {ENFILE, 4},
         {EACCES, 5},  {EPERM, 5},   {EISDIR, 5},       {ENOSPC, 101}, {EDQUOT, 101}, {EFBIG, 101},
-        {EROFS, 150}, {EIO, 162},   {ENXIO, 152},      {ENODEV, 152}, {EBUSY, 152},
+        {EROFS, 150}, {EIO, 162},   {ENXIO, 152},      {ENODEV, 152}, {EBUSY, 152},  {ETXTBSY, 5},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(rt::ErrorCodeFromErrno(c.err), c.code) << "errno " << c.err;

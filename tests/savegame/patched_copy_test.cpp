@@ -297,6 +297,8 @@ TEST_F(PatchedCopyTest, CancelOrNoRetryEndsWithTheRunTimeError) {
         {TCopyStep::SyncFile, EIO, true, true, 162},
         {TCopyStep::Read, ENXIO, true, true, 152},
         {TCopyStep::CreateTemp, EACCES, true, false, 5},
+        // new.dbs held open by the game: asked, and after Cancel still error 5.
+        {TCopyStep::Rename, ETXTBSY, true, true, 5},
     };
     WriteFileBytes("save.dbs", kSource);
     OpenSaveFile("save.dbs");
@@ -335,6 +337,8 @@ TEST_F(PatchedCopyTest, ProblemTextNamesTheTroubleAndTheFile) {
         {{false, EROFS, TCopyStep::CreateTemp}, "Disk is write-protected writing new.dbs"},
         {{false, EIO, TCopyStep::Read}, "Hardware failure reading party.dbs"},
         {{false, ENXIO, TCopyStep::SyncFile}, "Drive not ready writing new.dbs"},
+        {{false, ETXTBSY, TCopyStep::Rename}, "In use by another program writing new.dbs"},
+        {{false, ETXTBSY, TCopyStep::Read}, "In use by another program reading party.dbs"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(savegame::DescribeCopyProblem(c.outcome, "party.dbs", "new.dbs"), c.text);

@@ -4,7 +4,8 @@
 #   tests/windows/run.sh LINUX_BUILD WINDOWS_BUILD
 # 1. the unit and framework tests (cross-compiled; ctest runs them with wine);
 # 2. the command line's invocations against partyedit.exe, output, exit status
-#    and files compared byte for byte with the Linux build's;
+#    and files compared byte for byte with the Linux build's; a saved game,
+#    an output and apply's FILE held open by another program;
 # 3. end to end in tmux: an editing session, one in a folder of accented and
 #    CJK names, Ctrl-C with and without changes, a run-time error, and the
 #    terminal after each;
@@ -78,6 +79,37 @@ while IFS= read -r line; do
         fail "partyedit $line" "$(head -c 600 "$work/cli.diff")"
     fi
 done <"$here/invocations.txt"
+
+echo "== a file held open by another program, as the game holds its saved game"
+held=$work/held
+# Runs hold_file.exe on FILE in the folder held/ until FILE.release appears.
+hold() {
+    rm -f "$held/$1.release" "$held/$1.held"
+    (cd "$held" && wine "$windows/tests/windows/hold_file.exe" "$1" >"$1.held" 2>/dev/null &)
+    local i
+    for ((i = 0; i < 300; i++)); do
+        grep -q held "$held/$1.held" 2>/dev/null && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# partyedit.exe ARGS... while FILE is held: exit STATUS, the cause named.
+while_held() {
+    local file=$1 status=$2
+    shift 2
+    hold "$file" || { echo "$file could not be held"; return 1; }
+    (cd "$held" && wine "$exe" "$@" >stdout 2>stderr </dev/null; echo $? >status)
+    touch "$held/$file.release"
+    [ "$(cat "$held/status")" = "$status" ] || { echo "exit status $(cat "$held/status")"; return 1; }
+    grep -qF "In use by another program" "$held/stderr" || { cat "$held/stderr"; return 1; }
+}
+mkdir -p "$held" && cp "$work/party.dbs" "$held/" && cp "$work/party.dbs" "$held/out.dbs"
+echo '{}' >"$held/in.json"
+for t in "party.dbs 66 show party.dbs mirelda" "out.dbs 74 set party.dbs mirelda 1.Strength=18 -o out.dbs" \
+    "in.json 66 apply party.dbs mirelda in.json"; do
+    # shellcheck disable=SC2086 # the words of the case
+    if while_held $t; then pass "held: $t"; else fail "held: $t"; fi
+done
 
 echo "== end to end in tmux"
 tmux_() { tmux -L "$socket" "$@"; }
