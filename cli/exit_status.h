@@ -62,7 +62,8 @@ inline constexpr std::array<TExitStatus, 9> ExitStatusTable{{
      "changes (an earlier file of that name is kept); any command: "
      "standard output could not be written (\"partyedit: write error: REASON\")"},
     {kExitInterrupted, kExitInterrupted,
-     "the editor: Ctrl-C (confirmed when a value was changed) or SIGINT; nothing written"},
+     "the editor: Ctrl-C (confirmed when a value was changed) or an interrupt from outside; "
+     "nothing written"},
 }};
 
 }  // namespace cli

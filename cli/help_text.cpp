@@ -3,6 +3,7 @@
 #include <iomanip>
 #include <sstream>
 
+#include "cli/environment_help.h"
 #include "cli/exit_status.h"
 #include "cli/subcommands.h"
 #include "partyedit/version.h"
@@ -85,14 +86,7 @@ Exit status:
         text << "  " << std::left << std::setw(7) << status.Codes() << Wrapped(status.meaning, 9)
              << '\n';
     }
-    text << R"(
-Environment:
-  TERM      the terminal type; the editor refuses one it cannot drive
-  ESCDELAY  milliseconds to wait after Esc for the rest of a key (25)
-  NO_COLOR  when set and not empty, the editor draws without colours
-  LANG      (and LC_ALL, LC_CTYPE) a locale without UTF-8 draws frames
-            with the terminal's line-drawing set and ASCII
-)";
+    text << "\nEnvironment:\n" << EnvironmentHelp();
     return text.str();
 }
 

@@ -73,6 +73,12 @@ while IFS= read -r line; do
             (cd "$dir" && eval "wine \"$exe\" $line" >stdout 2>stderr </dev/null; echo $? >status)
         fi
     done
+    # The help's environment on Windows leaves out what the console lacks:
+    # the Linux help without those lines is the Windows help.
+    if [ "$line" = --help ]; then
+        sed -i -e '/^  TERM  /d' -e '/^  ESCDELAY  /d' -e '/^  LANG  /,/^            with/d' \
+            "$work/cli/linux/stdout"
+    fi
     if diff -r "$work/cli/linux" "$work/cli/windows" >"$work/cli.diff"; then
         pass "partyedit $line"
     else
