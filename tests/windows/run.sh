@@ -17,6 +17,7 @@ linux=$(realpath "${1:?linux build}")
 windows=$(realpath "${2:?windows build}")
 here=$(cd "$(dirname "$0")" && pwd)
 exe=$windows/partyedit.exe
+plain_exe=$windows/partyedit-without-manifest.exe
 make_savegame=$linux/tools/make_savegame
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/partyedit-windows.XXXXXX")
@@ -61,7 +62,9 @@ folder="Café 日本"
 # Each line: the arguments of one invocation, as the shell splits them.
 while IFS= read -r line; do
     [ -z "$line" ] && continue
-    for side in linux windows; do
+    # plain: the same program without its resources (no manifest, so no
+    # UTF-8 code page from it), which must do the same.
+    for side in linux windows plain; do
         dir=$work/cli/$side
         rm -rf "$dir" && mkdir -p "$dir/$folder" && cp "$work/party.dbs" "$dir/"
         cp "$work/party.dbs" "$dir/$folder/sauvé ø.dbs"
@@ -70,7 +73,9 @@ while IFS= read -r line; do
         if [ "$side" = linux ]; then
             (cd "$dir" && eval "\"$linux/partyedit\" $line" >stdout 2>stderr </dev/null; echo $? >status)
         else
-            (cd "$dir" && eval "wine \"$exe\" $line" >stdout 2>stderr </dev/null; echo $? >status)
+            program=$exe
+            [ "$side" = plain ] && program=$plain_exe
+            (cd "$dir" && eval "wine \"$program\" $line" >stdout 2>stderr </dev/null; echo $? >status)
         fi
     done
     # The help's environment on Windows leaves out what the console lacks:
@@ -84,7 +89,45 @@ while IFS= read -r line; do
     else
         fail "partyedit $line" "$(head -c 600 "$work/cli.diff")"
     fi
+    if diff -r "$work/cli/linux" "$work/cli/plain" >"$work/cli.diff"; then
+        pass "without the manifest: partyedit $line"
+    else
+        fail "without the manifest: partyedit $line" "$(head -c 600 "$work/cli.diff")"
+    fi
 done <"$here/invocations.txt"
+
+echo "== the program's resources: manifest, icon, version"
+resources=$(wine "$windows/tests/windows/resource_peek.exe" "$exe" | tr -d '\r')
+described=$("$linux/partyedit" --version | sed 's/^partyedit //')
+for want in "ProductName: partyedit" "FileVersion: ${described%%-*}" "ProductVersion: $described" \
+    "LegalCopyright: Copyright (c) 2026 The partyedit developers; MIT License" "icon: yes" \
+    '<activeCodePage xmlns="http://schemas.microsoft.com/SMI/2019/WindowsSettings">UTF-8</activeCodePage>' \
+    '<longPathAware xmlns="http://schemas.microsoft.com/SMI/2016/WindowsSettings">true</longPathAware>' \
+    '<supportedOS Id="{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"/>'; do
+    if grep -qF -- "$want" <<<"$resources"; then pass "resource: $want"; else fail "resource: $want"; fi
+done
+if wine "$windows/tests/windows/resource_peek.exe" "$plain_exe" | grep -q "manifest: none"; then
+    pass "without the manifest: none there"
+else
+    fail "without the manifest: none there"
+fi
+
+echo "== names longer than 260 characters"
+# Wine starts no program in a working folder that long (it falls back to
+# the Windows folder): the long names are given from a short one.
+long=f
+for ((i = 0; i < 12; i++)); do long="$long/folder-of-a-long-name-$i"; done
+mkdir -p "$work/long/$long" && cp "$work/party.dbs" "$work/long/$long/"
+for program in "$exe" "$plain_exe"; do
+    rm -f "$work/long/$long/out.dbs"
+    if (cd "$work/long" && wine "$program" set "$long/party.dbs" mirelda 1.Strength=18 -o "$long/out.dbs" \
+        >/dev/null 2>&1) && cmp -s "$work/long/$long/out.dbs" <(cd "$work" && cp party.dbs long.dbs &&
+        "$linux/partyedit" set long.dbs mirelda 1.Strength=18 -o long-out.dbs >/dev/null && cat long-out.dbs); then
+        pass "a ${#long}-character path: $(basename "$program")"
+    else
+        fail "a ${#long}-character path: $(basename "$program")"
+    fi
+done
 
 echo "== a file held open by another program, as the game holds its saved game"
 held=$work/held
