@@ -1,6 +1,7 @@
 #include "savegame/party_places.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -147,6 +148,158 @@ std::size_t PlacesEnd(std::span<const std::uint8_t> bytes) {
     return bytes.size() < kExtent ? 0 : bytes.size() - kExtent + 1;
 }
 
+// The walk of a stretch of places: the letters of its bytes asked once, as
+// one bit a byte, then every place of a word of 64 tested at once against the
+// bits of the byte before and of the six names' places. A name's place lies
+// a whole number of bitmap bytes further (CharBlockSize is a multiple of 8),
+// so each is one unaligned load of a word, and the file's bytes are read once
+// instead of once for each name.
+static_assert(CharBlockSize % 8 == 0);
+constexpr std::size_t kNameStrideBytes = static_cast<std::size_t>(CharBlockSize) / 8;
+// The places tested in one block, and the bitmap words past them the names need.
+constexpr std::size_t kBlockWords = 512;
+constexpr std::size_t kTailWords = (kExtent + 63) / 64 + 1;
+
+// Bit j of OUT[w] tells whether BYTES[START + 64 w + j] is a letter; bytes
+// past the end count as none.
+template <class Lanes>
+void LetterWordsBy(const std::uint8_t* at, std::size_t words, std::uint64_t* out) {
+    for (std::size_t w = 0; w < words; ++w, at += 64) {
+        std::uint64_t bits = 0;
+        for (std::size_t h = 0; h < 64; h += Lanes::kWidth) bits |= Lanes::Letters(at + h) << h;
+        out[w] = bits;
+    }
+}
+
+#if defined(PARTYEDIT_HAS_AVX2_PLACES)
+__attribute__((target("avx2"), flatten)) void LetterWordsByAvx2(const std::uint8_t* at,
+                                                                std::size_t words,
+                                                                std::uint64_t* out) {
+    LetterWordsBy<TAvx2Lanes>(at, words, out);
+}
+#endif
+#if defined(PARTYEDIT_HAS_AVX512_PLACES)
+__attribute__((target("avx512bw"), flatten)) void LetterWordsByAvx512(const std::uint8_t* at,
+                                                                      std::size_t words,
+                                                                      std::uint64_t* out) {
+    LetterWordsBy<TAvx512Lanes>(at, words, out);
+}
+#endif
+
+void LetterWords(std::span<const std::uint8_t> bytes, std::size_t start, std::size_t words,
+                 std::uint64_t* out) {
+#if defined(__SSE2__)
+    const std::size_t whole =
+        std::min(words, start < bytes.size() ? (bytes.size() - start) / 64 : 0);
+    const std::uint8_t* const at = bytes.data() + start;
+#if defined(PARTYEDIT_HAS_AVX512_PLACES)
+    if (rt::HasAvx512Bw()) {
+        LetterWordsByAvx512(at, whole, out);
+    } else
+#endif
+#if defined(PARTYEDIT_HAS_AVX2_PLACES)
+        if (rt::HasAvx2()) {
+        LetterWordsByAvx2(at, whole, out);
+    } else
+#endif
+    {
+        LetterWordsBy<TSse2Lanes>(at, whole, out);
+    }
+#else
+    const std::size_t whole = 0;
+#endif
+    for (std::size_t w = whole; w < words; ++w) {
+        std::uint64_t bits = 0;
+        for (std::size_t j = 0; j < 64; ++j) {
+            const std::size_t place = start + 64 * w + j;
+            if (place < bytes.size() && IsNameLetter(bytes[place])) bits |= std::uint64_t{1} << j;
+        }
+        out[w] = bits;
+    }
+}
+
+// KEPT[w] for each of WORDS words of places: the places whose byte before is
+// no letter and whose six names' places hold one, from the bitmap LETTERS
+// (word 0 the bits before the block's). N words at a time.
+template <std::size_t N>
+void KeptWordsBy(const std::uint64_t* letters, std::size_t words, std::uint64_t* kept) {
+    using TWords [[gnu::vector_size(8 * N)]] = std::uint64_t;
+    const auto* const bits = reinterpret_cast<const std::uint8_t*>(letters + 1);
+    for (std::size_t w = 0; w < words; w += N) {
+        TWords here;
+        TWords before;
+        std::memcpy(&here, letters + 1 + w, sizeof here);
+        std::memcpy(&before, letters + w, sizeof before);
+        TWords k = here & ~((here << 1) | (before >> 63));
+        for (std::size_t i = 1; i < static_cast<std::size_t>(PartySize); ++i) {
+            TWords name;
+            std::memcpy(&name, bits + 8 * w + kNameStrideBytes * i, sizeof name);
+            k &= name;
+        }
+        std::memcpy(kept + w, &k, sizeof k);
+    }
+}
+
+#if defined(PARTYEDIT_HAS_AVX512_PLACES)
+__attribute__((target("avx512bw"), flatten)) void KeptWordsByAvx512(const std::uint64_t* letters,
+                                                                    std::size_t words,
+                                                                    std::uint64_t* kept) {
+    KeptWordsBy<8>(letters, words, kept);
+}
+#endif
+#if defined(PARTYEDIT_HAS_AVX2_PLACES)
+__attribute__((target("avx2"), flatten)) void KeptWordsByAvx2(const std::uint64_t* letters,
+                                                              std::size_t words,
+                                                              std::uint64_t* kept) {
+    KeptWordsBy<4>(letters, words, kept);
+}
+#endif
+
+void KeptWords(const std::uint64_t* letters, std::size_t words, std::uint64_t* kept) {
+#if defined(PARTYEDIT_HAS_AVX512_PLACES)
+    if (rt::HasAvx512Bw()) return KeptWordsByAvx512(letters, words, kept);
+#endif
+#if defined(PARTYEDIT_HAS_AVX2_PLACES)
+    if (rt::HasAvx2()) return KeptWordsByAvx2(letters, words, kept);
+#endif
+    KeptWordsBy<2>(letters, words, kept);
+}
+
+// Calls FOUND with each place from FROM before TO, in ascending order.
+template <class Found>
+void ForEachPartyPlace(std::span<const std::uint8_t> bytes, std::size_t from, std::size_t to,
+                       Found found) {
+    to = std::min(to, PlacesEnd(bytes));
+    if constexpr (std::endian::native != std::endian::little) {
+        // The bitmap's bytes are its words' bytes in order only where the
+        // low byte comes first.
+        for (std::size_t at = NextPartyPlace(bytes, from, to); at < to;
+             at = NextPartyPlace(bytes, at + 1, to))
+            found(at);
+        return;
+    }
+    if (from == 0 && from < to) {
+        if (IsPartyPlace(bytes, 0)) found(std::size_t{0});
+        from = 1;
+    }
+    // Word 0 holds the bit of the byte before the block (its top bit), word
+    // 1 on those of the block's bytes.
+    std::uint64_t letters[1 + kBlockWords + kTailWords] = {};
+    std::uint64_t kept[kBlockWords] = {};
+    for (std::size_t block = from; block < to; block += 64 * kBlockWords) {
+        const std::size_t places = std::min(to - block, 64 * kBlockWords);
+        const std::size_t words = (places + 63) / 64;
+        letters[0] = IsNameLetter(bytes[block - 1]) ? std::uint64_t{1} << 63 : 0;
+        LetterWords(bytes, block, words + kTailWords, letters + 1);
+        KeptWords(letters, words, kept);
+        if (places % 64 != 0) kept[words - 1] &= (std::uint64_t{1} << (places % 64)) - 1;
+        for (std::size_t w = 0; w < words; ++w) {
+            for (std::uint64_t k = kept[w]; k != 0; k &= k - 1)
+                found(block + 64 * w + static_cast<std::size_t>(std::countr_zero(k)));
+        }
+    }
+}
+
 void WalkRead(rt::TByteFile& file, const std::function<void(std::int32_t)>& found) {
     const std::int64_t size = file.FileSize();
     // A stretch of places with the party behind the last, and the byte before the first.
@@ -163,11 +316,9 @@ void WalkRead(rt::TByteFile& file, const std::function<void(std::int32_t)>& foun
         const std::span<const std::uint8_t> bytes(window.data(), read);
         const auto from = static_cast<std::size_t>(start - first);
         places.clear();
-        for (std::size_t at = NextPartyPlace(bytes, from, from + kStretch);
-             at < std::min(from + kStretch, PlacesEnd(bytes));
-             at = NextPartyPlace(bytes, at + 1, from + kStretch)) {
+        ForEachPartyPlace(bytes, from, from + kStretch, [&](std::size_t at) {
             places.push_back(static_cast<std::int32_t>(first + static_cast<std::int64_t>(at)));
-        }
+        });
         // After the stretch: FOUND may move the file's position.
         for (const std::int32_t base : places) found(base);
     }
@@ -199,11 +350,8 @@ std::size_t NextPartyPlace(std::span<const std::uint8_t> bytes, std::size_t from
 
 std::vector<std::int32_t> PartyPlaces(std::span<const std::uint8_t> bytes) {
     std::vector<std::int32_t> places;
-    const std::size_t end = PlacesEnd(bytes);
-    for (std::size_t at = NextPartyPlace(bytes, 0, end); at < end;
-         at = NextPartyPlace(bytes, at + 1, end)) {
-        places.push_back(static_cast<std::int32_t>(at));
-    }
+    ForEachPartyPlace(bytes, 0, PlacesEnd(bytes),
+                      [&](std::size_t at) { places.push_back(static_cast<std::int32_t>(at)); });
     return places;
 }
 
