@@ -10,6 +10,7 @@
 
 #include "runtime/byte_file.h"
 #include "runtime/cpu_features.h"
+#include "runtime/file_map.h"
 #include "runtime/run_error.h"
 #include "savegame/layout.h"
 
@@ -18,7 +19,7 @@ namespace savegame {
 namespace {
 
 constexpr auto kExtent = static_cast<std::size_t>(PartyExtent);
-// The bytes read at once.
+// The bytes read (or tested in a mapping) at once.
 constexpr std::size_t kStretch = std::size_t{1} << 20;
 
 bool IsNameLetter(std::uint8_t c) { return c >= 'A' && c <= 'Z'; }
@@ -324,6 +325,47 @@ void WalkRead(rt::TByteFile& file, const std::function<void(std::int32_t)>& foun
     }
 }
 
+#if !defined(_WIN32)
+// The walk through a mapping of the file, where one is allowed: the bytes
+// are tested where the page cache holds them, with no copy first, and the
+// pages of each stretch are dropped from the resident set behind it, so the
+// memory used stays that of a few stretches. False, with nothing done, when the
+// file cannot be mapped.
+bool WalkMapped(rt::TByteFile& file, const std::function<void(std::int32_t)>& found) {
+    const auto size = static_cast<std::size_t>(file.FileSize());
+    rt::TFileMap map;
+    if (!map.Map(file.FileOps(), file.Descriptor(), size)) return false;
+    const std::span<const std::uint8_t> all = map.Bytes();
+    // Filled under the guard, where nothing may be allocated.
+    std::vector<std::int32_t> places;
+    places.reserve(kStretch);
+    constexpr std::size_t kKeptBehind = std::size_t{64} << 10;
+    std::size_t dropped = 0;
+    for (std::size_t start = 0; start + kExtent <= size; start += kStretch) {
+        // The stretch's places with the party behind the last.
+        const std::size_t end = std::min(size, start + kStretch + kExtent - 1);
+        places.clear();
+        const bool read = map.Guarded([&] {
+            ForEachPartyPlace(all.first(end), start, start + kStretch, [&](std::size_t at) {
+                places.push_back(static_cast<std::int32_t>(at));
+            });
+        });
+        // A page past the end of a file cut meanwhile faults; the bytes of
+        // the last page past its new end read as nothing, so its size is
+        // asked too.
+        if (!read || file.SizeOnDisk() < static_cast<std::int64_t>(end))
+            rt::RunError(rt::kDiskReadError, "reading " + file.Name());
+        // All but the stretch's last 64 KiB, whose last byte the next stretch
+        // asks: dropped, the kernel would map them again around that byte.
+        map.Release(dropped, start + kStretch - kKeptBehind - dropped);
+        dropped = start + kStretch - kKeptBehind;
+        // After the stretch: FOUND may move the file's position.
+        for (const std::int32_t base : places) found(base);
+    }
+    return true;
+}
+#endif
+
 }  // namespace
 
 std::size_t NextPartyPlace(std::span<const std::uint8_t> bytes, std::size_t from, std::size_t to) {
@@ -367,10 +409,13 @@ bool IsPartyPlaceIn(rt::TByteFile& file, std::int64_t base) {
 }
 
 void WalkPartyPlaces(rt::TByteFile& file, const std::function<void(std::int32_t)>& found) {
-    // Read rather than mapped: the kernel may map far more of a mapped file
-    // than the walk has reached, while a window read at a time keeps the
-    // memory used small whatever the file's size.
+#if defined(_WIN32)
+    // Read, not mapped: while a file is mapped on Windows, no other program
+    // may shorten it.
     WalkRead(file, found);
+#else
+    if (!WalkMapped(file, found)) WalkRead(file, found);
+#endif
 }
 
 }  // namespace savegame

@@ -158,21 +158,26 @@ TEST(WalkPartyPlaces, FindsWhatPartyPlacesFinds) {
     EXPECT_EQ(found, expected);
 }
 
+// Cut to before the stretch the walk reads next, and to inside its last
+// page (where the bytes past the new end read as nothing, with no fault).
 TEST(WalkPartyPlacesDeathTest, AFileCutDuringTheWalkEndsWithError100) {
-    std::vector<std::uint8_t> bytes(std::size_t{2} << 20, 0);
-    PutParty(bytes, 100, "AB");
-    testing_support::TTempDir dir;
-    const std::string path = dir.WriteFile("cut.dbs", bytes);
-    rt::TByteFile file;
-    file.Assign(path);
-    file.Reset();
-    EXPECT_EXIT(WalkPartyPlaces(file,
-                                [&](std::int32_t) {
-                                    std::error_code error;
-                                    std::filesystem::resize_file(path, 1 << 19, error);
-                                    if (error) std::abort();
-                                }),
-                ::testing::ExitedWithCode(100), "Runtime error 100 at reading .*cut\\.dbs");
+    for (const std::uintmax_t cut : {std::uintmax_t{1} << 19, (std::uintmax_t{2} << 20) - 100}) {
+        std::vector<std::uint8_t> bytes(std::size_t{2} << 20, 0);
+        PutParty(bytes, 100, "AB");
+        testing_support::TTempDir dir;
+        const std::string path = dir.WriteFile("cut.dbs", bytes);
+        rt::TByteFile file;
+        file.Assign(path);
+        file.Reset();
+        EXPECT_EXIT(WalkPartyPlaces(file,
+                                    [&](std::int32_t) {
+                                        std::error_code error;
+                                        std::filesystem::resize_file(path, cut, error);
+                                        if (error) std::abort();
+                                    }),
+                    ::testing::ExitedWithCode(100), "Runtime error 100 at reading .*cut\\.dbs")
+            << "cut to " << cut;
+    }
 }
 
 TEST(WalkPartyPlaces, AFileTooShortForAPartyHasNone) {
