@@ -67,10 +67,12 @@ fuzz: deps
 package: deps
 	JOBS=$(JOBS) tools/make-package
 
-# The pictures in doc/images: the editor in xterm under Xvfb, the Linux build in
-# 256 colours and partyedit.exe under wine in the Windows console's 16 colours.
+# The pictures in doc/images: under Xvfb, the Linux build in xterm in 256
+# colours and partyedit.exe in wine's console window in the Windows console's
+# 16 colours.
 screenshots: build
 	@$(MAKE) --no-print-directory windows
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target console_peek
 	tools/screenshots $(BUILD) $(WINDOWS_BUILD)/partyedit.exe
 
 sanitize:

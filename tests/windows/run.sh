@@ -327,7 +327,7 @@ echo "== a console of its own: wine's console window under Xvfb"
 tmux -L "$socket" kill-server 2>/dev/null
 wineserver -k 2>/dev/null
 # wineconsole gives the program a console window of its own, as Explorer
-# does; tests/windows/tools/console_peek.exe reads that console's text and
+# does; tools/win32/console_peek.exe reads that console's text and
 # types into it from outside.
 Xvfb -displayfd 5 -screen 0 1024x768x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.err" &
 xvfb=$!
@@ -338,7 +338,7 @@ mkdir -p "$own" && cp "$exe" "$work/party.dbs" "$own/"
 # The first window of a display starts wine's desktop; a program whose
 # window opens meanwhile may find no console to take over.
 DISPLAY=$display wineconsole cmd /c exit
-peek() { wine "$windows/tests/windows/console_peek.exe" "$@" 2>/dev/null; }
+peek() { wine "$windows/tools/console_peek.exe" "$@" 2>/dev/null; }
 # Waits (up to 60 s) until the program's console shows every TEXT.
 console_shows() {
     local i text missing shown

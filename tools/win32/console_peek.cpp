@@ -1,12 +1,13 @@
 // The console of another running program, seen from outside, for the tests
-// under wine: its text, and a key typed into it.
+// and the screenshots under wine: its text, its colours, keys typed into it.
 //   console_peek text PROGRAM.exe   prints the lines of its console's screen
 //   console_peek colours PROGRAM.exe
 //                                   prints the attributes its cells have, in
 //                                   hexadecimal, each once
 //   console_peek keys PROGRAM.exe KEY...
 //                                   types the keys into its console: a
-//                                   character, Enter, Alt-LETTER or Ctrl-LETTER
+//                                   character, Enter, Escape, F1 to F12,
+//                                   Alt-LETTER or Ctrl-LETTER
 // Exit status 0, or 1 when no such program runs (or it started less than 3 s
 // ago) or its console cannot be had.
 #include <windows.h>
@@ -120,13 +121,22 @@ int TypeKeys(int count, wchar_t** keys) {
         const std::wstring key = keys[i];
         if (key == L"Enter") {
             AddKey(records, VK_RETURN, L'\r', 0);
+        } else if (key == L"Escape") {
+            AddKey(records, VK_ESCAPE, L'\x1b', 0);
+        } else if (key.size() >= 2 && key.size() <= 3 && key[0] == L'F' && key[1] >= L'1' &&
+                   key[1] <= L'9') {
+            const int number = std::stoi(key.substr(1));
+            if (number > 12) return 2;
+            AddKey(records, static_cast<WORD>(VK_F1 + number - 1), 0, 0);
         } else if (key.size() == 5 && key.starts_with(L"Alt-")) {
             AddKey(records, static_cast<WORD>(::towupper(key[4])), key[4], LEFT_ALT_PRESSED);
         } else if (key.size() == 6 && key.starts_with(L"Ctrl-")) {
             const auto letter = static_cast<WORD>(::towupper(key[5]));
             AddKey(records, letter, static_cast<wchar_t>(letter - 'A' + 1), LEFT_CTRL_PRESSED);
         } else if (key.size() == 1) {
-            AddKey(records, static_cast<WORD>(::towupper(key[0])), key[0], 0);
+            // The key that types the character ('.' is not VK_DELETE's 0x2E).
+            const SHORT scan = ::VkKeyScanW(key[0]);
+            AddKey(records, scan == -1 ? 0 : static_cast<WORD>(scan & 0xFF), key[0], 0);
         } else {
             return 2;
         }
