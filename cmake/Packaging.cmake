@@ -67,11 +67,26 @@ ever reads the saved game itself.
 The same program works without a terminal from the command line: it lists
 the parties in a saved game, prints their values as text or JSON, changes
 values by name and prints the values two saved games differ in.")
-# The libraries the binary links, as dpkg-shlibdeps finds them (ncurses,
-# nettle for the receipt's SHA-256, the C library); the terminfo entries of
-# today's terminals on top.
+# The libraries the binary links, as dpkg-shlibdeps finds them (ncurses, the
+# C library); nettle for the receipt's SHA-256, which the program opens when
+# it makes one, as its package's shlibs file gives it; the terminfo entries
+# of today's terminals on top.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "ncurses-term")
+set(PARTYEDIT_NETTLE_DEPENDS "")
+if(PARTYEDIT_DEB)
+  execute_process(COMMAND dpkg-query -S ${NETTLE_REAL_LIBRARY}
+    OUTPUT_VARIABLE PARTYEDIT_NETTLE_OWNER OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE found)
+  string(REGEX REPLACE ":.*" "" PARTYEDIT_NETTLE_PACKAGE "${PARTYEDIT_NETTLE_OWNER}")
+  execute_process(COMMAND dpkg-query --control-show ${PARTYEDIT_NETTLE_PACKAGE} shlibs
+    OUTPUT_VARIABLE shlibs OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE shown)
+  # "libnettle 8 libnettle8 (>= 3.8.1)": the dependency is what follows the soname.
+  if(NOT found EQUAL 0 OR NOT shown EQUAL 0 OR
+     NOT shlibs MATCHES "(^|\n)libnettle [0-9]+ ([^\n]+)")
+    message(FATAL_ERROR "no shlibs entry of ${NETTLE_REAL_LIBRARY}'s package")
+  endif()
+  set(PARTYEDIT_NETTLE_DEPENDS "${CMAKE_MATCH_2}, ")
+endif()
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${PARTYEDIT_NETTLE_DEPENDS}ncurses-term")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
