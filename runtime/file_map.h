@@ -37,6 +37,10 @@ class TFileMap {
     bool IsMapped() const { return data_ != nullptr; }
     std::span<const std::uint8_t> Bytes() const { return {data_, size_}; }
 
+    // True where a mapped file cannot be shortened by any program while it is
+    // mapped (Windows); a long walk then reads the file instead of mapping it.
+    static bool MappingHoldsTheFile();
+
     // Runs BODY; false when it was cut short by a fault on this mapping.
     bool Guarded(const std::function<void()>& body) const;
 

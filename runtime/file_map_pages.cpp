@@ -36,6 +36,8 @@ void OnBusError(int signal, siginfo_t* info, void* /*context*/) {
 
 }  // namespace
 
+bool TFileMap::MappingHoldsTheFile() { return false; }
+
 std::size_t TFileMap::PageSize() {
     static const auto size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
     return size;

@@ -44,6 +44,9 @@ LONG CALLBACK OnException(EXCEPTION_POINTERS* info) {
 
 }  // namespace
 
+// A section of a file's view keeps the file from being shortened.
+bool TFileMap::MappingHoldsTheFile() { return true; }
+
 std::size_t TFileMap::PageSize() {
     static const std::size_t size = [] {
         SYSTEM_INFO info{};

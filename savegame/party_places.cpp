@@ -325,7 +325,6 @@ void WalkRead(rt::TByteFile& file, const std::function<void(std::int32_t)>& foun
     }
 }
 
-#if !defined(_WIN32)
 // The walk through a mapping of the file, where one is allowed: the bytes
 // are tested where the page cache holds them, with no copy first, and the
 // pages of each stretch are dropped from the resident set behind it, so the
@@ -364,7 +363,6 @@ bool WalkMapped(rt::TByteFile& file, const std::function<void(std::int32_t)>& fo
     }
     return true;
 }
-#endif
 
 }  // namespace
 
@@ -409,13 +407,9 @@ bool IsPartyPlaceIn(rt::TByteFile& file, std::int64_t base) {
 }
 
 void WalkPartyPlaces(rt::TByteFile& file, const std::function<void(std::int32_t)>& found) {
-#if defined(_WIN32)
-    // Read, not mapped: while a file is mapped on Windows, no other program
-    // may shorten it.
-    WalkRead(file, found);
-#else
-    if (!WalkMapped(file, found)) WalkRead(file, found);
-#endif
+    // Read, not mapped, where a mapping would keep other programs from
+    // shortening the file for as long as the walk takes.
+    if (rt::TFileMap::MappingHoldsTheFile() || !WalkMapped(file, found)) WalkRead(file, found);
 }
 
 }  // namespace savegame
