@@ -13,11 +13,14 @@ namespace cli {
 namespace {
 
 using EKind = TArgument::EKind;
+using ECompletes = TArgument::ECompletes;
 
 constexpr TArgument SaveGame(std::string_view name = "SAVEGAME") {
-    return {EKind::Word, name, "the saved game", true};
+    return {EKind::Word, name, "the saved game", true, {}, {}, ECompletes::SaveGame};
 }
-constexpr TArgument kName{EKind::Word, "NAME", "the first character's name (case ignored)", true};
+constexpr TArgument kName{
+    EKind::Word, "NAME",          "the first character's name (case ignored)", true, {},
+    {},          ECompletes::Name};
 constexpr TArgument kJson{EKind::Flag, "--json", "print one JSON document"};
 constexpr TArgument kOutput{EKind::Value, "-o",      "write FILE, not new.dbs (may be SAVEGAME)",
                             false,        "new.dbs", "FILE"};
@@ -27,23 +30,34 @@ constexpr TArgument kReceipt{EKind::Flag, "--json", "print one JSON document: th
 // The arguments of each subcommand, in the order its help lists them.
 constexpr TArgument kPartiesArguments[] = {SaveGame()};
 constexpr TArgument kShowArguments[] = {SaveGame(), kName, kJson};
-constexpr TArgument kSetArguments[] = {
-    SaveGame(),
-    kName,
-    {EKind::Words, "CHANGE", "CHARACTER.FIELD=VALUE (see partyedit --help)", true},
-    kOutput,
-    kDryRun,
-    kReceipt};
-constexpr TArgument kApplyArguments[] = {
-    SaveGame(),
-    kName,
-    {EKind::Word, "FILE", "the JSON, edited; - or none: standard input", false, "-"},
-    kOutput,
-    kDryRun,
-    kReceipt};
+constexpr TArgument kSetArguments[] = {SaveGame(),
+                                       kName,
+                                       {EKind::Words,
+                                        "CHANGE",
+                                        "CHARACTER.FIELD=VALUE (see partyedit --help)",
+                                        true,
+                                        {},
+                                        {},
+                                        ECompletes::Change},
+                                       kOutput,
+                                       kDryRun,
+                                       kReceipt};
+constexpr TArgument kApplyArguments[] = {SaveGame(),
+                                         kName,
+                                         {EKind::Word,
+                                          "FILE",
+                                          "the JSON, edited; - or none: standard input",
+                                          false,
+                                          "-",
+                                          {},
+                                          ECompletes::File},
+                                         kOutput,
+                                         kDryRun,
+                                         kReceipt};
 constexpr TArgument kDiffArguments[] = {SaveGame("OLD"), SaveGame("NEW"), kName, kJson};
 constexpr TArgument kFieldsArguments[] = {kJson};
-constexpr TArgument kHelpArguments[] = {{EKind::Word, "COMMAND", "a subcommand"}};
+constexpr TArgument kHelpArguments[] = {
+    {EKind::Word, "COMMAND", "a subcommand", false, {}, {}, ECompletes::Command}};
 
 int KeepCode(int code) { return code; }
 

@@ -16,6 +16,15 @@ namespace cli {
 
 // One argument as a subcommand declares it.
 struct TArgument {
+    // What the shell completion offers for a positional argument.
+    enum class ECompletes {
+        Nothing,
+        SaveGame,  // a saved game (.dbs) or a folder
+        Name,      // a name of the parties of the saved game before it
+        File,      // any file or folder
+        Change,    // CHARACTER.FIELD=VALUE of the saved game and NAME before it
+        Command,   // a subcommand's name
+    };
     enum class EKind {
         Word,   // a positional argument: SAVEGAME, NAME, FILE
         Words,  // the rest of the positional arguments: CHANGE...
@@ -28,6 +37,7 @@ struct TArgument {
     bool required = false;
     std::string_view fallback = {};   // the value when none is given
     std::string_view valueName = {};  // what an option's value is: "FILE"
+    ECompletes completes = ECompletes::Nothing;
 };
 
 // The values given to a subcommand, by the names of its arguments.

@@ -1,8 +1,10 @@
 // make_completions: writes the shell completion of partyedit for bash, zsh
-// or fish. The subcommands and their options come from the table of
-// subcommands, the FIELD names from the layout table, as partyedit fields
-// lists them; the names of the characters are asked of partyedit itself
-// (partyedit parties) while completing.
+// or fish. The subcommands, their options and what each positional argument
+// completes come from the table of subcommands, the FIELD names from the
+// layout table, as partyedit fields lists them; the names of the characters
+// are asked of partyedit itself (partyedit parties) while completing. Each
+// script has one handler per kind of positional argument (game, name, file,
+// change, command) and, per subcommand, the kinds of its arguments in order.
 //
 //   make_completions bash|zsh|fish OUT
 
@@ -43,16 +45,47 @@ std::string OptionWords(const TSubcommand& command) {
     return words.empty() ? words : words + "--help";
 }
 
-// One line of a case statement per subcommand with options of its own:
-// FORM with @NAME@ and @OPTIONS@ filled in.
-std::string OptionCases(std::string_view form) {
+// What the scripts call the completion of a positional argument.
+std::string_view KindWord(TArgument::ECompletes completes) {
+    switch (completes) {
+        case TArgument::ECompletes::SaveGame:
+            return "game";
+        case TArgument::ECompletes::Name:
+            return "name";
+        case TArgument::ECompletes::File:
+            return "file";
+        case TArgument::ECompletes::Change:
+            return "change";
+        case TArgument::ECompletes::Command:
+            return "command";
+        case TArgument::ECompletes::Nothing:
+            break;
+    }
+    return "none";
+}
+
+// The kinds of COMMAND's positional arguments in order, the last with "+"
+// when it takes the rest of the words: "game name change+".
+std::string KindWords(const TSubcommand& command) {
+    std::string words;
+    for (const TArgument& argument : command.arguments) {
+        if (IsOption(argument)) continue;
+        words += (words.empty() ? "" : " ") + std::string(KindWord(argument.completes)) +
+                 (argument.kind == TArgument::EKind::Words ? "+" : "");
+    }
+    return words;
+}
+
+// One line of a case statement per subcommand for which WORDS is not empty:
+// FORM with @NAME@ and @WORDS@ filled in.
+std::string Cases(std::string_view form, std::string (*words)(const TSubcommand&)) {
     std::string lines;
     for (const TSubcommand& command : cli::Subcommands()) {
-        const std::string options = OptionWords(command);
-        if (options.empty()) continue;
+        const std::string filling = words(command);
+        if (filling.empty()) continue;
         std::string line(form);
         line.replace(line.find("@NAME@"), 6, command.name);
-        line.replace(line.find("@OPTIONS@"), 9, options);
+        line.replace(line.find("@WORDS@"), 7, filling);
         lines += (lines.empty() ? "" : "\n") + line;
     }
     return lines;
@@ -312,37 +345,34 @@ _partyedit_candidates() {
         esac
     done
     local n=${#args[@]}
+    # The kinds of the subcommand's arguments in order, the last with + when
+    # it takes the rest.
+    local -a kinds=()
     case $command in
-        parties) ((n == 0)) && _partyedit_files "$cur" .dbs ;;
-        show)
-            if ((n == 0)); then
-                _partyedit_files "$cur" .dbs
-            elif ((n == 1)); then
-                _partyedit_names "${args[0]}" "$cur"
-            fi
-            ;;
-        diff)
-            if ((n <= 1)); then
-                _partyedit_files "$cur" .dbs
-            elif ((n == 2)); then
-                _partyedit_names "${args[1]}" "$cur"
-            fi
-            ;;
-        apply)
-            if ((n == 0)); then
-                _partyedit_files "$cur" .dbs
-            elif ((n == 1)); then
-                _partyedit_names "${args[0]}" "$cur"
-            elif ((n == 2)); then
-                _partyedit_files "$cur"
-            fi
-            ;;
-        set)
-            if ((n == 0)); then
-                _partyedit_files "$cur" .dbs
-            elif ((n == 1)); then
-                _partyedit_names "${args[0]}" "$cur"
-            elif [[ $cur == *=* ]]; then
+@BASH_KINDS@
+    esac
+    # The kind of the argument completed; the last saved game and NAME before it.
+    local kind= game= name= k
+    for ((k = 0; k <= n; k++)); do
+        if ((k < ${#kinds[@]})); then
+            kind=${kinds[k]}
+        elif [[ $kind != *+ ]]; then
+            kind=
+            break
+        fi
+        if ((k < n)); then
+            case ${kind%+} in
+                game) game=${args[k]} ;;
+                name) name=${args[k]} ;;
+            esac
+        fi
+    done
+    case ${kind%+} in
+        game) _partyedit_files "$cur" .dbs ;;
+        name) _partyedit_names "$game" "$cur" ;;
+        file) _partyedit_files "$cur" ;;
+        change)
+            if [[ $cur == *=* ]]; then
                 :  # a VALUE
             elif [[ $cur == *.* ]]; then
                 # CHARACTER.FIELD=VALUE: the fields after the character.
@@ -353,10 +383,10 @@ _partyedit_candidates() {
                 for field in "${found[@]}"; do COMPREPLY+=("${cur%%.*}.$field"); done
             else
                 compopt -o nospace 2>/dev/null
-                _partyedit_characters "${args[0]}" "${args[1]}" "$cur"
+                _partyedit_characters "$game" "$name" "$cur"
             fi
             ;;
-        help) ((n == 0)) && _partyedit_words_from "$commands" "$cur" ;;
+        command) _partyedit_words_from "$commands" "$cur" ;;
     esac
 }
 complete -F _partyedit partyedit
@@ -375,7 +405,7 @@ _partyedit_parties() {
 }
 
 _partyedit() {
-    local -a commands fields args names
+    local -a commands fields args names kinds
     typeset -U names
     commands=(@COMMANDS@)
     fields=(@FIELDS@)
@@ -414,36 +444,51 @@ _partyedit() {
         esac
     done
     local n=${#args}
-    local game=$args[1]
-    [[ $command == diff ]] && game=$args[2]
+    # The kinds of the subcommand's arguments in order, the last with + when
+    # it takes the rest.
     case $command in
-        parties|show|set|apply|diff)
-            if (( n == 0 )) || [[ $command == diff && n -eq 1 ]]; then
-                _files -g '*.(#i)dbs(-.)'
-            elif (( n == 1 )) || [[ $command == diff && n -eq 2 ]]; then
-                [[ $command == parties ]] && return
+@ZSH_KINDS@
+    esac
+    # The kind of the argument completed; the last saved game and NAME before it.
+    local kind= game= name= k
+    for (( k = 1; k <= n + 1; k++ )); do
+        if (( k <= ${#kinds} )); then
+            kind=$kinds[k]
+        elif [[ $kind != *+ ]]; then
+            kind=
+            break
+        fi
+        if (( k <= n )); then
+            case ${kind%+} in
+                game) game=$args[k] ;;
+                name) name=$args[k] ;;
+            esac
+        fi
+    done
+    case ${kind%+} in
+        game) _files -g '*.(#i)dbs(-.)' ;;
+        name)
+            for line in ${(f)"$(_partyedit_parties $game)"}; do
+                names+=(${${=line}[2,7]})
+            done
+            compadd -M 'm:{a-z}={A-Z}' -a names
+            ;;
+        file) _files ;;
+        change)
+            if [[ $PREFIX == *.* ]]; then
+                compset -P 1 '*.'
+                compadd -S '=' -a fields
+            else
                 for line in ${(f)"$(_partyedit_parties $game)"}; do
-                    names+=(${${=line}[2,7]})
+                    if [[ ${${=line}[2]} == "${(U)name}" ]]; then
+                        names=(${${=line}[2,7]})
+                        break
+                    fi
                 done
-                compadd -M 'm:{a-z}={A-Z}' -a names
-            elif [[ $command == apply && n -eq 2 ]]; then
-                _files
-            elif [[ $command == set ]]; then
-                if [[ $PREFIX == *.* ]]; then
-                    compset -P 1 '*.'
-                    compadd -S '=' -a fields
-                else
-                    for line in ${(f)"$(_partyedit_parties $game)"}; do
-                        if [[ ${${=line}[2]} == "${(U)args[2]}" ]]; then
-                            names=(${${=line}[2,7]})
-                            break
-                        fi
-                    done
-                    compadd -M 'm:{a-z}={A-Z}' -S '.' -- 1 2 3 4 5 6 $names
-                fi
+                compadd -M 'm:{a-z}={A-Z}' -S '.' -- 1 2 3 4 5 6 $names
             fi
             ;;
-        help) (( n == 0 )) && compadd -a commands ;;
+        command) compadd -a commands ;;
     esac
 }
 
@@ -490,19 +535,54 @@ function __partyedit_args
     end
 end
 
-function __partyedit_argc
-    set -l args (__partyedit_args | string split0)
-    test (count $args) -eq $argv[1]
+# The kinds of the arguments of subcommand $argv[1] in order, one a line, the
+# last with + when it takes the rest.
+function __partyedit_kinds
+    switch $argv[1]
+@FISH_KINDS@
+    end
 end
 
-# The saved game named by the arguments so far.
-function __partyedit_game
+# The kind of the argument completed, the last saved game and the last NAME
+# before it, each ended by a NUL.
+function __partyedit_place
+    set -l words (__partyedit_words | string split0)
+    set -q words[2]; or return
+    set -l kinds (__partyedit_kinds $words[2])
     set -l args (__partyedit_args | string split0)
-    if test "$(__partyedit_words | string split0)[2]" = diff
-        set -q args[2]; and printf '%s\0' $args[2]
-    else
-        set -q args[1]; and printf '%s\0' $args[1]
+    set -l n (count $args)
+    set -l kind
+    set -l game
+    set -l name
+    for k in (seq 1 (math $n + 1))
+        if test $k -le (count $kinds)
+            set kind $kinds[$k]
+        else if not string match -q -- '*+' "$kind"
+            set kind
+            break
+        end
+        if test $k -le $n
+            switch (string trim -r -c + -- "$kind")
+                case game
+                    set game $args[$k]
+                case name
+                    set name $args[$k]
+            end
+        end
     end
+    printf '%s\0' (string trim -r -c + -- "$kind") "$game" "$name"
+end
+
+# Whether the argument completed is of kind $argv[1].
+function __partyedit_kind
+    set -l place (__partyedit_place | string split0)
+    test "$place[1]" = $argv[1]
+end
+
+# The saved game before the argument completed.
+function __partyedit_game
+    set -l place (__partyedit_place | string split0)
+    test -n "$place[2]"; and printf '%s\0' $place[2]
 end
 
 # The files and folders that begin with the word completed; with an
@@ -539,8 +619,8 @@ function __partyedit_names
 end
 
 function __partyedit_characters
-    set -l args (__partyedit_args | string split0)
-    set -l want (string upper -- $args[2])
+    set -l place (__partyedit_place | string split0)
+    set -l want (string upper -- $place[3])
     set -l token (commandline -ct)
     if string match -q -- '*.*' $token
         set -l character (string split -m 1 . -- $token)[1]
@@ -552,7 +632,7 @@ function __partyedit_characters
     for c in 1 2 3 4 5 6
         echo "$c."
     end
-    for line in (partyedit parties -- $args[1] 2>/dev/null)
+    for line in (partyedit parties -- $place[2] 2>/dev/null)
         set -l names (string split ' ' -- $line)
         if test "$names[2]" = "$want"
             printf '%s.\n' $names[2..7]
@@ -566,14 +646,11 @@ complete -c partyedit -n "not __fish_seen_subcommand_from $partyedit_commands" -
 complete -c partyedit -n "not __fish_seen_subcommand_from $partyedit_commands" -a "(__partyedit_files .dbs | string split0)"
 complete -c partyedit -l help -d 'print the help and exit'
 complete -c partyedit -n "not __fish_seen_subcommand_from $partyedit_commands" -l version -d 'print the version and exit'
-@FISH_OPTIONS@complete -c partyedit -n '__fish_seen_subcommand_from parties show set apply; and __partyedit_argc 0' -a '(__partyedit_files .dbs | string split0)'
-complete -c partyedit -n '__fish_seen_subcommand_from diff; and __partyedit_argc 1' -a '(__partyedit_files .dbs | string split0)'
-complete -c partyedit -n '__fish_seen_subcommand_from diff; and __partyedit_argc 0' -a '(__partyedit_files .dbs | string split0)'
-complete -c partyedit -n '__fish_seen_subcommand_from show set apply; and __partyedit_argc 1' -a '(__partyedit_names)'
-complete -c partyedit -n '__fish_seen_subcommand_from diff; and __partyedit_argc 2' -a '(__partyedit_names)'
-complete -c partyedit -n '__fish_seen_subcommand_from apply; and __partyedit_argc 2' -a '(__partyedit_files | string split0)'
-complete -c partyedit -n '__fish_seen_subcommand_from set; and not __partyedit_argc 0; and not __partyedit_argc 1' -a "(__partyedit_characters $partyedit_fields)"
-complete -c partyedit -n '__fish_seen_subcommand_from help; and __partyedit_argc 0' -a "$partyedit_commands"
+@FISH_OPTIONS@complete -c partyedit -n '__partyedit_kind game' -a '(__partyedit_files .dbs | string split0)'
+complete -c partyedit -n '__partyedit_kind name' -a '(__partyedit_names)'
+complete -c partyedit -n '__partyedit_kind file' -a '(__partyedit_files | string split0)'
+complete -c partyedit -n '__partyedit_kind change' -a "(__partyedit_characters $partyedit_fields)"
+complete -c partyedit -n '__partyedit_kind command' -a "$partyedit_commands"
 )SCRIPT";
 
 }  // namespace
@@ -594,8 +671,12 @@ int main(int argc, char** argv) {
     }
     Fill(script, "@FIELDS@", FieldWords());
     Fill(script, "@COMMANDS@", CommandWords());
-    Fill(script, "@BASH_OPTIONS@", OptionCases("            @NAME@) options='@OPTIONS@' ;;"));
-    Fill(script, "@ZSH_OPTIONS@", OptionCases("            @NAME@) compadd -- @OPTIONS@ ;;"));
+    Fill(script, "@BASH_OPTIONS@", Cases("            @NAME@) options='@WORDS@' ;;", OptionWords));
+    Fill(script, "@ZSH_OPTIONS@", Cases("            @NAME@) compadd -- @WORDS@ ;;", OptionWords));
+    Fill(script, "@BASH_KINDS@", Cases("        @NAME@) kinds=(@WORDS@) ;;", KindWords));
+    Fill(script, "@ZSH_KINDS@", Cases("        @NAME@) kinds=(@WORDS@) ;;", KindWords));
+    Fill(script, "@FISH_KINDS@",
+         Cases("        case @NAME@\n            printf '%s\\n' @WORDS@", KindWords));
     Fill(script, "@FISH_OPTIONS@", FishOptions());
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
     out << script;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/subcommands.h"
 #include "tests/cli/saved_games.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -285,6 +286,65 @@ TEST_F(Completion, TakesTheQuotesOffTheSavedGameBeforeAskingItsNames) {
     InEveryShell("partyedit show ~/games/my\\ save.dbs to", {"TOBRAN"});
     InEveryShell("partyedit show $(touch typed) ", {});
     InEveryShell("partyedit show `touch typed2` ", {});
+}
+
+// The kinds of COMMAND's positional arguments as the scripts write them:
+// "game name change+".
+std::string Kinds(const cli::TSubcommand& command) {
+    using cli::TArgument;
+    std::string kinds;
+    for (const TArgument& argument : command.arguments) {
+        if (argument.kind == TArgument::EKind::Value || argument.kind == TArgument::EKind::Flag) {
+            continue;
+        }
+        static constexpr std::pair<TArgument::ECompletes, const char*> kWords[] = {
+            {TArgument::ECompletes::Nothing, "none"},  {TArgument::ECompletes::SaveGame, "game"},
+            {TArgument::ECompletes::Name, "name"},     {TArgument::ECompletes::File, "file"},
+            {TArgument::ECompletes::Change, "change"}, {TArgument::ECompletes::Command, "command"}};
+        const auto* word = std::ranges::find(kWords, argument.completes,
+                                             &std::pair<TArgument::ECompletes, const char*>::first);
+        kinds += std::string(kinds.empty() ? "" : " ") + word->second +
+                 (argument.kind == TArgument::EKind::Words ? "+" : "");
+    }
+    return kinds;
+}
+
+// Each script completes a positional argument by its kind in the table of
+// subcommands: it lists each subcommand's kinds in order, and its handlers
+// name no subcommand.
+TEST(CompletionScripts, CompleteEachPositionalArgumentByItsKindInTheTable) {
+    if (kCompletions.empty()) GTEST_SKIP() << "no completions in a cross build";
+    for (const std::string shell : {"bash", "zsh", "fish"}) {
+        SCOPED_TRACE(shell);
+        std::ifstream in(kCompletions / ("partyedit." + shell), std::ios::binary);
+        std::string script{std::istreambuf_iterator<char>(in), {}};
+        for (const cli::TSubcommand& command : cli::Subcommands()) {
+            const std::string name(command.name);
+            const std::string kinds = Kinds(command);
+            if (kinds.empty()) continue;
+            const std::string line =
+                shell == "fish"
+                    ? "        case " + name + "\n            printf '%s\\n' " + kinds + "\n"
+                    : "        " + name + ") kinds=(" + kinds + ") ;;\n";
+            const std::size_t at = script.find(line);
+            ASSERT_NE(at, std::string::npos) << line;
+            script.erase(at, line.size());
+        }
+        // What completes the positional arguments, the options' lines left out.
+        std::string logic;
+        std::istringstream lines(script.substr(script.find(
+            shell == "fish" ? "function __partyedit_kinds" : "# The kinds of the subcommand")));
+        for (std::string line; std::getline(lines, line);) {
+            if (line.find(" -d '") == std::string::npos) logic += line + "\n";
+        }
+        for (const cli::TSubcommand& command : cli::Subcommands()) {
+            const std::string name(command.name);
+            for (const std::string& named : {" " + name + ")", " " + name + "|", "|" + name,
+                                             "= " + name, "case " + name, "from " + name}) {
+                EXPECT_EQ(logic.find(named), std::string::npos) << named;
+            }
+        }
+    }
 }
 
 }  // namespace
