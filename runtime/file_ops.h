@@ -60,6 +60,20 @@ class TFileOps {
     // Bytes read from OFFSET on (0 at the end), or -errno. May return fewer
     // than asked. The descriptor's own position is left alone.
     virtual ssize_t Pread(int fd, void* buf, std::size_t count, std::int64_t offset) = 0;
+    // Pread, going on after a short read: the bytes read (fewer only where
+    // the file ends), or -errno.
+    ssize_t PreadFully(int fd, void* buf, std::size_t count, std::int64_t offset) {
+        auto* const bytes = static_cast<unsigned char*>(buf);
+        std::size_t done = 0;
+        while (done < count) {
+            const ssize_t got =
+                Pread(fd, bytes + done, count - done, offset + static_cast<std::int64_t>(done));
+            if (got < 0) return got;
+            if (got == 0) break;
+            done += static_cast<std::size_t>(got);
+        }
+        return static_cast<ssize_t>(done);
+    }
     // Bytes written at the descriptor's position, or -errno. May return fewer
     // than asked. Past the file-size limit: -EFBIG (and the limit's signal,
     // where it is held, taken back: it ends nothing).

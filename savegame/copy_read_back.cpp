@@ -19,21 +19,6 @@ constexpr std::size_t kReadBackBlock = std::size_t{256} << 10;
 
 TCopyOutcome Failure(TCopyStep step, int error) { return {false, error, step}; }
 
-// Reads COUNT bytes of FD from OFFSET on, going on after a short read: the
-// bytes read (fewer only at the end of the file), or -errno.
-ssize_t ReadFully(rt::TFileOps& ops, int fd, std::uint8_t* buf, std::size_t count,
-                  std::int64_t offset) {
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t got =
-            ops.Pread(fd, buf + done, count - done, offset + static_cast<std::int64_t>(done));
-        if (got < 0) return got;
-        if (got == 0) break;
-        done += static_cast<std::size_t>(got);
-    }
-    return static_cast<ssize_t>(done);
-}
-
 }  // namespace
 
 void PatchStretch(std::uint8_t* block, std::int64_t begin, std::int64_t end,
@@ -57,10 +42,10 @@ TCopyOutcome ReadBackCopy(rt::TFileOps& ops, int in, int out, std::int64_t size,
     for (std::int64_t position = 0; position < size;) {
         const auto wanted =
             static_cast<std::size_t>(std::min<std::int64_t>(size - position, kReadBackBlock));
-        const ssize_t source = ReadFully(ops, in, expected.data(), wanted, position);
+        const ssize_t source = ops.PreadFully(in, expected.data(), wanted, position);
         if (source < 0) return Failure(TCopyStep::Read, static_cast<int>(-source));
         if (static_cast<std::size_t>(source) < wanted) return Failure(TCopyStep::SourceChanged, 0);
-        const ssize_t got = ReadFully(ops, out, copy.data(), wanted, position);
+        const ssize_t got = ops.PreadFully(out, copy.data(), wanted, position);
         if (got < 0) return Failure(TCopyStep::ReadBack, static_cast<int>(-got));
         if (static_cast<std::size_t>(got) < wanted) return mismatch;
         const std::int64_t end = position + static_cast<std::int64_t>(wanted);

@@ -22,21 +22,6 @@ namespace {
 // read back in one read instead of one each.
 constexpr std::int64_t kOneRead = std::int64_t{64} << 10;
 
-// Reads COUNT bytes of FD from OFFSET into BUF, going on after a short read:
-// the bytes read (fewer only where the file ends), or -errno.
-ssize_t ReadFrom(rt::TFileOps& ops, int fd, std::uint8_t* buf, std::size_t count,
-                 std::int64_t offset) {
-    std::size_t got = 0;
-    while (got < count) {
-        const ssize_t n =
-            ops.Pread(fd, buf + got, count - got, offset + static_cast<std::int64_t>(got));
-        if (n < 0) return n;
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    return static_cast<ssize_t>(got);
-}
-
 }  // namespace
 
 int TLoadRecord::CompareWith(rt::TFileOps& ops, int fd) const {
@@ -52,7 +37,7 @@ int TLoadRecord::CompareWith(rt::TFileOps& ops, int fd) const {
     std::vector<std::uint8_t> now;
     if (together) {
         now.resize(static_cast<std::size_t>(end - first));
-        const ssize_t got = ReadFrom(ops, fd, now.data(), now.size(), first);
+        const ssize_t got = ops.PreadFully(fd, now.data(), now.size(), first);
         if (got < 0) return static_cast<int>(got);
         now.resize(static_cast<std::size_t>(got));
     }
@@ -60,7 +45,7 @@ int TLoadRecord::CompareWith(rt::TFileOps& ops, int fd) const {
         std::int64_t at = run.offset - first;
         if (!together) {
             now.resize(run.bytes.size());
-            const ssize_t got = ReadFrom(ops, fd, now.data(), now.size(), run.offset);
+            const ssize_t got = ops.PreadFully(fd, now.data(), now.size(), run.offset);
             if (got < 0) return static_cast<int>(got);
             now.resize(static_cast<std::size_t>(got));
             at = 0;
