@@ -24,19 +24,13 @@
 #include "cli/pending_changes.h"
 #include "cli/saved_game.h"
 #include "cli/shown_name.h"
+#include "fuzz/fuzz_support.h"
 #include "savegame/layout.h"
 
 namespace {
 
-void Require(bool condition) {
-    if (!condition) __builtin_trap();
-}
-
-std::string ScratchBase() {
-    if (::access("/dev/shm", W_OK) == 0) return "/dev/shm";
-    if (const char* tmp = std::getenv("TMPDIR"); tmp != nullptr && *tmp != '\0') return tmp;
-    return "/tmp";
-}
+using fuzz_support::Require;
+using fuzz_support::ScratchBase;
 
 // A saved game holding the party at offset 1000: each block the name, a 0
 // byte, and values of 0.

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_support.h"
 #include "savegame/change_list.h"
 #include "savegame/recording.h"
 
@@ -21,9 +22,7 @@ namespace {
 using savegame::TChange;
 using savegame::TChangeList;
 
-void Require(bool condition) {
-    if (!condition) __builtin_trap();
-}
+using fuzz_support::Require;
 
 // Small offsets so that they repeat, negative ones and the extremes.
 std::int32_t OffsetFrom(std::uint8_t byte) {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "fuzz/fuzz_support.h"
 #include "tui/core/keys.h"
 #include "tui/terminal/key_decoder.h"
 
@@ -19,9 +20,7 @@ namespace {
 using tui::TKeyDecoder;
 using Status = TKeyDecoder::Status;
 
-void Require(bool condition) {
-    if (!condition) __builtin_trap();
-}
+using fuzz_support::Require;
 
 // The most the decoder may wait for.
 constexpr std::size_t kLongest = TKeyDecoder::kLongest;

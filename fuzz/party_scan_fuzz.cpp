@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/fuzz_support.h"
 #include "runtime/byte_search.h"
 #include "savegame/layout.h"
 #include "savegame/party_loader.h"
@@ -70,9 +71,7 @@ ScratchFile& Scratch() {
     return file;
 }
 
-void Require(bool condition) {
-    if (!condition) __builtin_trap();
-}
+using fuzz_support::Require;
 
 // The first offset where NAME stands wholly inside BYTES, or npos.
 std::size_t NaiveFind(std::string_view bytes, std::string_view name) {

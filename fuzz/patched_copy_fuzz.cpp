@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_support.h"
 #include "savegame/change_list.h"
 #include "savegame/patched_copy.h"
 #include "savegame/session.h"
@@ -35,15 +36,8 @@ constexpr std::size_t kMaxSource = 6000;
 const std::string kTarget = "new.dbs";
 const std::string kSource = "game.dbs";
 
-void Require(bool condition) {
-    if (!condition) __builtin_trap();
-}
-
-std::string ScratchBase() {
-    if (::access("/dev/shm", W_OK) == 0) return "/dev/shm";
-    if (const char* tmp = std::getenv("TMPDIR"); tmp != nullptr && *tmp != '\0') return tmp;
-    return "/tmp";
-}
+using fuzz_support::Require;
+using fuzz_support::ScratchBase;
 
 struct ScratchDir {
     std::string path;

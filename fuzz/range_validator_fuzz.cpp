@@ -8,13 +8,12 @@
 #include <cstdint>
 #include <string>
 
+#include "fuzz/fuzz_support.h"
 #include "tui/controls/range_validator.h"
 
 namespace {
 
-void Require(bool condition) {
-    if (!condition) __builtin_trap();
-}
+using fuzz_support::Require;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 

@@ -12,13 +12,12 @@
 #include <string>
 #include <string_view>
 
+#include "fuzz/fuzz_support.h"
 #include "text/utf8.h"
 
 namespace {
 
-void Require(bool condition) {
-    if (!condition) __builtin_trap();
-}
+using fuzz_support::Require;
 
 // What the C library makes of the bytes, a raw-byte code point where it finds no character.
 std::u32string ReferenceDecode(std::string_view bytes) {
