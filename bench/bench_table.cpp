@@ -293,6 +293,13 @@ const std::vector<std::string> kSetChanges = {"1.Strength=18", "1.Item3=200",   
                                               "3.Item3=9",     "6.Strength=12", "6.Item3=7",
                                               "2.Strength=11", "4.Strength=10", "5.Strength=9"};
 
+// The anchor of the copy rows: cp of FILE to a fresh PLAIN, then sync of it.
+double CopyAndSync(const fs::path& file, const fs::path& plain, TEnvironment& env) {
+    fs::remove(plain);
+    return TimeProcess({"cp", file.string(), plain.string()}, env) +
+           TimeProcess({"sync", plain.string()}, env);
+}
+
 // partyedit set itself (start, locate, load, the copy with its sync and
 // read-back, the rename) against cp + sync, each writing a fresh file
 // beside the saved game.
@@ -309,11 +316,7 @@ TRow SetRow(const TOptions& o, const TSaveGame& g) {
         fs::remove(target);
         return TimeProcess(ours, env);
     };
-    auto runCp = [&] {
-        fs::remove(plain);
-        return TimeProcess({"cp", g.file.string(), plain.string()}, env) +
-               TimeProcess({"sync", plain.string()}, env);
-    };
+    auto runCp = [&] { return CopyAndSync(g.file, plain, env); };
     const TPaired p = ComparePaired(o.runs, runOurs, runCp);
     if (fs::file_size(target) != fs::file_size(g.file)) Fail("set wrote the wrong size");
     fs::remove_all(dir);
@@ -334,11 +337,7 @@ std::vector<TRow> CopyRows(const TOptions& o, const TSaveGame& g, const std::str
         fs::remove(target);
         return TimeProcess(ours, env);
     };
-    auto runCp = [&] {
-        fs::remove(plain);
-        return TimeProcess({"cp", g.file.string(), plain.string()}, env) +
-               TimeProcess({"sync", plain.string()}, env);
-    };
+    auto runCp = [&] { return CopyAndSync(g.file, plain, env); };
     auto runDd = [&] {
         fs::remove(plain);
         return TimeProcess({"dd", "if=" + g.file.string(), "of=" + plain.string(), "bs=128K",
