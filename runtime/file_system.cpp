@@ -10,6 +10,7 @@
 
 #include "runtime/file_ops.h"
 #include "runtime/long_name.h"
+#include "runtime/read_in_pieces.h"
 
 namespace rt {
 
@@ -24,23 +25,11 @@ constexpr int kPassThrough = O_SEARCH;
 constexpr int kPassThrough = O_RDONLY;
 #endif
 
-// Reads FD to its end into BYTES, at most LIMIT bytes and one more. Read in
-// place, in the string itself: no buffer on the stack, where a limited
-// address space may leave no room for one.
+// Reads FD to its end into BYTES, at most LIMIT bytes and one more.
 int ReadToEnd(int fd, std::size_t limit, std::string& bytes) {
-    constexpr std::size_t kPiece = 64 * 1024;
-    bytes.clear();
-    while (bytes.size() <= limit) {
-        const std::size_t have = bytes.size();
-        const std::size_t room = limit + 1 - have;
-        const std::size_t piece = room < kPiece ? room : kPiece;
-        bytes.resize(have + piece);
-        const ssize_t n = RetryOnInterrupt([&] { return ::read(fd, bytes.data() + have, piece); });
-        bytes.resize(have + static_cast<std::size_t>(n > 0 ? n : 0));
-        if (n < 0) return static_cast<int>(n);
-        if (n == 0) break;
-    }
-    return 0;
+    return rt::ReadInPieces(limit, bytes, [fd](char* at, std::size_t count) -> std::int64_t {
+        return RetryOnInterrupt([&] { return ::read(fd, at, count); });
+    });
 }
 
 }  // namespace

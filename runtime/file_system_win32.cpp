@@ -8,6 +8,7 @@
 #include "runtime/file_ops.h"
 #include "runtime/file_system.h"
 #include "runtime/io_error.h"
+#include "runtime/read_in_pieces.h"
 #include "runtime/win32_text.h"
 
 namespace rt {
@@ -18,27 +19,16 @@ int LastError() { return -ErrnoFromSystemError(::GetLastError()); }
 
 bool IsSeparator(char c) { return c == '/' || c == '\\'; }
 
-// Reads HANDLE to its end into BYTES, at most LIMIT bytes and one more, in
-// the string itself; a pipe whose writer has gone has ended.
+// Reads HANDLE to its end into BYTES, at most LIMIT bytes and one more; a
+// pipe whose writer has gone has ended.
 int ReadToEnd(HANDLE handle, std::size_t limit, std::string& bytes) {
-    constexpr std::size_t kPiece = 64 * 1024;
-    bytes.clear();
-    while (bytes.size() <= limit) {
-        const std::size_t have = bytes.size();
-        const std::size_t room = limit + 1 - have;
-        const auto piece = static_cast<DWORD>(room < kPiece ? room : kPiece);
-        bytes.resize(have + piece);
+    return rt::ReadInPieces(limit, bytes, [handle](char* at, std::size_t count) -> std::int64_t {
         DWORD got = 0;
-        const bool read = ::ReadFile(handle, bytes.data() + have, piece, &got, nullptr) != 0;
-        const DWORD error = read ? ERROR_SUCCESS : ::GetLastError();
-        bytes.resize(have + got);
-        if (!read) {
-            if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) break;
-            return -ErrnoFromSystemError(error);
-        }
-        if (got == 0) break;
-    }
-    return 0;
+        if (::ReadFile(handle, at, static_cast<DWORD>(count), &got, nullptr) != 0) return got;
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF) return 0;
+        return -ErrnoFromSystemError(error);
+    });
 }
 
 }  // namespace
