@@ -177,24 +177,50 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const bool found = LocateParty(session);
     Require(session.SaveFile.FilePos() == 0);  // the position is left alone
-    const std::size_t first = NaiveFind(bytes, typed);
-    const bool fits = first != std::string_view::npos &&
-                      first + static_cast<std::size_t>(PartyExtent) <= fileSize;
 
+    // Where the party should stand: at the first place of the name; or, where
+    // no party stands there but one stands one to five blocks before it, at
+    // the nearest such place, the name then being that party's Kth.
+    const std::size_t first = NaiveFind(bytes, typed);
+    const std::vector<std::int32_t> places = NaivePlaces(bytes);
+    const auto isPlace = [&](std::size_t at) {
+        return std::binary_search(places.begin(), places.end(), static_cast<std::int32_t>(at));
+    };
+    const auto blockSize = static_cast<std::size_t>(CharBlockSize);
+    bool expected = false;
+    std::size_t expectedBase = 0;
+    int expectedChar = 1;
+    if (first != std::string_view::npos) {
+        if (!isPlace(first)) {
+            for (int k = 2; k <= PartySize && !expected; ++k) {
+                const std::size_t back = blockSize * static_cast<std::size_t>(k - 1);
+                if (first >= back && isPlace(first - back)) {
+                    expected = true;
+                    expectedBase = first - back;
+                    expectedChar = k;
+                }
+            }
+        }
+        if (!expected && first + static_cast<std::size_t>(PartyExtent) <= fileSize) {
+            expected = true;
+            expectedBase = first;
+        }
+    }
+
+    Require(found == expected);
     if (!found) {
         Require(session.PartyBase == 0);
-        Require(!fits);
         session.SaveFile.Close();
         return 0;
     }
 
     Require(!typed.empty());
-    Require(fits);
     Require(session.PartyBase >= 0);
     const auto base = static_cast<std::size_t>(session.PartyBase);
-    Require(base == first);
+    Require(base == expectedBase);
+    Require(session.NamedChar == expectedChar);
     Require(base + static_cast<std::size_t>(PartyExtent) <= fileSize);
-    Require(bytes.compare(base, typed.size(), typed) == 0);
+    Require(bytes.compare(first, typed.size(), typed) == 0);
 
     SetCharOffsets(session, session.PartyBase);
     LoadParty(session);
@@ -208,7 +234,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(text.Name.size() <= MaxNameLength);
         for (const char c : text.Name) Require(c >= 'A' && c <= 'Z');
         Require(text.Name == NaiveName(bytes, block));
-        if (i == 1) Require(text.Name.starts_with(NaiveName(typed, 0)));
+        if (i == expectedChar) Require(text.Name.starts_with(NaiveName(typed, 0)));
 
         for (int screen = 1; screen <= ScreenCount; ++screen) {
             const std::span<const ValueText> values = GroupOf(text, screen);
