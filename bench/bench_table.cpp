@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -104,6 +106,15 @@ struct TOptions {
     int runs = 9;
     std::vector<TSaveGame> games;
     std::vector<TSaveGame> copyOnly;
+    // The saved game of the terminal session (the demo's sample); the first
+    // of GAMES when none is given.
+    std::optional<TSaveGame> sample;
+    // The parts of the table to measure (locate, show, worst, search, copy,
+    // set, terminal, parties); all when empty.
+    std::set<std::string> only;
+
+    bool Measures(const std::string& part) const { return only.empty() || only.contains(part); }
+    const TSaveGame& Sample() const { return sample ? *sample : games.front(); }
 };
 
 TSaveGame ParseGame(const std::string& arg) {
@@ -133,6 +144,13 @@ TOptions ParseOptions(int argc, char** argv) {
                 o.runs = std::max(1, std::atoi(value.c_str()));
             else if (arg == "--copy-only")
                 o.copyOnly.push_back(ParseGame(value));
+            else if (arg == "--sample")
+                o.sample = ParseGame(value);
+            else if (arg == "--only")
+                for (std::size_t b = 0, e = 0; b <= value.size(); b = e + 1) {
+                    e = std::min(value.find(',', b), value.size());
+                    o.only.insert(value.substr(b, e - b));
+                }
             else
                 Fail("unknown option " + arg);
             continue;
@@ -140,7 +158,9 @@ TOptions ParseOptions(int argc, char** argv) {
         o.games.push_back(ParseGame(arg));
     }
     if (o.work.empty() || o.editor.empty() || o.games.empty())
-        Fail("usage: bench_table --work DIR --editor PARTYEDIT [--runs N] FILE:BASE:LABEL...");
+        Fail(
+            "usage: bench_table --work DIR --editor PARTYEDIT [--runs N] [--sample FILE:BASE:LABEL]"
+            " [--only PART,...] FILE:BASE:LABEL...");
     return o;
 }
 
@@ -503,54 +523,69 @@ int main(int argc, char** argv) {
         const TOptions o = ParseOptions(argc, argv);
         fs::create_directories(o.work);
         std::vector<TRow> rows;
-        for (const TSaveGame& g : o.games) {
-            std::fprintf(stderr, "bench: locate %s\n", g.label.c_str());
-            for (TRow& r : LocateRows(o, g)) rows.push_back(r);
+        if (o.Measures("locate")) {
+            for (const TSaveGame& g : o.games) {
+                std::fprintf(stderr, "bench: locate %s\n", g.label.c_str());
+                for (TRow& r : LocateRows(o, g)) rows.push_back(r);
+            }
         }
-        std::fprintf(stderr, "bench: show\n");
-        rows.push_back(ShowRow(o, o.games.front()));
-        if (!o.worst.empty()) {
+        if (o.Measures("show")) {
+            std::fprintf(stderr, "bench: show\n");
+            rows.push_back(ShowRow(o, o.games.front()));
+        }
+        if (!o.worst.empty() && o.Measures("worst")) {
             std::fprintf(stderr, "bench: worst-case scan\n");
             rows.push_back(WorstRow(o, "AAAAAAAAAAAAAAAAAAAAB"));
             rows.push_back(WorstRow(o, "AAAAAAAAAABAAAAAAAAA"));
         }
-        std::fprintf(stderr, "bench: search table\n");
-        for (TRow& r : SearchTableRows(o, 256)) rows.push_back(r);
-        for (const TSaveGame& g : o.games) {
-            if (g.label.find("every-byte") != std::string::npos) continue;  // same bytes to copy
-            std::fprintf(stderr, "bench: copy %s\n", g.label.c_str());
-            for (TRow& r : CopyRows(o, g, "")) rows.push_back(r);
+        if (o.Measures("search")) {
+            std::fprintf(stderr, "bench: search table\n");
+            for (TRow& r : SearchTableRows(o, 256)) rows.push_back(r);
         }
-        for (const TSaveGame& g : o.copyOnly) {
-            std::fprintf(stderr, "bench: copy %s\n", g.label.c_str());
-            for (TRow& r : CopyRows(o, g, "")) rows.push_back(r);
+        if (o.Measures("copy")) {
+            for (const TSaveGame& g : o.games) {
+                if (g.label.find("every-byte") != std::string::npos)
+                    continue;  // same bytes to copy
+                std::fprintf(stderr, "bench: copy %s\n", g.label.c_str());
+                for (TRow& r : CopyRows(o, g, "")) rows.push_back(r);
+            }
+            for (const TSaveGame& g : o.copyOnly) {
+                std::fprintf(stderr, "bench: copy %s\n", g.label.c_str());
+                for (TRow& r : CopyRows(o, g, "")) rows.push_back(r);
+            }
         }
-        for (const TSaveGame& g : o.games) {
-            if (g.label.find("every-byte") != std::string::npos || g.mib() < 64) continue;
-            std::fprintf(stderr, "bench: set %s\n", g.label.c_str());
-            rows.push_back(SetRow(o, g));
+        if (o.Measures("set")) {
+            for (const TSaveGame& g : o.games) {
+                if (g.label.find("every-byte") != std::string::npos || g.mib() < 64) continue;
+                std::fprintf(stderr, "bench: set %s\n", g.label.c_str());
+                rows.push_back(SetRow(o, g));
+            }
         }
-        std::fprintf(stderr, "bench: terminal sessions\n");
-        const TBytes ours = EditorSession(o, o.games.front());
-        const TBytes dialog = DialogSession(o);
-        for (TRow& r : TerminalRows(ours, dialog)) rows.push_back(r);
-        std::fprintf(stderr, "bench: start-up\n");
-        rows.push_back(
-            TimedRow("Start-up to the first frame", StartUp(o, o.editor), "dialog --msgbox", 0.9));
-        if (!o.sharedEditor.empty()) {
-            rows.push_back(TimedRow("Start-up, shared libstdc++ (distribution build)",
-                                    StartUp(o, o.sharedEditor), "dialog --msgbox", 0));
+        if (o.Measures("terminal")) {
+            std::fprintf(stderr, "bench: terminal sessions\n");
+            const TBytes ours = EditorSession(o, o.Sample());
+            const TBytes dialog = DialogSession(o);
+            for (TRow& r : TerminalRows(ours, dialog)) rows.push_back(r);
+            std::fprintf(stderr, "bench: start-up\n");
+            rows.push_back(TimedRow("Start-up to the first frame", StartUp(o, o.editor),
+                                    "dialog --msgbox", 0.9));
+            if (!o.sharedEditor.empty()) {
+                rows.push_back(TimedRow("Start-up, shared libstdc++ (distribution build)",
+                                        StartUp(o, o.sharedEditor), "dialog --msgbox", 0));
+            }
+            rows.push_back(
+                {"Peak resident memory (session, " + o.Sample().label + ")", MiB(ours.maxRssKiB),
+                 MiB(dialog.maxRssKiB) + " (dialog --form session)",
+                 Ratio(static_cast<double>(ours.maxRssKiB) / static_cast<double>(dialog.maxRssKiB)),
+                 "-", "<= dialog's", Verdict(ours.maxRssKiB <= dialog.maxRssKiB)});
         }
-        rows.push_back(
-            {"Peak resident memory (session, " + o.games.front().label + ")", MiB(ours.maxRssKiB),
-             MiB(dialog.maxRssKiB) + " (dialog --form session)",
-             Ratio(static_cast<double>(ours.maxRssKiB) / static_cast<double>(dialog.maxRssKiB)),
-             "-", "<= dialog's", Verdict(ours.maxRssKiB <= dialog.maxRssKiB)});
-        std::fprintf(stderr, "bench: parties\n");
-        rows.push_back(PartiesRow(o, o.games.back().file, o.games.back().label, 1.5));
-        if (!o.worst.empty()) rows.push_back(PartiesRow(o, o.worst, "worst-case file", 2.0));
-        rows.push_back(PartiesMemoryRow(o, o.games.back().file, o.games.back().label));
-        if (!o.worst.empty()) rows.push_back(PartiesMemoryRow(o, o.worst, "worst-case file"));
+        if (o.Measures("parties")) {
+            std::fprintf(stderr, "bench: parties\n");
+            rows.push_back(PartiesRow(o, o.games.back().file, o.games.back().label, 1.5));
+            if (!o.worst.empty()) rows.push_back(PartiesRow(o, o.worst, "worst-case file", 2.0));
+            rows.push_back(PartiesMemoryRow(o, o.games.back().file, o.games.back().label));
+            if (!o.worst.empty()) rows.push_back(PartiesMemoryRow(o, o.worst, "worst-case file"));
+        }
         std::printf("\n");
         PrintTable(rows);
         std::printf(

@@ -8,6 +8,8 @@
 # against its anchor, measured in the same run.
 #   BENCH_RUNS=N   pairs of timed runs per figure (default 9)
 #   TMPDIR=DIR     where the saved games go (about 4 GiB of free space needed)
+#   BENCH_ONLY=P,… only these parts of the table: locate, show, worst, search,
+#                  copy, set, terminal, parties
 set -eu
 
 cd "$(dirname "$0")/.."
@@ -52,6 +54,11 @@ for mib in 1 64 256 1024; do
     done
 done
 
+# The terminal session's saved game: the sample the demo starts on.
+sample="$WORK/sample.dbs"
+"$BUILD/tools/make_savegame" "$sample" >/dev/null
+sample_size=$(wc -c <"$sample" | tr -d ' ')
+
 worst="$WORK/all-a.bin"
 head -c $((256 * 1024 * 1024)) /dev/zero | tr '\0' 'A' >"$worst"
 
@@ -81,5 +88,6 @@ echo "Kernel: $(uname -sr); file system of $WORK: $(df -T "$WORK" | awk 'NR==2 {
     "$(grep --version | head -n 1), $(rg --version | head -n 1), $(dialog --version 2>&1 | head -n 1)"
 # shellcheck disable=SC2086
 "$BUILD/bench/bench_table" --work "$WORK/run" --editor "$BUILD/partyedit" \
-    --shared-editor "$SHARED/partyedit" --runs "$RUNS" --worst "$worst" $copyonly $games |
+    --shared-editor "$SHARED/partyedit" --runs "$RUNS" --worst "$worst" \
+    --sample "$sample:0:sample_of_${sample_size}_bytes" ${BENCH_ONLY:+--only "$BENCH_ONLY"} $copyonly $games |
     sed 's/_/ /g'

@@ -1,4 +1,3 @@
-#include <iostream>
 #include <vector>
 
 #include "cli/apply_document.h"
@@ -7,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/pending_changes.h"
+#include "cli/standard_output.h"
 
 namespace cli {
 
@@ -24,7 +24,7 @@ int RunApply(const TApplyOptions& options) {
     for (const TAppliedValue& value : applied) {
         const int before = pending.Change(value.charNo, value.field, value.value);
         if (before != value.value && !options.json) {
-            std::cout << ChangeLine(party, value.charNo, value.field, before, value.value) << '\n';
+            Out() << ChangeLine(party, value.charNo, value.field, before, value.value) << '\n';
         }
     }
     pending.Write(options.output, options.dryRun, options.json);

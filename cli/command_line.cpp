@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include "partyedit/platform.h"
+#include "runtime/file_ops.h"
 #include "runtime/run_error.h"
 
 #if !PARTYEDIT_HAVE_INIT_PRIORITY
@@ -13,12 +14,12 @@ const rt::THeapHandlerInstaller heapHandlerInstaller;
 }  // namespace
 #endif
 
-#include <CLI/CLI.hpp>
 #include <cerrno>
-#include <iostream>
 #include <map>
 #include <new>
+#include <sstream>
 
+#include "cli/cli11.h"
 #include "cli/cli_error.h"
 #include "cli/exit_status.h"
 #include "cli/help_text.h"
@@ -95,7 +96,7 @@ TCommandLine::TCommandLine(TArguments& args) {
     formatter->column_width(18);
     app_.formatter(formatter);
     app_.set_version_flag("--version", VersionText(), "print the version and exit");
-    app_.footer(HelpFooter());
+    app_.footer([] { return HelpFooter(); });
     editorGame_ =
         app_.add_option("SAVEGAME", args.saveGame, "start the editor on it, at the name dialog")
             ->type_name("");
@@ -186,10 +187,15 @@ TDispatch Dispatch(int argc, const char* const* argv) {
                                       [&line](std::string_view name) { return line.HelpOf(name); });
     } catch (const CLI::Success& e) {
         // --help and --version: printed on stdout.
-        result.exitCode = line.App().exit(e, std::cout, std::cerr);
+        std::ostringstream out;
+        std::ostringstream err;
+        result.exitCode = line.App().exit(e, out, err);
+        Out() << out.str();
+        rt::WriteToStandardError(err.str());
     } catch (const TCliError& e) {
-        std::cerr << "partyedit: " << Shown(e.what()) << '\n';
-        if (e.code() == kExitUsage) std::cerr << HelpHint(line) << '\n';
+        std::string report = "partyedit: " + Shown(e.what()) + '\n';
+        if (e.code() == kExitUsage) report += HelpHint(line) + '\n';
+        rt::WriteToStandardError(report);
         const TSubcommand* given = line.Given();
         result.exitCode = given != nullptr ? given->failureCode(e.code()) : e.code();
     } catch (const std::bad_alloc&) {

@@ -1,9 +1,8 @@
-#include <iostream>
-
 #include "cli/change_line.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/party_json.h"
+#include "cli/standard_output.h"
 #include "savegame/layout.h"
 
 namespace cli {
@@ -29,9 +28,9 @@ int RunDiff(const std::string& oldPath, const std::string& newPath, const std::s
     if (json) {
         const TJson document{
             {"old", PartyJson(before)}, {"new", PartyJson(after)}, {"differences", differences}};
-        std::cout << document.dump(2) << '\n';
+        Out() << document.dump(2) << '\n';
     } else {
-        for (const std::string& line : lines) std::cout << line << '\n';
+        for (const std::string& line : lines) Out() << line << '\n';
     }
     return lines.empty() ? kExitOk : kExitDiffer;
 }

@@ -1,12 +1,11 @@
 #include <algorithm>
-#include <iomanip>
-#include <iostream>
 #include <vector>
 
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/fields.h"
 #include "cli/party_json.h"
+#include "cli/standard_output.h"
 #include "savegame/layout.h"
 
 namespace cli {
@@ -51,7 +50,7 @@ void PrintJson(const std::vector<TFieldRow>& rows) {
                                {"min", 0},
                                {"max", row.maximum}});
     }
-    std::cout << fields.dump(2) << '\n';
+    Out() << fields.dump(2) << '\n';
 }
 
 void PrintTable(const std::vector<TFieldRow>& rows) {
@@ -65,17 +64,17 @@ void PrintTable(const std::vector<TFieldRow>& rows) {
         width[4] = std::max(width[4], row.label.size());
     }
     const auto column = [&](std::size_t i, const std::string& text) {
-        std::cout << std::left << std::setw(static_cast<int>(width[i] + 2)) << text;
+        Out() << PadRight(text, width[i] + 2);
     };
     for (std::size_t i = 0; i < heading.size(); ++i) column(i, heading[i]);
-    std::cout << "OFFSET  RANGE\n";
+    Out() << "OFFSET  RANGE\n";
     for (const TFieldRow& row : rows) {
         column(0, row.field);
         column(1, row.groupK);
         column(2, row.group);
         column(3, std::to_string(row.screen));
         column(4, row.label);
-        std::cout << std::left << std::setw(8) << row.offset << "0-" << row.maximum << '\n';
+        Out() << PadRight(std::to_string(row.offset), 8) << "0-" << row.maximum << '\n';
     }
 }
 

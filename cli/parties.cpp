@@ -1,9 +1,8 @@
-#include <iostream>
-
 #include "cli/cli_error.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/saved_game.h"
+#include "cli/standard_output.h"
 #include "runtime/byte_file.h"
 #include "savegame/layout.h"
 #include "savegame/party_loader.h"
@@ -20,12 +19,12 @@ int RunParties(const std::string& path) {
     // Each place printed as it is found: a large file is never held whole.
     WalkPartyPlaces(file, [&](std::int32_t base) {
         found = true;
-        std::cout << base;
+        Out() << base;
         for (int i = 1; i <= PartySize; ++i) {
             file.Seek(base + CharBlockSize * (i - 1));
-            std::cout << ' ' << ReadKeptName(file);
+            Out() << ' ' << ReadKeptName(file);
         }
-        std::cout << '\n';
+        Out() << '\n';
     });
     if (!found) throw TCliError(kExitNoParty, path + ": no party found");
     return kExitOk;

@@ -1,11 +1,10 @@
 #include "cli/pending_changes.h"
 
-#include <iostream>
-
 #include "cli/cli_error.h"
 #include "cli/exit_status.h"
 #include "cli/receipt.h"
 #include "cli/shown_name.h"
+#include "cli/standard_output.h"
 #include "cli/write_copy.h"
 #include "runtime/file_system.h"
 
@@ -56,13 +55,13 @@ void TPendingChanges::Write(const std::string& output, bool dryRun, bool json) {
         }
         receipt.Print();
     } else if (patch.AtEnd()) {
-        std::cout << "no change, nothing written\n";
+        Out() << "no change, nothing written\n";
     } else if (dryRun) {
-        std::cout << "dry run, nothing written: " << Count(patch.Count()) << '\n';
+        Out() << "dry run, nothing written: " << Count(patch.Count()) << '\n';
     } else {
         const std::size_t written = patch.Count();
         WriteCopy(party_.session, output);
-        std::cout << "wrote " << Shown(output) << ": " << Count(written) << ", verified\n";
+        Out() << "wrote " << Shown(output) << ": " << Count(written) << ", verified\n";
     }
 }
 

@@ -1,10 +1,9 @@
 #include "cli/receipt.h"
 
-#include <iostream>
-
 #include "cli/cli_error.h"
 #include "cli/exit_status.h"
 #include "cli/shown_name.h"
+#include "cli/standard_output.h"
 #include "runtime/file_system.h"
 
 namespace cli {
@@ -41,7 +40,7 @@ void TReceipt::Print() const {
         document["sha256"] = sha256_;
         document["verified"] = true;
     }
-    std::cout << document.dump(2) << '\n';
+    Out() << document.dump(2) << '\n';
 }
 
 }  // namespace cli

@@ -1,10 +1,10 @@
 #include "cli/saved_game.h"
 
-#include <iostream>
-
 #include "cli/cli_error.h"
 #include "cli/exit_status.h"
 #include "cli/shown_name.h"
+#include "cli/standard_output.h"
+#include "runtime/file_ops.h"
 #include "runtime/file_system.h"
 #include "runtime/io_error.h"
 #include "savegame/layout.h"
@@ -62,7 +62,8 @@ TParty ReadParty(const std::string& path, const std::string& name) {
     SetCharOffsets(session, session.PartyBase);
     LoadParty(session);
     if (const std::string note = NamedCharNote(session); !note.empty()) {
-        std::cerr << "partyedit: " << Shown(path) << ": " << note << "; reading that party\n";
+        rt::WriteToStandardError("partyedit: " + Shown(path) + ": " + note +
+                                 "; reading that party\n");
     }
     return party;
 }

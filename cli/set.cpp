@@ -1,10 +1,9 @@
-#include <iostream>
-
 #include "cli/change_argument.h"
 #include "cli/change_line.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/pending_changes.h"
+#include "cli/standard_output.h"
 #include "savegame/party_table.h"
 
 namespace cli {
@@ -26,9 +25,9 @@ int RunSet(const TSetOptions& options) {
         const int wanted = changes[i].value;
         const int current = pending.Change(characters[i], changes[i].field, wanted);
         if (options.json) continue;
-        std::cout << ChangeLine(party, characters[i], changes[i].field, current, wanted,
-                                current == wanted ? "unchanged" : "")
-                  << '\n';
+        Out() << ChangeLine(party, characters[i], changes[i].field, current, wanted,
+                            current == wanted ? "unchanged" : "")
+              << '\n';
     }
     pending.Write(options.output, options.dryRun, options.json);
     return kExitOk;

@@ -1,11 +1,10 @@
 #include <algorithm>
-#include <iomanip>
-#include <iostream>
 
 #include "cli/commands.h"
 #include "cli/exit_status.h"
 #include "cli/party_json.h"
 #include "cli/shown_name.h"
+#include "cli/standard_output.h"
 #include "savegame/layout.h"
 
 namespace cli {
@@ -29,7 +28,7 @@ void PrintJson(const TParty& party) {
                                    {"values", values}});
     }
     document["characters"] = characters;
-    std::cout << document.dump(2) << '\n';
+    Out() << document.dump(2) << '\n';
 }
 
 // One row per value under its screen's group, one column per character.
@@ -42,29 +41,27 @@ void PrintTable(const TParty& party) {
     for (int c = 1; c <= PartySize; ++c)
         width.push_back(std::max<std::size_t>(party.session.PartyText[c].Name.size(), 3));
 
-    std::cout << Shown(party.session.SaveFileName) << ": party at offset "
-              << party.session.PartyBase << '\n';
-    std::cout << std::string(labelWidth + 2, ' ');
-    for (int c = 1; c <= PartySize; ++c) {
-        std::cout << "  " << std::setw(static_cast<int>(width[c - 1]))
-                  << party.session.PartyText[c].Name;
-    }
-    std::cout << '\n';
+    TStandardOutput& out = Out();
+    out << Shown(party.session.SaveFileName) << ": party at offset " << party.session.PartyBase
+        << '\n';
+    out << std::string(labelWidth + 2, ' ');
+    for (int c = 1; c <= PartySize; ++c)
+        out << "  " << PadLeft(party.session.PartyText[c].Name, width[c - 1]);
+    out << '\n';
     int shown = 0;
     ForEachField([&](const TField& field) {
         if (field.screen != shown) {
-            std::cout << ScreenLayout(field.screen).group << '\n';
+            out << ScreenLayout(field.screen).group << '\n';
             shown = field.screen;
         }
         std::string label = FieldLabel(field.screen, field.k);
         label.erase(label.find_last_not_of(' ') + 1);
-        std::cout << "  " << std::left << std::setw(static_cast<int>(labelWidth)) << label
-                  << std::right;
+        out << "  " << PadRight(label, labelWidth);
         for (int c = 1; c <= PartySize; ++c) {
-            std::cout << "  " << std::setw(static_cast<int>(width[c - 1]))
-                      << static_cast<int>(party.Value(c, field.screen, field.k));
+            out << "  "
+                << PadLeft(std::to_string(party.Value(c, field.screen, field.k)), width[c - 1]);
         }
-        std::cout << '\n';
+        out << '\n';
     });
 }
 

@@ -4,48 +4,60 @@
 
 #include <cerrno>
 #include <cstring>
-#include <iostream>
 
 #include "cli/exit_status.h"
 #include "runtime/file_ops.h"
 
 namespace cli {
 
-TStandardOutput::TStandardOutput() : previous_(std::cout.rdbuf(this)) {
-    setp(buffer_.data(), buffer_.data() + buffer_.size());
-}
+namespace {
+
+TStandardOutput* current = nullptr;
+
+}  // namespace
+
+TStandardOutput::TStandardOutput() : previous_(current) { current = this; }
 
 TStandardOutput::~TStandardOutput() {
     Drain();
-    std::cout.rdbuf(previous_);
+    current = previous_;
+}
+
+TStandardOutput& Out() {
+    if (current != nullptr) return *current;
+    static TStandardOutput lasting;
+    return lasting;
+}
+
+TStandardOutput& TStandardOutput::operator<<(std::string_view text) {
+    // What a failed write did not take is dropped: the report says it is lost.
+    if (text.size() > buffer_.size() - used_ && !Drain()) return *this;
+    if (text.size() >= buffer_.size()) {
+        Send(text);  // too long for the buffer: straight out
+        return *this;
+    }
+    std::memcpy(buffer_.data() + used_, text.data(), text.size());
+    used_ += text.size();
+    return *this;
+}
+
+void TStandardOutput::Send(std::string_view text) {
+    while (error_ == 0 && !text.empty()) {
+        const ssize_t n = rt::WriteToStandardOutput(text);
+        if (n > 0) {
+            text.remove_prefix(static_cast<std::size_t>(n));
+        } else {
+            // A write that takes nothing would take nothing again.
+            error_ = n < 0 ? static_cast<int>(-n) : EIO;
+        }
+    }
 }
 
 bool TStandardOutput::Drain() {
-    const char* from = pbase();
-    while (error_ == 0 && from < pptr()) {
-        const ssize_t n =
-            rt::WriteToStandardOutput({from, static_cast<std::size_t>(pptr() - from)});
-        if (n > 0) {
-            from += n;
-        } else if (n < 0) {
-            error_ = static_cast<int>(-n);
-        }
-    }
-    // What a failed write did not take is dropped: the report says it is lost.
-    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    Send({buffer_.data(), used_});
+    used_ = 0;
     return error_ == 0;
 }
-
-TStandardOutput::int_type TStandardOutput::overflow(int_type c) {
-    if (!Drain()) return traits_type::eof();
-    if (!traits_type::eq_int_type(c, traits_type::eof())) {
-        *pptr() = traits_type::to_char_type(c);
-        pbump(1);
-    }
-    return traits_type::not_eof(c);
-}
-
-int TStandardOutput::sync() { return Drain() ? 0 : -1; }
 
 int TStandardOutput::Close(int exitCode) {
     Drain();
@@ -54,8 +66,21 @@ int TStandardOutput::Close(int exitCode) {
         if (::close(STDOUT_FILENO) != 0 && error_ == 0 && errno != EBADF) error_ = errno;
     }
     if (error_ == 0) return exitCode;
-    std::cerr << "partyedit: write error: " << std::strerror(error_) << '\n';
+    rt::WriteToStandardError(std::string("partyedit: write error: ") + std::strerror(error_) +
+                             "\n");
     return kExitWrite;
+}
+
+std::string PadRight(std::string_view text, std::size_t width) {
+    std::string padded(text);
+    if (padded.size() < width) padded.append(width - padded.size(), ' ');
+    return padded;
+}
+
+std::string PadLeft(std::string_view text, std::size_t width) {
+    std::string padded(width > text.size() ? width - text.size() : 0, ' ');
+    padded += text;
+    return padded;
 }
 
 }  // namespace cli

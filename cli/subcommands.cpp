@@ -1,11 +1,11 @@
 #include "cli/subcommands.h"
 
-#include <iostream>
 #include <optional>
 
 #include "cli/cli_error.h"
 #include "cli/commands.h"
 #include "cli/exit_status.h"
+#include "cli/standard_output.h"
 #include "cli/suggestion.h"
 
 namespace cli {
@@ -103,7 +103,7 @@ int Help(const TGiven& given, const THelpFn& helpOf) {
         RefuseMistypedCommand(topic);
         throw TCliError(kExitUsage, "'" + topic + "' is not a command");
     }
-    std::cout << helpOf(topic);
+    Out() << helpOf(topic);
     return kExitOk;
 }
 

@@ -61,3 +61,11 @@ function(partyedit_platform_sources var dir)
   endif()
   set(${var} ${all} PARENT_SCOPE)
 endfunction()
+
+# Code run once per start, per command or per key, not per byte of a saved
+# game: built small rather than fast in a release. A smaller program maps and
+# faults in fewer pages at each start, and leaves fewer resident; the scans and
+# the copy (runtime, savegame) keep the build type's -O3.
+function(partyedit_small target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Os>)
+endfunction()
