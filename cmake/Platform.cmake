@@ -1,8 +1,11 @@
 # What the POSIX system being built for offers beyond POSIX. Each Linux extra
 # is looked for here and used where it is found, with a portable path beside
 # it in the code (platform.h names them):
-#   copy_file_range   the unchanged stretches of a copy copied inside the kernel;
+#   FICLONERANGE      the unchanged stretches of a copy sharing the saved game's
+#                     disk blocks where the file system can (btrfs, XFS);
 #                     elsewhere they are read and written through the buffer
+#   fallocate         the copy's room on the disk set aside before its bytes
+#                     are written; elsewhere each write finds its own
 #   sync_file_range   the disk started on a copy while it is made; elsewhere
 #                     the final fsync does all of it
 #   sigtimedwait      a held signal taken back without waiting; elsewhere
@@ -14,15 +17,16 @@
 #                     (-dead_strip where the linker has that instead)
 # PARTYEDIT_PORTABLE_POSIX=ON leaves every extra out, so that the code a Mac
 # or a BSD compiles is built and tested on Linux too.
-# PARTYEDIT_KERNEL_COPY=OFF leaves out only the kernel's copy: the writer then
-# reads and writes every stretch itself.
+# PARTYEDIT_SHARED_BLOCKS=OFF leaves out only the sharing of blocks: the writer
+# then reads and writes every stretch itself.
 include(CheckCXXSourceCompiles)
 include(CheckLinkerFlag)
 
 option(PARTYEDIT_PORTABLE_POSIX "Build the portable POSIX paths only, without the Linux extras" OFF)
-option(PARTYEDIT_KERNEL_COPY "Copy unchanged stretches with copy_file_range where the system has it" ON)
+option(PARTYEDIT_SHARED_BLOCKS "Share the blocks of unchanged stretches (FICLONERANGE) where the system has it" ON)
 
-set(PARTYEDIT_HAVE_COPY_FILE_RANGE 0)
+set(PARTYEDIT_HAVE_FICLONERANGE 0)
+set(PARTYEDIT_HAVE_FALLOCATE 0)
 set(PARTYEDIT_HAVE_SYNC_FILE_RANGE 0)
 set(PARTYEDIT_HAVE_SIGTIMEDWAIT 0)
 set(PARTYEDIT_HAVE_REALTIME_SIGNALS 0)
@@ -39,12 +43,15 @@ function(partyedit_check var source)
 endfunction()
 
 if(NOT WIN32 AND NOT PARTYEDIT_PORTABLE_POSIX)
-  if(PARTYEDIT_KERNEL_COPY)
-    partyedit_check(PARTYEDIT_HAVE_COPY_FILE_RANGE "
-      #include <sys/types.h>
-      #include <unistd.h>
-      int main() { loff_t from = 0; return static_cast<int>(copy_file_range(0, &from, 1, nullptr, 1, 0)); }")
+  if(PARTYEDIT_SHARED_BLOCKS)
+    partyedit_check(PARTYEDIT_HAVE_FICLONERANGE "
+      #include <linux/fs.h>
+      #include <sys/ioctl.h>
+      int main() { file_clone_range range{}; range.src_fd = 0; return ioctl(1, FICLONERANGE, &range); }")
   endif()
+  partyedit_check(PARTYEDIT_HAVE_FALLOCATE "
+    #include <fcntl.h>
+    int main() { return fallocate(1, FALLOC_FL_KEEP_SIZE, 0, 1); }")
   partyedit_check(PARTYEDIT_HAVE_SYNC_FILE_RANGE "
     #include <fcntl.h>
     int main() { return sync_file_range(1, 0, 1, SYNC_FILE_RANGE_WRITE); }")

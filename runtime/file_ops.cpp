@@ -10,6 +10,11 @@
 #include "partyedit/platform.h"
 #include "runtime/long_name.h"
 
+#if PARTYEDIT_HAVE_FICLONERANGE
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#endif
+
 namespace rt {
 
 namespace {
@@ -59,16 +64,38 @@ ssize_t TSystemFileOps::Write(int fd, const void* buf, std::size_t count) {
     return WithoutFileSizeSignal(RetryOnInterrupt([&] { return ::write(fd, buf, count); }));
 }
 
-#if PARTYEDIT_HAVE_COPY_FILE_RANGE
-ssize_t TSystemFileOps::CopyRange(int in, std::int64_t offset, int out, std::size_t count) {
-    loff_t from = offset;
-    return WithoutFileSizeSignal(
-        RetryOnInterrupt([&] { return ::copy_file_range(in, &from, out, nullptr, count, 0); }));
+#if PARTYEDIT_HAVE_FICLONERANGE
+ssize_t TSystemFileOps::ShareRange(int in, std::int64_t offset, int out, std::size_t count) {
+    if (count == 0) return 0;  // a length of 0 would mean all up to IN's end
+    const off_t at = ::lseek(out, 0, SEEK_CUR);
+    if (at < 0) return -errno;
+    file_clone_range range{};
+    range.src_fd = in;
+    range.src_offset = static_cast<std::uint64_t>(offset);
+    range.src_length = count;
+    range.dest_offset = static_cast<std::uint64_t>(at);
+    const int shared =
+        WithoutFileSizeSignal(RetryOnInterrupt([&] { return ::ioctl(out, FICLONERANGE, &range); }));
+    if (shared < 0) return shared;
+    if (::lseek(out, at + static_cast<off_t>(count), SEEK_SET) < 0) return -errno;
+    return static_cast<ssize_t>(count);
 }
 #else
-// No copy inside the kernel here: the caller reads and writes the bytes itself.
-ssize_t TSystemFileOps::CopyRange(int /*in*/, std::int64_t /*offset*/, int /*out*/,
-                                  std::size_t /*count*/) {
+// No shared blocks here: the caller reads and writes the bytes itself.
+ssize_t TSystemFileOps::ShareRange(int /*in*/, std::int64_t /*offset*/, int /*out*/,
+                                   std::size_t /*count*/) {
+    return -ENOSYS;
+}
+#endif
+
+#if PARTYEDIT_HAVE_FALLOCATE
+int TSystemFileOps::Reserve(int fd, std::int64_t offset, std::int64_t count) {
+    return WithoutFileSizeSignal(
+        RetryOnInterrupt([&] { return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, offset, count); }));
+}
+#else
+// A hint only: each write finds its room as it goes.
+int TSystemFileOps::Reserve(int /*fd*/, std::int64_t /*offset*/, std::int64_t /*count*/) {
     return -ENOSYS;
 }
 #endif

@@ -78,12 +78,19 @@ class TFileOps {
     // than asked. Past the file-size limit: -EFBIG (and the limit's signal,
     // where it is held, taken back: it ends nothing).
     virtual ssize_t Write(int fd, const void* buf, std::size_t count) = 0;
-    // Copies COUNT bytes of IN from OFFSET on to OUT at its position, inside
-    // the kernel (sharing the disk's blocks where the file system can).
-    // Bytes copied (0 at the end of IN), or -errno; EXDEV, ENOSYS, EINVAL or
-    // EOPNOTSUPP when the kernel will not do it for these files. May return
-    // fewer than asked.
-    virtual ssize_t CopyRange(int in, std::int64_t offset, int out, std::size_t count) = 0;
+    // Makes the COUNT bytes of OUT from its position on share the disk's
+    // blocks that hold IN's bytes from OFFSET on (a copy of no data, where the
+    // file system can keep one block for two files), and moves OUT's position
+    // past them. Bytes shared, or -errno; EOPNOTSUPP, EXDEV, EINVAL or ENOSYS
+    // when the file system will not share these (it cannot share at all,
+    // another file system, a stretch that neither ends at IN's end nor on a
+    // block's edge). May return fewer than asked.
+    virtual ssize_t ShareRange(int in, std::int64_t offset, int out, std::size_t count) = 0;
+    // Asks the file system to set aside the disk's room for COUNT bytes of FD
+    // from OFFSET on, its size left as it is, so that the writes that follow
+    // need not find it block by block. A hint: 0, or -errno, and nothing
+    // depends on it.
+    virtual int Reserve(int fd, std::int64_t offset, std::int64_t count) = 0;
     // Asks the kernel to start writing COUNT bytes of FD from OFFSET on to the
     // disk now, without waiting for it (a later Fsync has less left to do). A
     // hint: 0, or -errno, and nothing depends on it.
@@ -116,7 +123,8 @@ class TSystemFileOps : public TFileOps {
     int Open(const std::string& path, int flags, mode_t mode) override;
     ssize_t Pread(int fd, void* buf, std::size_t count, std::int64_t offset) override;
     ssize_t Write(int fd, const void* buf, std::size_t count) override;
-    ssize_t CopyRange(int in, std::int64_t offset, int out, std::size_t count) override;
+    ssize_t ShareRange(int in, std::int64_t offset, int out, std::size_t count) override;
+    int Reserve(int fd, std::int64_t offset, std::int64_t count) override;
     int StartWriteback(int fd, std::int64_t offset, std::int64_t count) override;
     int Fstat(int fd, struct stat& info) override;
     int Stat(const std::string& path, struct stat& info) override;

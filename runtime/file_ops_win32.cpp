@@ -199,9 +199,13 @@ ssize_t TSystemFileOps::Write(int fd, const void* buf, std::size_t count) {
     return static_cast<ssize_t>(written);
 }
 
-ssize_t TSystemFileOps::CopyRange(int /*in*/, std::int64_t /*offset*/, int /*out*/,
-                                  std::size_t /*count*/) {
-    return -ENOSYS;  // no copy inside the system for open handles: the buffer does it
+ssize_t TSystemFileOps::ShareRange(int /*in*/, std::int64_t /*offset*/, int /*out*/,
+                                   std::size_t /*count*/) {
+    return -ENOSYS;  // no blocks shared between open handles: the buffer copies
+}
+
+int TSystemFileOps::Reserve(int /*fd*/, std::int64_t /*offset*/, std::int64_t /*count*/) {
+    return -ENOSYS;  // a hint: each write finds its room as it goes
 }
 
 int TSystemFileOps::StartWriteback(int /*fd*/, std::int64_t /*offset*/, std::int64_t /*count*/) {

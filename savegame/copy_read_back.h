@@ -5,8 +5,8 @@
 //
 // What is read back is what the system returns after the sync (its cache as
 // much as the disk), not the disk's surface: it catches a copy the layers
-// below got wrong (a kernel copy or shared blocks that came back with other
-// data, a write that went short), not a disk that later forgets.
+// below got wrong (shared blocks that came back with other data, a write
+// that went short), not a disk that later forgets.
 
 #include <cstddef>
 #include <cstdint>

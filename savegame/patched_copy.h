@@ -80,10 +80,11 @@ struct TCopyOutcome {
 // critical disk error the system-error prompt (rt::AskRetry) is asked, and
 // Retry begins the copy again. The outcome is that of the last attempt.
 //
-// The stretches without a change are copied inside the kernel (TFileOps::
-// CopyRange) where it agrees to, the rest block by block; PROGRESS hears of
-// the bytes copied. With DIGEST the outcome has the SHA-256 of the copy as
-// it was read back.
+// The stretches without a change share the saved game's disk blocks
+// (TFileOps::ShareRange) where the file system agrees to; the rest is read
+// and written block by block, into room set aside for it first
+// (TFileOps::Reserve). PROGRESS hears of the bytes copied. With DIGEST the outcome has the SHA-256
+// of the copy as it was read back.
 TCopyOutcome WritePatchedCopyTo(TSession& session, const std::string& target,
                                 const rt::TProgress& progress = {}, bool digest = false);
 

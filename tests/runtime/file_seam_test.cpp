@@ -72,28 +72,67 @@ TEST(FileSeam, AnOpenSavedGameCanStillBeWrittenByAnotherProgram) {
     EXPECT_EQ(ops.Close(fd), 0);
 }
 
-// The copy inside the kernel where this build found one (copy_file_range);
-// elsewhere the seam says it will not, and the writer copies through its
-// buffer.
-TEST(FileSeam, TheKernelCopiesARangeWhereTheBuildHasItAndRefusesElsewhere) {
+// Blocks shared where this build can share them (FICLONERANGE) and the file
+// system keeps one block for two files (btrfs, XFS); elsewhere the seam says
+// it will not and leaves the copy as it was, and the writer copies through
+// its buffer. The stretch starts on a block's edge and ends at the file's end.
+TEST(FileSeam, ARangeSharesTheBlocksWhereTheFileSystemCanAndIsRefusedElsewhere) {
     testing_support::TTempDir dir;
     rt::TFileOps& ops = rt::SystemFileOps();
     const std::string from = dir.PathOf("game.dbs");
     const std::string to = dir.PathOf("new.dbs");
-    std::ofstream(Utf8Path(from), std::ios::binary) << "abcdefgh";
+    const std::string game = std::string(4096, 'a') + std::string(4096, 'b') + "tail";
+    std::ofstream(Utf8Path(from), std::ios::binary) << game;
     const int in = ops.Open(from, O_RDONLY | O_CLOEXEC, 0);
     const int out = ops.Open(to, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     ASSERT_GE(in, 0);
     ASSERT_GE(out, 0);
-    const ssize_t copied = ops.CopyRange(in, 2, out, 4);
+    const std::string first(4096, 'x');
+    ASSERT_EQ(ops.Write(out, first.data(), first.size()), 4096);
+    const ssize_t shared = ops.ShareRange(in, 4096, out, game.size() - 4096);
+    EXPECT_EQ(ops.Write(out, "!", 1), 1);  // after the shared bytes, if any
     EXPECT_EQ(ops.Close(out), 0);
     EXPECT_EQ(ops.Close(in), 0);
-    if (PARTYEDIT_HAVE_COPY_FILE_RANGE) {
-        EXPECT_EQ(copied, 4);
-        EXPECT_EQ(Contents(Utf8Path(to)), "cdef");
+    if (shared >= 0) {
+        EXPECT_EQ(shared, static_cast<ssize_t>(game.size() - 4096));
+        EXPECT_EQ(Contents(Utf8Path(to)), first + game.substr(4096) + "!");
     } else {
-        EXPECT_EQ(copied, -ENOSYS);
-        EXPECT_EQ(Contents(Utf8Path(to)), "");
+        EXPECT_TRUE(shared == -EOPNOTSUPP || shared == -EXDEV || shared == -EINVAL ||
+                    shared == -ENOSYS || shared == -ENOTTY)
+            << "errno " << -shared;
+        EXPECT_EQ(Contents(Utf8Path(to)), first + "!");
+    }
+    if (!PARTYEDIT_HAVE_FICLONERANGE) {
+        EXPECT_EQ(shared, -ENOSYS);
+    }
+}
+
+// Room set aside where this build can (fallocate) leaves the file's size and
+// bytes as they were; it is a hint, refused where the system has none.
+TEST(FileSeam, RoomSetAsideLeavesTheSizeAsItWas) {
+    testing_support::TTempDir dir;
+    rt::TFileOps& ops = rt::SystemFileOps();
+    const std::string path = dir.PathOf("new.dbs");
+    const int fd = ops.Open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ops.Write(fd, "abc", 3), 3);
+    const int reserved = ops.Reserve(fd, 3, 1 << 20);
+    ASSERT_EQ(ops.Write(fd, "def", 3), 3);
+    struct stat info {};
+    ASSERT_EQ(ops.Fstat(fd, info), 0);
+    EXPECT_EQ(ops.Close(fd), 0);
+    EXPECT_EQ(info.st_size, 6);
+    EXPECT_EQ(Contents(Utf8Path(path)), "abcdef");
+    if (PARTYEDIT_HAVE_FALLOCATE) {
+        // Where the file system has no such thing, it says so.
+        EXPECT_TRUE(reserved == 0 || reserved == -EOPNOTSUPP) << "errno " << -reserved;
+#ifndef _WIN32
+        if (reserved == 0) {
+            EXPECT_GE(info.st_blocks * 512, 3 + (1 << 20));
+        }
+#endif
+    } else {
+        EXPECT_EQ(reserved, -ENOSYS);
     }
 }
 

@@ -156,8 +156,8 @@ class TChangeAtOps : public rt::TSystemFileOps {
         ChangeAt(TMoment::FirstWrite);
         return Moved(TSystemFileOps::Write(fd, buf, count));
     }
-    ssize_t CopyRange(int in, std::int64_t offset, int out, std::size_t count) override {
-        return Moved(TSystemFileOps::CopyRange(in, offset, out, count));
+    ssize_t ShareRange(int in, std::int64_t offset, int out, std::size_t count) override {
+        return Moved(TSystemFileOps::ShareRange(in, offset, out, count));
     }
     int Fsync(int fd) override {
         ChangeAt(TMoment::Syncing);
@@ -165,8 +165,8 @@ class TChangeAtOps : public rt::TSystemFileOps {
     }
 
   private:
-    // Counts the bytes that reached the copy, written or copied by the
-    // kernel: once all are there, the last stretch is done.
+    // Counts the bytes that reached the copy, written or shared: once all
+    // are there, the last stretch is done.
     ssize_t Moved(ssize_t bytes) {
         if (bytes > 0) moved_ += bytes;
         if (moved_ >= static_cast<std::int64_t>(kGame.size())) ChangeAt(TMoment::LastWrite);

@@ -114,6 +114,28 @@ bool PatchedCopyTest::MountSmallDisk(const std::string& name, std::string& why) 
     return true;
 }
 
+bool PatchedCopyTest::MountSharingDisk(const std::string& name, std::string& why) {
+    const std::string image = dir.PathOf(name + ".img");
+    const std::string path = dir.PathOf(name);
+    fs::create_directory(path);
+    std::ofstream(image, std::ios::binary).close();
+    fs::resize_file(image, std::uintmax_t{128} << 20);
+    // The test directory's name holds no quote.
+    const auto run = [](const std::string& command) {
+        return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+    };
+    if (!run("mkfs.btrfs -q '" + image + "'")) {
+        why = "no mkfs.btrfs (btrfs-progs) to make a file system that shares blocks";
+        return false;
+    }
+    if (!run("mount -o loop '" + image + "' '" + path + "'")) {
+        why = "cannot mount a btrfs image; the shared-blocks test needs root and loop devices";
+        return false;
+    }
+    mounted_ = path;
+    return true;
+}
+
 bool FailingOps::Fails(TCopyStep step) {
     if (step != step_ || times_ == 0) return false;
     if (passes_ > 0) {
@@ -147,9 +169,9 @@ bool FailingOps::DataFaultDue() const {
     return (step_ == TCopyStep::Read || step_ == TCopyStep::Write) && times_ > 0 && passes_ == 0;
 }
 
-ssize_t FailingOps::CopyRange(int in, std::int64_t offset, int out, std::size_t count) {
+ssize_t FailingOps::ShareRange(int in, std::int64_t offset, int out, std::size_t count) {
     if (DataFaultDue()) return -error_;
-    return TSystemFileOps::CopyRange(in, offset, out, count);
+    return TSystemFileOps::ShareRange(in, offset, out, count);
 }
 
 int FailingOps::Fsync(int fd) {
@@ -182,26 +204,34 @@ ssize_t ChoppyOps::Write(int fd, const void* buf, std::size_t count) {
     return TSystemFileOps::Write(fd, buf, std::min(count, write_));
 }
 
-ssize_t ChoppyOps::CopyRange(int in, std::int64_t offset, int out, std::size_t count) {
-    return TSystemFileOps::CopyRange(in, offset, out, copy_ == 0 ? count : std::min(count, copy_));
+ssize_t ChoppyOps::ShareRange(int in, std::int64_t offset, int out, std::size_t count) {
+    if (share_ == 0) return TSystemFileOps::ShareRange(in, offset, out, count);
+    return ShareAsTheFileSystemWould(in, offset, out, std::min(count, share_));
 }
 
-ssize_t KernelCopyOps::Write(int fd, const void* buf, std::size_t count) {
+ssize_t ShareAsTheFileSystemWould(int in, std::int64_t offset, int out, std::size_t count) {
+    TSystemFileOps posix;
+    std::vector<unsigned char> piece(std::min<std::size_t>(count, 65536));
+    const ssize_t got = posix.Pread(in, piece.data(), piece.size(), offset);
+    if (got <= 0) return got;
+    return posix.Write(out, piece.data(), static_cast<std::size_t>(got));
+}
+
+ssize_t SharingOps::Write(int fd, const void* buf, std::size_t count) {
     const ssize_t n = TSystemFileOps::Write(fd, buf, count);
     if (n > 0) written += n;
     return n;
 }
 
-ssize_t KernelCopyOps::CopyRange(int in, std::int64_t offset, int out, std::size_t count) {
-    if (passes_ == 0) return -error_;
+ssize_t SharingOps::ShareRange(int in, std::int64_t offset, int out, std::size_t count) {
+    if (passes_ == 0) {
+        ++refusals;
+        refusedAt = offset;
+        return -error_;
+    }
     --passes_;
-    // A copy inside the kernel as copy_file_range makes it, on every build:
-    // read at OFFSET, written at OUT's position.
-    std::vector<unsigned char> piece(std::min<std::size_t>(count, 65536));
-    const ssize_t got = TSystemFileOps::Pread(in, piece.data(), piece.size(), offset);
-    if (got <= 0) return got;
-    const ssize_t n = TSystemFileOps::Write(out, piece.data(), static_cast<std::size_t>(got));
-    if (n > 0) copied += n;
+    const ssize_t n = ShareAsTheFileSystemWould(in, offset, out, count);
+    if (n > 0) shared += n;
     return n;
 }
 

@@ -53,6 +53,11 @@ class PatchedCopyTest : public testing_support::SaveGameTest {
     // Mounts a 64 KiB tmpfs on the subdirectory NAME of the test directory.
     // Returns false with the reason when that is not permitted.
     bool MountSmallDisk(const std::string& name, std::string& why);
+    // Mounts a btrfs image of 128 MiB, a file system that shares blocks
+    // between files, on the subdirectory NAME of the test directory. Returns
+    // false with the reason when that is not permitted or mkfs.btrfs is
+    // missing.
+    bool MountSharingDisk(const std::string& name, std::string& why);
 
   private:
     std::filesystem::path home_;
@@ -60,9 +65,9 @@ class PatchedCopyTest : public testing_support::SaveGameTest {
 };
 
 // The real operations, except that the call of STEP fails with ERROR after
-// PASSES successful calls, TIMES times in a row. The kernel's copy meets the
+// PASSES successful calls, TIMES times in a row. Sharing blocks meets the
 // same fault the reads or writes are about to meet (a full or failing disk
-// stays so): while a Read or Write failure is due, CopyRange fails with its
+// stays so): while a Read or Write failure is due, ShareRange fails with its
 // error, without counting as that failure.
 class FailingOps : public rt::TSystemFileOps {
   public:
@@ -74,7 +79,7 @@ class FailingOps : public rt::TSystemFileOps {
     int Open(const std::string& path, int flags, mode_t mode) override;
     ssize_t Pread(int fd, void* buf, std::size_t count, std::int64_t offset) override;
     ssize_t Write(int fd, const void* buf, std::size_t count) override;
-    ssize_t CopyRange(int in, std::int64_t offset, int out, std::size_t count) override;
+    ssize_t ShareRange(int in, std::int64_t offset, int out, std::size_t count) override;
     int Fsync(int fd) override;
     int Close(int fd) override;
     int Rename(const std::string& from, const std::string& to) override;
@@ -92,39 +97,58 @@ class FailingOps : public rt::TSystemFileOps {
     int tempFd_ = -1;
 };
 
+// What sharing COUNT bytes of IN from OFFSET on gives the writer, on every
+// build and file system: those bytes at OUT's position, which moves past
+// them (read and written here, at most 64 KiB at a time).
+ssize_t ShareAsTheFileSystemWould(int in, std::int64_t offset, int out, std::size_t count);
+
 // The real operations, moving at most READ bytes per read, WRITE per write
-// and COPY per kernel copy (all when 0).
+// and SHARE per sharing of blocks (all when 0; sharing as
+// ShareAsTheFileSystemWould, unless SHARE is 0).
 class ChoppyOps : public rt::TSystemFileOps {
   public:
-    ChoppyOps(std::size_t read, std::size_t write, std::size_t copy = 0)
-        : read_(read), write_(write), copy_(copy) {}
+    ChoppyOps(std::size_t read, std::size_t write, std::size_t share = 0)
+        : read_(read), write_(write), share_(share) {}
     ssize_t Pread(int fd, void* buf, std::size_t count, std::int64_t offset) override;
     ssize_t Write(int fd, const void* buf, std::size_t count) override;
-    ssize_t CopyRange(int in, std::int64_t offset, int out, std::size_t count) override;
+    ssize_t ShareRange(int in, std::int64_t offset, int out, std::size_t count) override;
 
   private:
     std::size_t read_;
     std::size_t write_;
-    std::size_t copy_;
+    std::size_t share_;
 };
 
-// The real operations, except that the kernel's copy is one of its own (the
-// system's may be missing from this build) which gives up with ERROR after
-// PASSES calls that copied something, and that asking for early writeback
-// fails (it is only a hint); counts the bytes each way went.
-class KernelCopyOps : public rt::TSystemFileOps {
+// The real operations, except that sharing blocks is done as
+// ShareAsTheFileSystemWould (this build or file system may not share) and
+// gives up with ERROR after PASSES calls that shared something, and that
+// setting room aside and asking for early writeback fail (they are only
+// hints); counts the bytes each way went and keeps the room asked for.
+class SharingOps : public rt::TSystemFileOps {
   public:
-    KernelCopyOps(int error, int passes) : error_(error), passes_(passes) {}
+    SharingOps(int error, int passes) : error_(error), passes_(passes) {}
     ssize_t Write(int fd, const void* buf, std::size_t count) override;
-    ssize_t CopyRange(int in, std::int64_t offset, int out, std::size_t count) override;
+    ssize_t ShareRange(int in, std::int64_t offset, int out, std::size_t count) override;
+    int Reserve(int, std::int64_t offset, std::int64_t count) override {
+        reserved.push_back({offset, count});
+        return -EIO;
+    }
     int StartWriteback(int, std::int64_t, std::int64_t) override {
         ++writebacks;
         return -EIO;
     }
 
-    std::int64_t written = 0;  // through Write
-    std::int64_t copied = 0;   // through CopyRange
-    int writebacks = 0;        // early writebacks asked for
+    struct TRoom {
+        std::int64_t offset;
+        std::int64_t count;
+        bool operator==(const TRoom&) const = default;
+    };
+    std::int64_t written = 0;     // through Write
+    std::int64_t shared = 0;      // through ShareRange
+    std::vector<TRoom> reserved;  // the room asked for, in order
+    int writebacks = 0;           // early writebacks asked for
+    int refusals = 0;             // sharings refused
+    std::int64_t refusedAt = -1;  // the offset of the last one refused
 
   private:
     int error_;

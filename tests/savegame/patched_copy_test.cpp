@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "partyedit/platform.h"
 #include "runtime/io_error.h"
 #include "savegame/change_list.h"
 #include "savegame/party_table.h"
@@ -84,7 +85,7 @@ TEST_F(PatchedCopyTest, PatchesLandAcrossBlockBoundaries) {
     } cases[] = {{"whole blocks", 0, 0, 0},
                  {"short writes", mib, 4093, 0},
                  {"short reads", 4093, mib, 0},
-                 {"short kernel copies", mib, mib, 4093}};
+                 {"short shares", mib, mib, 4093}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TSystemFileOps posix;
@@ -95,34 +96,80 @@ TEST_F(PatchedCopyTest, PatchesLandAcrossBlockBoundaries) {
     }
 }
 
-TEST_F(PatchedCopyTest, UnchangedStretchesAreCopiedByTheKernelAndOnlyPatchedBlocksWritten) {
+TEST_F(PatchedCopyTest, UnchangedStretchesShareBlocksAndOnlyPatchedBlocksAreWritten) {
     // Changes in two 4 KiB blocks of a 3 MiB file, one at a block's last byte.
     const TBytes source = PatternBytes(3u << 20, 5);
     const std::vector<TChange> changes = {{4095, 1}, {100000, 2}, {100001, 3}};
     WriteFileBytes("save.dbs", source);
-    KernelCopyOps ops(0, 1 << 30);
+    SharingOps ops(0, 1 << 30);
     ASSERT_TRUE(Copy(changes, ops).ok);
     EXPECT_EQ(ReadFileBytes("new.dbs"), PatchByteByByte(source, changes));
     EXPECT_EQ(ops.written, 2 * 4096);
-    EXPECT_EQ(ops.copied, static_cast<std::int64_t>(source.size()) - 2 * 4096);
+    EXPECT_EQ(ops.shared, static_cast<std::int64_t>(source.size()) - 2 * 4096);
+    EXPECT_TRUE(ops.reserved.empty()) << "room set aside for shared blocks";
 }
 
-TEST_F(PatchedCopyTest, KernelCopyRefusedAtOnceOrMidwayFallsBackToTheBlockCopy) {
-    // Another file system (EXDEV), an old kernel (ENOSYS), files it cannot
-    // copy (EINVAL, EOPNOTSUPP), or any other failure: the block copy takes
-    // over where the kernel stopped and the result is the same.
+TEST_F(PatchedCopyTest, OnAFileSystemThatSharesBlocksOnlyThePatchedBlocksAreWritten) {
+    std::string why;
+    if (!MountSharingDisk("shared", why)) GTEST_SKIP() << why;
+    fs::current_path("shared");
+    // Changes in the first block, one past the middle and in the short last
+    // block of a file that does not end on a block's edge.
+    const std::size_t size = (3u << 20) + 17;
+    const TBytes source = PatternBytes(size, 8);
+    const std::vector<TChange> changes = {
+        {4095, 1}, {(1 << 20) + 5, 2}, {static_cast<std::int32_t>(size - 1), 3}};
+    WriteFileBytes("save.dbs", source);
+    // The system's calls, counting the bytes each way went.
+    struct TCountingOps : TSystemFileOps {
+        ssize_t Write(int fd, const void* buf, std::size_t count) override {
+            const ssize_t n = TSystemFileOps::Write(fd, buf, count);
+            if (n > 0) written += n;
+            return n;
+        }
+        ssize_t ShareRange(int in, std::int64_t offset, int out, std::size_t count) override {
+            const ssize_t n = TSystemFileOps::ShareRange(in, offset, out, count);
+            if (n > 0) shared += n;
+            return n;
+        }
+        std::int64_t written = 0;
+        std::int64_t shared = 0;
+    } ops;
+
+    ASSERT_TRUE(Copy(changes, ops).ok);
+
+    EXPECT_EQ(ReadFileBytes("new.dbs"), PatchByteByByte(source, changes));
+    // A build without the call writes it all.
+    const auto all = static_cast<std::int64_t>(size);
+    const std::int64_t written = PARTYEDIT_HAVE_FICLONERANGE ? 4096 + 4096 + 17 : all;
+    EXPECT_EQ(ops.written, written);
+    EXPECT_EQ(ops.shared, all - written);
+    EXPECT_TRUE(TempLeftovers(".").empty());
+}
+
+TEST_F(PatchedCopyTest, SharingRefusedAtOnceOrMidwayFallsBackToTheBlockCopyIntoRoomSetAside) {
+    // A file system that cannot share (EOPNOTSUPP), another file system
+    // (EXDEV), a build without it (ENOSYS), a stretch it will not share
+    // (EINVAL), or any other failure: the block copy takes over where sharing
+    // stopped, in room set aside for all that is left, and the result is the
+    // same (although setting the room aside failed).
     const std::size_t mib = std::size_t{1} << 20;
     const TBytes source = PatternBytes(3 * mib + 17, 6);
+    const auto size = static_cast<std::int64_t>(source.size());
     const std::vector<TChange> changes = {
         {0, 1}, {static_cast<std::int32_t>(mib), 2}, {static_cast<std::int32_t>(3 * mib + 16), 3}};
     WriteFileBytes("save.dbs", source);
-    for (const int error : {EXDEV, ENOSYS, EINVAL, EOPNOTSUPP, EIO}) {
+    for (const int error : {EOPNOTSUPP, EXDEV, ENOSYS, EINVAL, EIO}) {
         for (const int passes : {0, 1, 20}) {
             SCOPED_TRACE("errno " + std::to_string(error) + " after " + std::to_string(passes));
-            KernelCopyOps ops(error, passes);
+            SharingOps ops(error, passes);
             ASSERT_TRUE(Copy(changes, ops).ok);
             EXPECT_EQ(ReadFileBytes("new.dbs"), PatchByteByByte(source, changes));
-            EXPECT_EQ(ops.copied + ops.written, static_cast<std::int64_t>(source.size()));
+            EXPECT_EQ(ops.shared + ops.written, size);
+            // Refused once, not asked again; the room from where it stopped.
+            EXPECT_EQ(ops.refusals, 1);
+            EXPECT_EQ(ops.reserved,
+                      (std::vector<SharingOps::TRoom>{{ops.refusedAt, size - ops.refusedAt}}));
             EXPECT_TRUE(TempLeftovers(".").empty());
         }
     }
@@ -131,9 +178,9 @@ TEST_F(PatchedCopyTest, KernelCopyRefusedAtOnceOrMidwayFallsBackToTheBlockCopy) 
 TEST_F(PatchedCopyTest, ProgressIsHeardUpToTheWholeFileAndWritebackStartsEarly) {
     const TBytes source = PatternBytes(40u << 20, 7);
     WriteFileBytes("save.dbs", source);
-    for (const bool kernel : {true, false}) {
-        SCOPED_TRACE(kernel ? "kernel copy" : "block copy");
-        KernelCopyOps ops(EXDEV, kernel ? 1 << 30 : 0);
+    for (const bool sharing : {true, false}) {
+        SCOPED_TRACE(sharing ? "shared blocks" : "block copy");
+        SharingOps ops(EXDEV, sharing ? 1 << 30 : 0);
         std::vector<std::int64_t> heard;
         const auto outcome =
             Copy({{5, 1}}, ops, "new.dbs", [&](std::int64_t done, std::int64_t total) {
