@@ -28,8 +28,11 @@ int main(int argc, char** argv) {
     std::vector<char*> pointers;
     for (std::string& argument : arguments) pointers.push_back(argument.data());
     pointers.push_back(nullptr);
+    // No argument at all: the editor, without so much as a page of the command
+    // line's code read in (the whole of it stays out of the editor's memory).
     const cli::TDispatch dispatch =
-        cli::Dispatch(static_cast<int>(arguments.size()), pointers.data());
+        arguments.size() <= 1 ? cli::TDispatch{.startEditor = true, .saveGame = {}, .exitCode = 0}
+                              : cli::Dispatch(static_cast<int>(arguments.size()), pointers.data());
     if (!dispatch.startEditor) return dispatch.exitCode;
     std::string error;
     auto backend = app::TTerminalBackend::start(error, [](const std::string& warning) {

@@ -41,6 +41,9 @@ function(partyedit_program target)
   if(PARTYEDIT_DEAD_CODE_LINK_FLAG)
     target_link_options(${target} PRIVATE ${PARTYEDIT_DEAD_CODE_LINK_FLAG})
   endif()
+  if(PARTYEDIT_PACKED_RELOCS_LINK_FLAG)
+    target_link_options(${target} PRIVATE ${PARTYEDIT_PACKED_RELOCS_LINK_FLAG})
+  endif()
 endfunction()
 
 # The sources of a folder for the platform being built. A file NAME_win32.cpp
@@ -64,8 +67,16 @@ endfunction()
 
 # Code run once per start, per command or per key, not per byte of a saved
 # game: built small rather than fast in a release. A smaller program maps and
-# faults in fewer pages at each start, and leaves fewer resident; the scans and
-# the copy (runtime, savegame) keep the build type's -O3.
+# faults in fewer pages at each start, and leaves fewer resident.
 function(partyedit_small target)
   target_compile_options(${target} PRIVATE $<$<CONFIG:Release>:-Os>)
+endfunction()
+
+# The files of the current folder that go over every byte of a saved game
+# (the scans, the copy): -O3 in a release, in a target built small.
+function(partyedit_fast_sources)
+  foreach(file ${ARGN})
+    set_property(SOURCE ${CMAKE_CURRENT_SOURCE_DIR}/${file} APPEND PROPERTY COMPILE_OPTIONS
+      $<$<CONFIG:Release>:-O3>)
+  endforeach()
 endfunction()

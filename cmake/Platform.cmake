@@ -15,6 +15,10 @@
 #                     elsewhere first thing in main()
 #   --gc-sections     the code nothing calls left out of the program
 #                     (-dead_strip where the linker has that instead)
+#   -z pack-relative-relocs
+#                     the addresses the loader moves at start kept as a bitmap
+#                     (DT_RELR) instead of 24 bytes each: 80 KiB fewer pages
+#                     read in and resident at each start
 # PARTYEDIT_PORTABLE_POSIX=ON leaves every extra out, so that the code a Mac
 # or a BSD compiles is built and tested on Linux too.
 # PARTYEDIT_SHARED_BLOCKS=OFF leaves out only the sharing of blocks: the writer
@@ -32,6 +36,7 @@ set(PARTYEDIT_HAVE_SIGTIMEDWAIT 0)
 set(PARTYEDIT_HAVE_REALTIME_SIGNALS 0)
 set(PARTYEDIT_HAVE_INIT_PRIORITY 0)
 set(PARTYEDIT_DEAD_CODE_LINK_FLAG "")
+set(PARTYEDIT_PACKED_RELOCS_LINK_FLAG "")
 
 # 1 into VAR when SOURCE compiles (and links) without a warning.
 function(partyedit_check var source)
@@ -39,6 +44,15 @@ function(partyedit_check var source)
   check_cxx_source_compiles("${source}" ${var}_FOUND)
   if(${var}_FOUND)
     set(${var} 1 PARENT_SCOPE)
+  endif()
+endfunction()
+
+# FLAG into VAR when the linker takes it.
+function(partyedit_link_flag var flag)
+  string(MAKE_C_IDENTIFIER "PARTYEDIT_LINKER${flag}" found)
+  check_linker_flag(CXX "${flag}" ${found})
+  if(${found})
+    set(${var} "${flag}" PARENT_SCOPE)
   endif()
 endfunction()
 
@@ -67,16 +81,13 @@ if(NOT PARTYEDIT_PORTABLE_POSIX)
     struct T { T() {} };
     [[gnu::init_priority(101)]] T t;
     int main() { return 0; }")
-  check_linker_flag(CXX "-Wl,--gc-sections" PARTYEDIT_LINKER_GC_SECTIONS)
-  if(PARTYEDIT_LINKER_GC_SECTIONS)
-    set(PARTYEDIT_DEAD_CODE_LINK_FLAG "-Wl,--gc-sections")
+  partyedit_link_flag(PARTYEDIT_DEAD_CODE_LINK_FLAG "-Wl,--gc-sections")
+  if(NOT WIN32)
+    partyedit_link_flag(PARTYEDIT_PACKED_RELOCS_LINK_FLAG "-Wl,-z,pack-relative-relocs")
   endif()
 endif()
 if(NOT PARTYEDIT_DEAD_CODE_LINK_FLAG)
-  check_linker_flag(CXX "-Wl,-dead_strip" PARTYEDIT_LINKER_DEAD_STRIP)
-  if(PARTYEDIT_LINKER_DEAD_STRIP)
-    set(PARTYEDIT_DEAD_CODE_LINK_FLAG "-Wl,-dead_strip")
-  endif()
+  partyedit_link_flag(PARTYEDIT_DEAD_CODE_LINK_FLAG "-Wl,-dead_strip")
 endif()
 
 configure_file(${CMAKE_CURRENT_LIST_DIR}/platform.h.in ${PARTYEDIT_GENERATED_DIR}/partyedit/platform.h @ONLY)

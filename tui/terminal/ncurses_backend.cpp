@@ -42,7 +42,6 @@ using terminal_signals::gSuspendPending;
 using terminal_signals::installSignals;
 using terminal_signals::openWakePipe;
 using terminal_signals::prepareRestore;
-using terminal_signals::prepareRestoreFor;
 using terminal_signals::restoreSignals;
 using terminal_signals::restoreTerminalModes;
 using terminal_signals::saveTerminalModes;
@@ -107,7 +106,10 @@ std::unique_ptr<TNcursesBackend> TNcursesBackend::start(std::string& error, cons
         error = "TERM is not set";
         return nullptr;
     }
-    const terminal_type::TChoice type = terminal_type::chooseTerminal(term);
+    // What puts the terminal back after a fatal signal is read from the
+    // description while it is loaded to be chosen.
+    const terminal_type::TChoice type =
+        terminal_type::chooseTerminal(term, [] { prepareRestore(false); });
     if (type.name.empty()) {
         error = type.error;
         return nullptr;
@@ -133,7 +135,6 @@ std::unique_ptr<TNcursesBackend> TNcursesBackend::start(std::string& error, cons
     // Ours go in first, so ncurses leaves these signals to us. What newterm
     // sends may take long (padding), and a signal meanwhile takes it back.
     installSignals();
-    prepareRestoreFor(type.name);
     gInCurses = 1;
     errno = 0;
     SCREEN* scr = newterm(type.name.c_str(), stdout, stdin);

@@ -120,7 +120,12 @@ void onResizeSignal(int) {
     wake();
 }
 
-void install(int sig, void (*handler)(int), void (*action)(int, siginfo_t*, void*)) {
+// KEEP_IGNORED: a signal ignored when the program started (nohup, a
+// background job's SIGINT) stays ignored. The old action comes back from the
+// same call that installs the new one; the caller holds the signals meanwhile,
+// so none is taken by a handler that is then taken back.
+void install(int sig, void (*handler)(int), void (*action)(int, siginfo_t*, void*),
+             bool keepIgnored = false) {
     if (sig <= 0 || sig >= NSIG || gInstalled[sig]) return;
     struct sigaction sa {};
     sigemptyset(&sa.sa_mask);
@@ -131,7 +136,13 @@ void install(int sig, void (*handler)(int), void (*action)(int, siginfo_t*, void
     } else {
         sa.sa_handler = handler;
     }
-    if (sigaction(sig, &sa, &gOldActions[sig]) == 0) gInstalled[sig] = true;
+    if (sigaction(sig, &sa, &gOldActions[sig]) != 0) return;
+    const struct sigaction& old = gOldActions[sig];
+    if (keepIgnored && !(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) {
+        sigaction(sig, &old, nullptr);
+        return;
+    }
+    gInstalled[sig] = true;
 }
 
 void appendRestore(std::string_view text) {
@@ -183,13 +194,16 @@ void installSignals() {
         ours.ss_size = sizeof gAltStack;
         gOwnAltStack = sigaltstack(&ours, nullptr) == 0;
     }
+    sigset_t all;
+    sigset_t before;
+    sigfillset(&all);
+    sigprocmask(SIG_BLOCK, &all, &before);
     install(SIGTSTP, onSuspendSignal, nullptr);
     install(SIGWINCH, onResizeSignal, nullptr);
-    rt::ForEachFatalSignal([](int sig) {
-        // One ignored when the program started (nohup, a background job's
-        // SIGINT) stays ignored: it ends nothing, so there is nothing to restore.
-        if (!rt::IsIgnored(sig)) install(sig, nullptr, onFatalSignal);
-    });
+    // An ignored one ends nothing, so there is nothing to restore.
+    rt::ForEachFatalSignal([](int sig) { install(sig, nullptr, onFatalSignal, true); });
+    // One that came meanwhile now meets the action it is to have.
+    sigprocmask(SIG_SETMASK, &before, nullptr);
     gOldTerminate = std::set_terminate(onTerminate);
 }
 
@@ -221,15 +235,6 @@ void prepareRestore(bool mouse) {
     appendCapability("cnorm");
     appendCapability("rmkx");
     appendCapability("rmcup");
-}
-
-void prepareRestoreFor(const std::string& name) {
-    TERMINAL* const current = cur_term;
-    int status = 0;
-    if (setupterm(name.c_str(), STDOUT_FILENO, &status) != OK) return;
-    prepareRestore(false);
-    del_curterm(cur_term);
-    set_curterm(current);
 }
 
 }  // namespace tui::terminal_signals

@@ -42,8 +42,5 @@ void restoreSignals();
 // mode: what leaving curses would, without needing ncurses. Needs the
 // terminal's terminfo entry loaded; `mouse` also turns mouse reporting off.
 void prepareRestore(bool mouse);
-// The same for the terminal type NAME before curses is started on it, for
-// what starting it sends (with no mouse reporting yet).
-void prepareRestoreFor(const std::string& name);
 
 }  // namespace tui::terminal_signals

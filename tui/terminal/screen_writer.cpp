@@ -8,6 +8,15 @@ namespace tui {
 TScreenWriter::TScreenWriter(TTerminalCodes codes, std::vector<TSentLook> looks, Encoder encode)
     : codes_(std::move(codes)), looks_(std::move(looks)), encode_(std::move(encode)) {}
 
+const TGlyph& TScreenWriter::glyphOf(char32_t c) {
+    if (!encodedKept_ || c != encodedChar_) {
+        encoded_ = encode_(c);
+        encodedChar_ = c;
+        encodedKept_ = true;
+    }
+    return encoded_;
+}
+
 const TSentLook& TScreenWriter::lookOf(const TCell& cell) const {
     static const TSentLook kOwn;
     const auto role = static_cast<std::size_t>(cell.color);
@@ -77,12 +86,12 @@ void TScreenWriter::drawRow(const TScreenBuffer& screen, int y, int width,
         while (i + 1 < ranges.size()) {
             const Range next = ranges[i + 1];
             const TSentLook& look = lookOf(screen.at(r.last, y));
-            const bool lineDrawing = encode_(screen.at(r.last, y).ch).lineDrawing;
+            const bool lineDrawing = glyphOf(screen.at(r.last, y).ch).lineDrawing;
             std::size_t bytes = 0;
             bool sameLook = true;
             for (int x = r.last + 1; x < next.first && sameLook; ++x) {
                 const TCell& c = screen.at(x, y);
-                const TGlyph glyph = encode_(c.ch);
+                const TGlyph& glyph = glyphOf(c.ch);
                 sameLook = lookOf(c) == look && glyph.lineDrawing == lineDrawing;
                 bytes += glyph.size;
             }
@@ -130,7 +139,7 @@ int TScreenWriter::erasableRun(const TScreenBuffer& screen, int y, int x, int la
 }
 
 void TScreenWriter::put(const TCell& cell, int width) {
-    const TGlyph glyph = encode_(cell.ch);
+    const TGlyph& glyph = glyphOf(cell.ch);
     setLook(lookOf(cell), glyph.lineDrawing);
     out_.append(glyph.bytes, glyph.size);
     // Past the last column the terminal either wrapped or waits to: not known.

@@ -86,6 +86,9 @@ class TScreenWriter {
     };
 
     const TSentLook& lookOf(const TCell& cell) const;
+    // ENCODE_'s glyph for C. The last one is kept: most cells of a frame
+    // repeat the character before them (the desktop, frames, blanks).
+    const TGlyph& glyphOf(char32_t c);
     // What a blank in LOOK shows: a block of its background (its foreground,
     // bold or dim, where reversed), maybe underlined.
     static int blankKey(const TSentLook& look);
@@ -107,6 +110,9 @@ class TScreenWriter {
     TTerminalCodes codes_;
     std::vector<TSentLook> looks_;
     Encoder encode_;
+    bool encodedKept_ = false;
+    char32_t encodedChar_ = 0;
+    TGlyph encoded_;
     std::string out_;
 
     // What the terminal has now; the state between frames is its own

@@ -84,13 +84,14 @@ std::string unreadableDescription(const std::string& term) {
 namespace {
 
 // Loads TERM's description without touching the terminal, and says whether it
-// exists and can address the cursor.
-bool lookUp(const std::string& term, bool& addressable) {
+// exists and can address the cursor; WHILE_LOADED runs on one that can.
+bool lookUp(const std::string& term, bool& addressable, const std::function<void()>& whileLoaded) {
     int status = 0;
     addressable = false;
     if (setupterm(term.c_str(), STDOUT_FILENO, &status) != OK) return status == 1;  // hard copy
     const char* cup = tigetstr("cup");
     addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1) && *cup != '\0';
+    if (addressable && whileLoaded) whileLoaded();
     del_curterm(cur_term);
     return true;
 }
@@ -111,17 +112,17 @@ bool speaksXterm(std::string_view term) {
     return false;
 }
 
-TChoice chooseTerminal(const std::string& term) {
+TChoice chooseTerminal(const std::string& term, const std::function<void()>& whileLoaded) {
     TChoice choice;
     bool addressable = false;
     // A description that is there but cannot be read is named as such.
     choice.error = unreadableDescription(term);
     if (!choice.error.empty()) return choice;
-    if (lookUp(term, addressable)) {
+    if (lookUp(term, addressable, whileLoaded)) {
         choice.name = term;
     } else if (speaksXterm(term) &&
                (choice.error = unreadableDescription(kXtermFallback)).empty() &&
-               lookUp(kXtermFallback, addressable)) {
+               lookUp(kXtermFallback, addressable, whileLoaded)) {
         choice.name = kXtermFallback;
         choice.warning = "unknown terminal type \"" + term + "\"; using " + kXtermFallback;
     } else {

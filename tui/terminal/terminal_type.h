@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,7 +29,9 @@ std::string unreadableDescription(const std::string& name);
 
 // Looks TERM up in terminfo, falls back to kXtermFallback for an unknown
 // terminal that speaks xterm, and refuses one that cannot address the cursor.
-// Writes nothing to the terminal.
-TChoice chooseTerminal(const std::string& term);
+// Writes nothing to the terminal. WHILE_LOADED, when given, runs once the
+// description is chosen, while it is the one terminfo's functions read (it is
+// let go after): what else is wanted of it needs no second load.
+TChoice chooseTerminal(const std::string& term, const std::function<void()>& whileLoaded = {});
 
 }  // namespace tui::terminal_type
