@@ -5,7 +5,8 @@
 #                     disk blocks where the file system can (btrfs, XFS);
 #                     elsewhere they are read and written through the buffer
 #   fallocate         the copy's room on the disk set aside before its bytes
-#                     are written; elsewhere each write finds its own
+#                     are written (not on tmpfs, told by fstatfs); elsewhere
+#                     each write finds its own
 #   sync_file_range   the disk started on a copy while it is made; elsewhere
 #                     the final fsync does all of it
 #   sigtimedwait      a held signal taken back without waiting; elsewhere
@@ -65,7 +66,13 @@ if(NOT WIN32 AND NOT PARTYEDIT_PORTABLE_POSIX)
   endif()
   partyedit_check(PARTYEDIT_HAVE_FALLOCATE "
     #include <fcntl.h>
-    int main() { return fallocate(1, FALLOC_FL_KEEP_SIZE, 0, 1); }")
+    #include <linux/magic.h>
+    #include <sys/vfs.h>
+    int main() {
+      struct statfs system {};
+      if (fstatfs(1, &system) == 0 && system.f_type == TMPFS_MAGIC) return 1;
+      return fallocate(1, FALLOC_FL_KEEP_SIZE, 0, 1);
+    }")
   partyedit_check(PARTYEDIT_HAVE_SYNC_FILE_RANGE "
     #include <fcntl.h>
     int main() { return sync_file_range(1, 0, 1, SYNC_FILE_RANGE_WRITE); }")

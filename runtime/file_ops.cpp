@@ -14,6 +14,10 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #endif
+#if PARTYEDIT_HAVE_FALLOCATE
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#endif
 
 namespace rt {
 
@@ -90,6 +94,11 @@ ssize_t TSystemFileOps::ShareRange(int /*in*/, std::int64_t /*offset*/, int /*ou
 
 #if PARTYEDIT_HAVE_FALLOCATE
 int TSystemFileOps::Reserve(int fd, std::int64_t offset, std::int64_t count) {
+    // On tmpfs the room is memory, cleared page by page before the writes
+    // fill it: set aside there, it only costs (a copy of 256 MiB into it took
+    // a sixth longer).
+    struct statfs system {};
+    if (::fstatfs(fd, &system) == 0 && system.f_type == TMPFS_MAGIC) return -EOPNOTSUPP;
     return WithoutFileSizeSignal(
         RetryOnInterrupt([&] { return ::fallocate(fd, FALLOC_FL_KEEP_SIZE, offset, count); }));
 }

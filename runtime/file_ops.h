@@ -88,8 +88,8 @@ class TFileOps {
     virtual ssize_t ShareRange(int in, std::int64_t offset, int out, std::size_t count) = 0;
     // Asks the file system to set aside the disk's room for COUNT bytes of FD
     // from OFFSET on, its size left as it is, so that the writes that follow
-    // need not find it block by block. A hint: 0, or -errno, and nothing
-    // depends on it.
+    // need not find it block by block (-EOPNOTSUPP where that would only cost,
+    // as on tmpfs). A hint: 0, or -errno, and nothing depends on it.
     virtual int Reserve(int fd, std::int64_t offset, std::int64_t count) = 0;
     // Asks the kernel to start writing COUNT bytes of FD from OFFSET on to the
     // disk now, without waiting for it (a later Fsync has less left to do). A

@@ -392,6 +392,22 @@ TEST_F(PatchedCopyTest, ProblemTextNamesTheTroubleAndTheFile) {
     }
 }
 
+// On tmpfs room set aside is memory cleared before the copy's writes fill it
+// again: nothing is set aside there.
+TEST_F(PatchedCopyTest, NoRoomIsSetAsideOnTmpfs) {
+    std::string why;
+    if (!MountSmallDisk("disk", why)) GTEST_SKIP() << why;
+    TSystemFileOps ops;
+    const int fd = ops.Open("disk/new.dbs", O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    ASSERT_GE(fd, 0);
+    const int reserved = ops.Reserve(fd, 0, 32 << 10);
+    struct stat info {};
+    ASSERT_EQ(ops.Fstat(fd, info), 0);
+    EXPECT_EQ(ops.Close(fd), 0);
+    EXPECT_EQ(reserved, PARTYEDIT_HAVE_FALLOCATE ? -EOPNOTSUPP : -ENOSYS);
+    EXPECT_EQ(info.st_blocks, 0);
+}
+
 TEST_F(PatchedCopyTest, FullDiskIsReportedAndRetryWorksOnceThereIsRoom) {
     std::string why;
     if (!MountSmallDisk("disk", why)) GTEST_SKIP() << why;
