@@ -73,10 +73,10 @@ void Declare(CLI::App* sub, const TArgument& argument, TGiven& given) {
 }
 
 // The command line's grammar, made from the table of subcommands, its
-// values parsed into ARGS.
+// values parsed into ARGS: of ONLY alone where it is given.
 class TCommandLine {
   public:
-    explicit TCommandLine(TArguments& args);
+    TCommandLine(TArguments& args, const TSubcommand* only);
 
     CLI::App& App() { return app_; }
     // The editor's SAVEGAME, given or not.
@@ -91,16 +91,23 @@ class TCommandLine {
     CLI::Option* editorGame_ = nullptr;
 };
 
-TCommandLine::TCommandLine(TArguments& args) {
+TCommandLine::TCommandLine(TArguments& args, const TSubcommand* only) {
     auto formatter = std::make_shared<TFormatter>();
     formatter->column_width(18);
     app_.formatter(formatter);
     app_.set_version_flag("--version", VersionText(), "print the version and exit");
-    app_.footer([] { return HelpFooter(); });
+    // Made only when help is shown. The parser ends a made footer with a
+    // newline of its own, which HelpFooter's last one would double.
+    app_.footer([] {
+        std::string footer = HelpFooter();
+        if (!footer.empty() && footer.back() == '\n') footer.pop_back();
+        return footer;
+    });
     editorGame_ =
         app_.add_option("SAVEGAME", args.saveGame, "start the editor on it, at the name dialog")
             ->type_name("");
     for (const TSubcommand& command : Subcommands()) {
+        if (only != nullptr && &command != only) continue;
         CLI::App* sub =
             app_.add_subcommand(std::string(command.name), std::string(command.summary));
         sub->footer("Example:\n  " + std::string(command.example));
@@ -163,7 +170,12 @@ TDispatch Dispatch(int argc, const char* const* argv) {
     }
     TStandardOutput output;
     TArguments args;
-    TCommandLine line(args);
+    // A command line that begins with a subcommand's name is parsed with that
+    // subcommand's grammar alone: the others' would only slow its start. Help
+    // tells of them all.
+    const TSubcommand* named = FindSubcommand(argv[1]);
+    if (named != nullptr && named->name == "help") named = nullptr;
+    TCommandLine line(args, named);
     try {
         try {
             line.App().parse(argc, argv);

@@ -276,6 +276,8 @@ std::int64_t TByteFile::FindMapped(std::int64_t pos, const TByteSearch& search,
     // Where the scan stands, kept across a fault (hence volatile).
     volatile std::int64_t start = pos;
     volatile std::int64_t end = pos;
+    // Scanned pages up to here are let go (kReleaseStretch).
+    volatile std::int64_t released = pos;
     // One guard for the whole scan: only the search itself reads the
     // mapping, so a fault can only cut it short there, where nothing is held.
     while (!map_.Guarded([&] {
@@ -289,7 +291,11 @@ std::int64_t TByteFile::FindMapped(std::int64_t pos, const TByteSearch& search,
             end = to;
             const std::size_t at = search.Find(
                 bytes.subspan(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)));
-            map_.Release(static_cast<std::size_t>(from), static_cast<std::size_t>(chunk));
+            if (from + chunk - released >= static_cast<std::int64_t>(kReleaseStretch)) {
+                map_.Release(static_cast<std::size_t>(released),
+                             static_cast<std::size_t>(from + chunk - released));
+                released = from + chunk;
+            }
             if (at != TByteSearch::npos) {
                 found = from + static_cast<std::int64_t>(at);
                 return;

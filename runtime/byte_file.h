@@ -38,11 +38,14 @@ class TByteFile {
     // The window of a search where the file cannot be mapped: small enough to
     // stay in the processor's cache.
     static constexpr std::size_t kSearchBlock = std::size_t{96} << 10;
-    // The stretch of a mapped file searched between two progress reports,
-    // whose pages are then dropped from the resident set again; smaller for
-    // the first kScanChunk bytes, so a small file adds little to the peak.
+    // The stretch of a mapped file searched between two progress reports;
+    // smaller for the first kScanChunk bytes, so that a small file reports
+    // early too. The pages scanned are dropped from the resident set again
+    // once kReleaseStretch of them are behind the scan: a file adds little to
+    // the peak, and one of a few hundred KiB costs no call for it.
     static constexpr std::size_t kScanChunk = std::size_t{4} << 20;
     static constexpr std::size_t kFirstScanChunk = std::size_t{128} << 10;
+    static constexpr std::size_t kReleaseStretch = std::size_t{512} << 10;
     static constexpr std::int64_t kMaxSize = std::int64_t{1} << 31;
 
     TByteFile() = default;

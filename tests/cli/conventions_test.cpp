@@ -63,6 +63,8 @@ TEST(Help, OfOneCommandIsThatCommandsHelpOnly) {
     TSavedGames games;
     const TRunResult all = Partyedit(games, {"--help"});
     EXPECT_EQ(Partyedit(games, {"help"}).out, all.out);
+    // One blank line after the last section, as after the others.
+    EXPECT_TRUE(all.out.ends_with("\n\n") && !all.out.ends_with("\n\n\n")) << all.out;
     for (const char* sub : {"parties", "show", "set", "diff"}) {
         SCOPED_TRACE(sub);
         const TRunResult help = Partyedit(games, {"help", sub});
