@@ -25,6 +25,18 @@ constexpr std::size_t kPrefetchAhead = 1024;
 // The same for the wider filter, which passes two cache lines per step and
 // needs them asked for further ahead to keep up.
 constexpr std::size_t kWidePrefetchAhead = 4096;
+// How many of the needle's places the whole-needle test asks of each vector
+// of places together, without a branch: over two letters at random a place
+// passes them all once in 2^kFilterPlaces.
+constexpr std::size_t kFilterPlaces = 12;
+// The same for its bitmap step, which asks them of 512 places at a time
+// (256 with AVX2) at little cost, over stretches of up to kBitmapChunk places
+// (bitmaps of kBitmapWords words each, the needle's length and the widest
+// load past the stretch, kBitmapSlack, included).
+constexpr std::size_t kBitmapPlaces = 16;
+constexpr std::size_t kBitmapChunk = 32768;
+constexpr std::size_t kBitmapSlack = 5 * 64;
+constexpr std::size_t kBitmapWords = (kBitmapChunk + kBitmapSlack) / 64;
 
 bool OverBudget(std::size_t work, std::size_t passed) {
     return work > kCompareSlack + kComparePerByte * passed;
@@ -128,65 +140,220 @@ bool FilterSse2(TScan& s) {
     return false;
 }
 
-// The whole-needle test, for the lanes of one kind of vector (LANES), over
-// up to 64 vectors of places at a time: each byte of the needle in ORDER is
-// asked of every vector with places left, and a vector none are left in is
-// dropped from the next rounds. Asking byte by byte across the vectors, not
-// vector by vector, keeps the work free of a branch on each answer, which
-// bytes that hold no pattern (two letters at random) would mispredict half
-// the time. The byte that ruled out the last places of a round goes first
-// in the next, so bytes that repeat with a period (where the filter failed)
-// are ruled out by one or two rounds. The vectors' own helpers are inlined
-// into each kind's entry point below, which carries the processor's feature
-// the helpers need.
+// Asks the places of LEFT (bit t: place Q + t) for the needle's bytes in
+// ORDER from FROM on, until none is left; returns the places left (a match at
+// the lowest, if any) and sets RULED to the index in ORDER of the byte that
+// ruled out the last.
+template <class Lanes>
+std::uint64_t RestOfNeedle(const TScan& s, const std::uint8_t* order, std::size_t from,
+                           std::size_t q, std::uint64_t left, std::size_t& ruled) {
+    std::size_t k = from;
+    for (; k < s.m && left != 0; ++k) {
+        const std::size_t i = order[k];
+        left &= Lanes::Holding(s.hay + q + i, s.pattern[i]);
+    }
+    ruled = k - 1;
+    return left;
+}
+
+// The whole-needle test, for the lanes of one kind of vector (LANES): each
+// vector of places is asked for the needle's first kFilterPlaces places in
+// ORDER together, without a branch between them, so where the needle's bytes
+// stand everywhere (two letters at random) a vector passes only once in
+// several; one that does then goes through the needle's other places one at
+// a time until no place of it is left. The place that ruled out its last ones
+// takes the place of the oldest of the first kFilterPlaces, so bytes that
+// repeat with a period (where the filter failed) are soon all ruled out by
+// the ones asked together. A vector costs at most one question per byte of
+// the needle. The vectors' own helpers are inlined into each kind's entry
+// point below, which carries the processor's feature the helpers need.
 template <class Lanes>
 bool WholeNeedleWith(TScan& s, std::uint8_t* order) {
     constexpr std::size_t kWidth = Lanes::kWidth;
-    constexpr std::size_t kVectors = 64;
-    constexpr std::uint64_t kAll =
-        kWidth == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << kWidth) - 1;
-    // Locals, not the scan's fields: ORDER's bytes could alias them.
     const std::uint8_t* const hay = s.hay;
     const std::uint8_t* const pattern = s.pattern;
-    const std::size_t m = s.m;
     const std::size_t places = s.places;
+    const std::size_t asked = std::min(s.m, kFilterPlaces);
     std::size_t p = s.p;
-    std::array<std::uint64_t, kVectors> left{};  // each vector's places left
-    std::array<std::uint16_t, kVectors> live{};  // the vectors with places left, in order
+    std::size_t oldest = 0;
     while (p + kWidth <= places) {
-        const std::size_t vectors = std::min(kVectors, (places - p) / kWidth);
-        for (std::size_t v = 0; v < vectors; ++v) {
-            left[v] = kAll;
-            live[v] = static_cast<std::uint16_t>(v);
+        // The places asked together, the last one repeated for a short needle.
+        std::array<const std::uint8_t*, kFilterPlaces> at{};
+        std::array<std::uint8_t, kFilterPlaces> want{};
+        for (std::size_t j = 0; j < kFilterPlaces; ++j) {
+            const std::size_t i = order[std::min(j, asked - 1)];
+            at[j] = hay + i;
+            want[j] = pattern[i];
         }
-        std::size_t n = vectors;
-        std::size_t k = 0;
-        for (; k < m && n > 0; ++k) {
-            const std::size_t i = order[k];
-            const std::uint8_t want = pattern[i];
-            const std::uint8_t* const at = hay + p + i;
-            std::size_t kept = 0;
-            for (std::size_t j = 0; j < n; ++j) {
-                const std::size_t v = live[j];
-                const std::uint64_t still = left[v] & Lanes::Holding(at + v * kWidth, want);
-                left[v] = still;
-                live[kept] = static_cast<std::uint16_t>(v);
-                kept += still != 0 ? 1 : 0;
+        for (; p + kWidth <= places; p += kWidth) {
+            std::uint64_t left = Lanes::Holding(at[0] + p, want[0]);
+            for (std::size_t j = 1; j < kFilterPlaces; ++j)
+                left &= Lanes::Holding(at[j] + p, want[j]);
+            if (left == 0) continue;
+            std::size_t ruled = 0;
+            left = RestOfNeedle<Lanes>(s, order, asked, p, left, ruled);
+            if (left != 0) {
+                s.p = p;
+                s.found = p + static_cast<std::size_t>(__builtin_ctzll(left));
+                return true;
             }
-            n = kept;
+            std::swap(order[oldest], order[ruled]);
+            oldest = oldest + 1 == asked ? 0 : oldest + 1;
+            p += kWidth;
+            break;
         }
-        if (n > 0) {
-            s.p = p;
-            s.found =
-                p + live[0] * kWidth + static_cast<std::size_t>(__builtin_ctzll(left[live[0]]));
-            return true;
-        }
-        std::swap(order[0], order[k - 1]);
-        p += vectors * kWidth;
     }
     s.p = p;
     return false;
 }
+
+#if defined(__GNUC__) && !defined(_WIN32)
+#define PARTYEDIT_HAS_BITMAP_STEP 1
+
+// The bitmap step of the whole-needle test, and its helpers. (Not on
+// Windows, whose stack the compiler does not align for the vectors it would
+// keep there.)
+
+// How far a place asked of the bitmaps shifts them: down by the bits it
+// stands past a whole byte, and up by 8 less those (the bitmap a byte on).
+struct TBitShift {
+    __m128i down;
+    __m128i up;
+};
+
+// The filter's places as the bitmap step asks them: for each, where its
+// byte's bitmap stands at a stretch's first place (to the byte) and by how
+// many bits to shift it there; the first WHOLE need no shift (they stand a
+// whole number of bytes from where the bitmaps start) and cost one load of a
+// vector instead of two.
+struct TBitPlaces {
+    std::array<const std::uint8_t*, kBitmapPlaces> map;
+    std::array<TBitShift, kBitmapPlaces> shift;
+    std::size_t whole;
+};
+
+// Points the filter's places at the first ASKED places of the needle in
+// ORDER (the last repeated for a short needle), with the bitmaps BITS of
+// the bytes BYTES (HELD of them) that start LEAD places before a stretch.
+// False when a place's byte has no bitmap.
+bool AimBitPlaces(TBitPlaces& to, const std::uint8_t* order, std::size_t asked,
+                  const std::uint8_t* pattern, const std::uint8_t* bytes, std::size_t held,
+                  const std::uint64_t* bits, std::size_t lead) {
+    to.whole = 0;
+    std::size_t j = 0;
+    for (const bool whole : {true, false}) {
+        for (std::size_t k = 0; k < kBitmapPlaces; ++k) {
+            const std::size_t i = order[std::min(k, asked - 1)];
+            const std::size_t at = lead + i;
+            if (((at & 7) == 0) != whole) continue;
+            const std::size_t t =
+                static_cast<std::size_t>(std::find(bytes, bytes + held, pattern[i]) - bytes);
+            if (t == held) return false;
+            to.map[j] = reinterpret_cast<const std::uint8_t*>(bits + t * kBitmapWords) + at / 8;
+            to.shift[j] = {_mm_cvtsi32_si128(static_cast<int>(at & 7)),
+                           _mm_cvtsi32_si128(static_cast<int>(8 - (at & 7)))};
+            ++j;
+        }
+        if (whole) to.whole = j;
+    }
+    return true;
+}
+
+// The bitmap step of the whole-needle test, for the vectors of BITS (their
+// bitmaps' places) and LANES (the bytes' questions): of a stretch of
+// kBitmapChunk places (and the needle's length past it), each byte that the
+// first kBitmapPlaces places in ORDER hold is asked once, a vector of bytes
+// a question, the answers kept as a bitmap of one bit a byte; each of those
+// places is then asked of a whole vector of places at once, by its byte's
+// bitmap shifted by its distance, so over two letters a byte costs two
+// questions however many places are asked. The bitmaps start a whole number
+// of bytes before the first place in ORDER, so that the places that stand a
+// multiple of 8 from it need no shift. The 64 places of a word that passes
+// go through the rest of the needle as in the test of a vector at a time,
+// and the place that ruled them out takes the place of the oldest asked
+// together (the bitmaps are made again when its byte has none). It stops
+// where a stretch's bitmaps would reach past the bytes.
+template <class Bits, class Lanes>
+bool BitmapWholeNeedleWith(TScan& s, std::uint8_t* order) {
+    constexpr std::size_t kStep = Bits::kPlaces;
+    constexpr std::size_t kWidth = Lanes::kWidth;
+    constexpr std::uint64_t kAll =
+        kWidth == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << kWidth) - 1;
+    const std::uint8_t* const hay = s.hay;
+    const std::uint8_t* const pattern = s.pattern;
+    const std::size_t size = s.places + s.m - 1;
+    const std::size_t asked = std::min(s.m, kBitmapPlaces);
+    std::size_t p = s.p;
+    std::size_t oldest = 0;
+    // The places a whole number of bytes from the first go first, the
+    // rarest first among them and among the others.
+    std::stable_partition(order + 1, order + s.m,
+                          [&](std::uint8_t i) { return (i - order[0]) % 8 == 0; });
+    std::array<std::array<std::uint64_t, kBitmapWords>, kBitmapPlaces> bits{};
+    while (p >= 8) {
+        // This stretch: whole steps, and bitmaps that reach past it by the
+        // needle's length and the widest load (5 words) without passing the bytes.
+        const std::size_t lead = 8 - order[0] % 8;
+        const std::size_t room =
+            p + kBitmapSlack <= size + lead ? size + lead - p - kBitmapSlack : 0;
+        const std::size_t stretch = std::min({kBitmapChunk, s.places - p, room}) / kStep * kStep;
+        if (stretch == 0) break;
+        const std::size_t words = stretch / 64 + kBitmapSlack / 64;
+        // The bytes asked, each once.
+        std::array<std::uint8_t, kBitmapPlaces> bytes{};
+        std::size_t held = 0;
+        for (std::size_t k = 0; k < asked; ++k) {
+            const std::uint8_t b = pattern[order[k]];
+            if (std::find(bytes.begin(), bytes.begin() + held, b) == bytes.begin() + held)
+                bytes[held++] = b;
+        }
+        for (std::size_t w = 0; w < words; ++w) {
+            const std::uint8_t* const at = hay + p - lead + 64 * w;
+            _mm_prefetch(reinterpret_cast<const char*>(at) + kWidePrefetchAhead, _MM_HINT_T0);
+            for (std::size_t t = 0; t < held; ++t) {
+                std::uint64_t word = 0;
+                for (std::size_t k = 0; k < 64; k += kWidth)
+                    word |= Lanes::Holding(at + k, bytes[t]) << k;
+                bits[t][w] = word;
+            }
+        }
+        TBitPlaces asking;
+        bool remade =
+            !AimBitPlaces(asking, order, asked, pattern, bytes.data(), held, bits[0].data(), lead);
+        std::size_t q = p;
+        for (; !remade && q < p + stretch; q += kStep) {
+            // The next stretch's bytes are asked for meanwhile, or the memory
+            // would stand idle while the bitmaps are asked.
+            for (std::size_t k = 0; k < kStep; k += 64)
+                _mm_prefetch(reinterpret_cast<const char*>(hay + q + stretch + k), _MM_HINT_T0);
+            std::array<std::uint64_t, kStep / 64> passed;
+            if (!Bits::Asked(asking, (q - p) / 8, passed.data())) continue;
+            std::size_t ruled = 0;
+            for (std::size_t v = 0; v < kStep; v += kWidth) {
+                const std::uint64_t candidates = passed[v / 64] >> (v % 64) & kAll;
+                if (candidates == 0) continue;
+                const std::uint64_t found =
+                    RestOfNeedle<Lanes>(s, order, asked, q + v, candidates, ruled);
+                if (found != 0) {
+                    s.p = q;
+                    s.found = q + v + static_cast<std::size_t>(__builtin_ctzll(found));
+                    return true;
+                }
+            }
+            // Once the whole step is asked: the place that ruled out the last
+            // candidates is asked together with the first from the next.
+            std::swap(order[oldest], order[ruled]);
+            oldest = oldest + 1 == asked ? 0 : oldest + 1;
+            remade = !AimBitPlaces(asking, order, asked, pattern, bytes.data(), held,
+                                   bits[0].data(), lead);
+        }
+        p = q;
+    }
+    s.p = p;
+    return false;
+}
+
+#endif  // PARTYEDIT_HAS_BITMAP_STEP
 
 struct TSse2Lanes {
     static constexpr std::size_t kWidth = 16;
@@ -257,8 +424,44 @@ struct TAvx2Lanes {
     }
 };
 
+#if defined(PARTYEDIT_HAS_BITMAP_STEP)
+
+// The bitmap step 256 places per vector, for processors that have AVX2; as
+// the one of AVX-512BW below.
+struct TAvx2Bits {
+    static constexpr std::size_t kPlaces = 256;
+    __attribute__((target("avx2"))) static bool Asked(const TBitPlaces& asking, std::size_t from,
+                                                      std::uint64_t* words) {
+        __m256i left = _mm256_set1_epi8(-1);
+        std::size_t j = 0;
+        for (const std::size_t end : {kBitmapPlaces / 2, kBitmapPlaces}) {
+            for (; j < std::min(asking.whole, end); ++j)
+                left = _mm256_and_si256(
+                    left,
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(asking.map[j] + from)));
+            for (; j < end; ++j) {
+                const auto* const at = reinterpret_cast<const __m256i*>(asking.map[j] + from);
+                const TBitShift& shift = asking.shift[j];
+                const __m256i down = _mm256_srl_epi64(_mm256_loadu_si256(at), shift.down);
+                const __m256i up = _mm256_sll_epi64(
+                    _mm256_loadu_si256(reinterpret_cast<const __m256i*>(asking.map[j] + from + 1)),
+                    shift.up);
+                left = _mm256_and_si256(left, _mm256_or_si256(down, up));
+            }
+            if (_mm256_testz_si256(left, left) != 0) return false;
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(words), left);
+        return true;
+    }
+};
+
+#endif  // PARTYEDIT_HAS_BITMAP_STEP
+
 // Flattened: the helpers inline only into a function of their own target.
 __attribute__((target("avx2"), flatten)) bool WholeNeedleAvx2(TScan& s, std::uint8_t* order) {
+#if defined(PARTYEDIT_HAS_BITMAP_STEP)
+    if (BitmapWholeNeedleWith<TAvx2Bits, TAvx2Lanes>(s, order)) return true;
+#endif
     return WholeNeedleWith<TAvx2Lanes>(s, order);
 }
 
@@ -278,8 +481,38 @@ struct TAvx512Lanes {
     }
 };
 
+// The bitmap step 512 places per vector, where the processor has AVX-512BW.
+struct TAvx512Bits {
+    static constexpr std::size_t kPlaces = 512;
+    // Asks the filter's places (ASKING) of the 512 places FROM bytes into
+    // the bitmaps; stores those that passed in WORDS, a bit each, and tells
+    // whether there are any. Steps over bytes with a period are mostly ruled
+    // out by the first half of the places, and end there.
+    // (The masked shifts: the others' undefined lanes trip GCC's warning.)
+    __attribute__((target("avx512bw"))) static bool Asked(const TBitPlaces& asking,
+                                                          std::size_t from, std::uint64_t* words) {
+        __m512i left = _mm512_set1_epi8(-1);
+        for (std::size_t j = 0; j < kBitmapPlaces; ++j) {
+            if (j == kBitmapPlaces / 2 && _mm512_test_epi64_mask(left, left) == 0) return false;
+            const std::uint8_t* const at = asking.map[j] + from;
+            if (j < asking.whole) {
+                left = _mm512_and_si512(left, _mm512_loadu_si512(at));
+                continue;
+            }
+            const TBitShift& shift = asking.shift[j];
+            const __m512i down = _mm512_maskz_srl_epi64(0xff, _mm512_loadu_si512(at), shift.down);
+            const __m512i up = _mm512_maskz_sll_epi64(0xff, _mm512_loadu_si512(at + 1), shift.up);
+            left = _mm512_ternarylogic_epi64(left, down, up, 0xe0);  // left & (down | up)
+        }
+        if (_mm512_test_epi64_mask(left, left) == 0) return false;
+        _mm512_storeu_si512(words, left);
+        return true;
+    }
+};
+
 __attribute__((target("avx512bw"), flatten)) bool WholeNeedleAvx512(TScan& s, std::uint8_t* order) {
-    return WholeNeedleWith<TAvx512Lanes>(s, order);
+    return BitmapWholeNeedleWith<TAvx512Bits, TAvx512Lanes>(s, order) ||
+           WholeNeedleWith<TAvx512Lanes>(s, order);
 }
 
 #endif  // _WIN32

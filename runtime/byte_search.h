@@ -21,9 +21,14 @@ namespace rt {
 // Where that comparing grows out of proportion to the bytes passed (bytes
 // that keep holding both chosen bytes at their distance), the rest is
 // searched by a whole-needle vector test of every place, which needs no
-// comparing and asks each place first for the byte that last ruled out a
-// vector of places; a needle too long for that goes through Knuth-Morris-Pratt
-// instead. Either way the time stays linear in the size of the bytes
+// comparing: sixteen of the needle's places are asked of 512 places at once
+// (256 with AVX2) from bitmaps of where each of their bytes stands, made once
+// for each byte of the hay, and the places that pass are asked the rest a
+// vector at a time; a place that ruled out such places is asked with the
+// sixteen from then on, so bytes with a period are ruled out as fast as
+// bytes at random. Without those vectors, twelve places are asked of each
+// vector of places together. A needle too long for that test goes through
+// Knuth-Morris-Pratt instead. Either way the time stays linear in the size of the bytes
 // whatever they hold. No search allocates, so one may be abandoned midway (a
 // fault on a mapped file) without leaking.
 class TByteSearch {

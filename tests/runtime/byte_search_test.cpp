@@ -196,6 +196,67 @@ TEST(ByteSearchTest, AMatchAtEveryPlaceAroundTheChangeOfStepIsFound) {
     }
 }
 
+// LENGTH letters A and B at random, the same for each length.
+std::string RandomTwoLetters(std::size_t length) {
+    std::mt19937 random(static_cast<unsigned>(length));
+    std::string text(length, 'A');
+    for (char& c : text) c = "AB"[random() & 1];
+    return text;
+}
+
+TEST(ByteSearchTest, OverTwoLettersAtRandomAMatchOrANearMissAnywhereIsTold) {
+    // Two letters at random keep the filter over budget, so past the first
+    // thousand places the search goes through the whole-needle test: over
+    // stretches of several thousand places by bitmaps where the processor
+    // has them, a vector at a time near the end. Names of lengths around the
+    // vectors' widths and the longest, planted at places spread over the hay
+    // and at each of the last places, and a near miss (one letter changed,
+    // in turn at every place of the name) before a match.
+    const auto& random = kSearchFillers[2];
+    const std::size_t size = 9500;
+    const TBytes blank = Filled(random, size);
+    for (const std::size_t length : {15, 16, 17, 31, 32, 33, 63, 64, 65, 127, 128, 129, 255}) {
+        const std::string name = RandomTwoLetters(length);
+        const std::string what = std::to_string(length) + " letters";
+        ExpectFound(blank, name, what + ", as filled");
+        for (std::size_t at = 1000; at + length <= size; at += at + 600 + length < size ? 97 : 1) {
+            TBytes hay = blank;
+            Place(hay, at, name);
+            ExpectFound(hay, name, what + " at " + std::to_string(at));
+        }
+        for (std::size_t changed = 0; changed < length; ++changed) {
+            std::string nearMiss = name;
+            nearMiss[changed] = nearMiss[changed] == 'A' ? 'B' : 'A';
+            TBytes hay = blank;
+            const std::size_t at = 4000 + 3 * changed;
+            Place(hay, at, nearMiss);
+            Place(hay, size - length - changed, name);
+            ExpectFound(hay, name, what + ", near miss at " + std::to_string(changed));
+        }
+    }
+}
+
+TEST(ByteSearchTest, OverAPeriodTheWholeNeedleTestTakesInBytesItDidNotAskAtFirst) {
+    // The name's capitals are asked first; the bytes repeat the name with its
+    // small letters changed, so every period holds a place where all the
+    // capitals stand, and only the small letters, asked last, rule it out
+    // (they go to the front once they have). A true match at places late
+    // in the hay and at its end.
+    std::string name = RandomTwoLetters(60);
+    for (std::size_t i = 7; i < name.size(); i += 11) name[i] = 'c';
+    std::string period = name;
+    for (char& c : period) c = c == 'c' ? 'd' : c;
+    TBytes blank;
+    while (blank.size() < 20000) blank.insert(blank.end(), period.begin(), period.end());
+    for (const std::size_t at :
+         {std::size_t{2000}, std::size_t{9001}, std::size_t{15555}, blank.size() - name.size()}) {
+        TBytes hay = blank;
+        Place(hay, at, name);
+        ExpectFound(hay, name, "at " + std::to_string(at));
+    }
+    ExpectFound(blank, name, "as filled");
+}
+
 TEST(ByteSearchTest, AgreesWithTheNaiveSearchOnSmallAlphabets) {
     // Two or three letters make candidates frequent and borders long.
     std::mt19937 random(12345);
