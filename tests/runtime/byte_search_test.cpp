@@ -236,6 +236,28 @@ TEST(ByteSearchTest, OverTwoLettersAtRandomAMatchOrANearMissAnywhereIsTold) {
     }
 }
 
+TEST(ByteSearchTest, TheWholeNeedleTestReadsNothingPastTheHay) {
+    // Two letters at random up to a page that may not be read, in hays of
+    // many lengths past the bitmaps' stretches, each name absent and at the
+    // last place.
+    TPageEndHay page;
+    const TBytes letters = Filled(kSearchFillers[2], 4096);
+    for (const std::size_t length : {40, 255}) {
+        const std::string name = RandomTwoLetters(length);
+        const TByteSearch search(name);
+        for (std::size_t size = 2000; size <= letters.size(); size += 13) {
+            const std::span<std::uint8_t> hay = page.Hay(size, 'A');
+            std::copy(letters.begin(), letters.begin() + static_cast<std::ptrdiff_t>(size),
+                      hay.begin());
+            const TBytes copy(hay.begin(), hay.end());
+            ASSERT_EQ(search.Find(hay), NaiveFind(copy, name)) << length << ", hay " << size;
+            Place(hay, size - length, name);
+            ASSERT_EQ(search.Find(hay), NaiveFind(TBytes(hay.begin(), hay.end()), name))
+                << length << " at the end, hay " << size;
+        }
+    }
+}
+
 TEST(ByteSearchTest, OverAPeriodTheWholeNeedleTestTakesInBytesItDidNotAskAtFirst) {
     // The name's capitals are asked first; the bytes repeat the name with its
     // small letters changed, so every period holds a place where all the
