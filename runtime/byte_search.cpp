@@ -290,13 +290,18 @@ bool BitmapWholeNeedleWith(TScan& s, std::uint8_t* order) {
     std::stable_partition(order + 1, order + s.m,
                           [&](std::uint8_t i) { return (i - order[0]) % 8 == 0; });
     std::array<std::array<std::uint64_t, kBitmapWords>, kBitmapPlaces> bits{};
+    // A stretch is twice as long as the last, up to kBitmapChunk, or two
+    // steps after one that had to make its bitmaps again: so bytes that keep
+    // bringing in new bytes cost no more than twice a stretch's bitmaps for
+    // the places passed.
+    std::size_t reach = 2 * kStep;
     while (p >= 8) {
         // This stretch: whole steps, and bitmaps that reach past it by the
         // needle's length and the widest load (5 words) without passing the bytes.
         const std::size_t lead = 8 - order[0] % 8;
         const std::size_t room =
             p + kBitmapSlack <= size + lead ? size + lead - p - kBitmapSlack : 0;
-        const std::size_t stretch = std::min({kBitmapChunk, s.places - p, room}) / kStep * kStep;
+        const std::size_t stretch = std::min({reach, s.places - p, room}) / kStep * kStep;
         if (stretch == 0) break;
         const std::size_t words = stretch / 64 + kBitmapSlack / 64;
         // The bytes asked, each once.
@@ -347,6 +352,7 @@ bool BitmapWholeNeedleWith(TScan& s, std::uint8_t* order) {
             remade = !AimBitPlaces(asking, order, asked, pattern, bytes.data(), held,
                                    bits[0].data(), lead);
         }
+        reach = remade ? 2 * kStep : std::min(2 * reach, kBitmapChunk);
         p = q;
     }
     s.p = p;

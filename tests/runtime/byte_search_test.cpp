@@ -279,6 +279,27 @@ TEST(ByteSearchTest, OverAPeriodTheWholeNeedleTestTakesInBytesItDidNotAskAtFirst
     ExpectFound(blank, name, "as filled");
 }
 
+TEST(ByteSearchTest, BytesThatKeepBringingInBytesNotAskedYetGiveTheNaiveAnswer) {
+    // Every copy of the name in the bytes has another of its twenty small
+    // letters (all different) changed, so the place that rules out the next
+    // copy holds a byte the test has not asked yet, again and again.
+    std::string name = RandomTwoLetters(120);
+    for (std::size_t k = 0; k < 20; ++k) name[6 * k + 1] = static_cast<char>('a' + k);
+    TBytes blank;
+    for (std::size_t copy = 0; blank.size() < 30000; ++copy) {
+        std::string near = name;
+        near[6 * (copy % 20) + 1] = 'z';
+        blank.insert(blank.end(), near.begin(), near.end());
+    }
+    for (const std::size_t at :
+         {std::size_t{5000}, std::size_t{17777}, blank.size() - name.size()}) {
+        TBytes hay = blank;
+        Place(hay, at, name);
+        ExpectFound(hay, name, "at " + std::to_string(at));
+    }
+    ExpectFound(blank, name, "as filled");
+}
+
 TEST(ByteSearchTest, AgreesWithTheNaiveSearchOnSmallAlphabets) {
     // Two or three letters make candidates frequent and borders long.
     std::mt19937 random(12345);
