@@ -110,7 +110,7 @@ struct TOptions {
     // of GAMES when none is given.
     std::optional<TSaveGame> sample;
     // The parts of the table to measure (locate, show, worst, search, copy,
-    // set, terminal, parties); all when empty.
+    // set, terminal, start, parties); all when empty.
     std::set<std::string> only;
 
     bool Measures(const std::string& part) const { return only.empty() || only.contains(part); }
@@ -566,6 +566,13 @@ int main(int argc, char** argv) {
             const TBytes ours = EditorSession(o, o.Sample());
             const TBytes dialog = DialogSession(o);
             for (TRow& r : TerminalRows(ours, dialog)) rows.push_back(r);
+            rows.push_back(
+                {"Peak resident memory (session, " + o.Sample().label + ")", MiB(ours.maxRssKiB),
+                 MiB(dialog.maxRssKiB) + " (dialog --form session)",
+                 Ratio(static_cast<double>(ours.maxRssKiB) / static_cast<double>(dialog.maxRssKiB)),
+                 "-", "<= dialog's", Verdict(ours.maxRssKiB <= dialog.maxRssKiB)});
+        }
+        if (o.Measures("start")) {
             std::fprintf(stderr, "bench: start-up\n");
             rows.push_back(TimedRow("Start-up to the first frame", StartUp(o, o.editor),
                                     "dialog --msgbox", 0.9));
@@ -573,11 +580,6 @@ int main(int argc, char** argv) {
                 rows.push_back(TimedRow("Start-up, shared libstdc++ (distribution build)",
                                         StartUp(o, o.sharedEditor), "dialog --msgbox", 0));
             }
-            rows.push_back(
-                {"Peak resident memory (session, " + o.Sample().label + ")", MiB(ours.maxRssKiB),
-                 MiB(dialog.maxRssKiB) + " (dialog --form session)",
-                 Ratio(static_cast<double>(ours.maxRssKiB) / static_cast<double>(dialog.maxRssKiB)),
-                 "-", "<= dialog's", Verdict(ours.maxRssKiB <= dialog.maxRssKiB)});
         }
         if (o.Measures("parties")) {
             std::fprintf(stderr, "bench: parties\n");

@@ -9,7 +9,7 @@
 #   BENCH_RUNS=N   pairs of timed runs per figure (default 9)
 #   TMPDIR=DIR     where the saved games go (about 4 GiB of free space needed)
 #   BENCH_ONLY=P,… only these parts of the table: locate, show, worst, search,
-#                  copy, set, terminal, parties
+#                  copy, set, terminal, start, parties
 set -eu
 
 cd "$(dirname "$0")/.."
