@@ -158,15 +158,16 @@ std::uint64_t RestOfNeedle(const TScan& s, const std::uint8_t* order, std::size_
 
 // The whole-needle test, for the lanes of one kind of vector (LANES): each
 // vector of places is asked for the needle's first kFilterPlaces places in
-// ORDER together, without a branch between them, so where the needle's bytes
-// stand everywhere (two letters at random) a vector passes only once in
-// several; one that does then goes through the needle's other places one at
-// a time until no place of it is left. The place that ruled out its last ones
-// takes the place of the oldest of the first kFilterPlaces, so bytes that
-// repeat with a period (where the filter failed) are soon all ruled out by
-// the ones asked together. A vector costs at most one question per byte of
-// the needle. The vectors' own helpers are inlined into each kind's entry
-// point below, which carries the processor's feature the helpers need.
+// ORDER together, without a branch between them after the first two, so
+// where the needle's bytes stand everywhere (two letters at random) a vector
+// passes only once in several; one that does then goes through the needle's
+// other places one at a time until no place of it is left. The place that
+// ruled out its last ones goes to the front, and so, once in 64 vectors the
+// first two left places in, does the first of the others that ruled them all
+// out: bytes that repeat with a period (where the filter failed) are soon
+// ruled out by the first two alone. A vector costs at most one question per
+// byte of the needle. The vectors' own helpers are inlined into each kind's
+// entry point below, which carries the processor's feature the helpers need.
 template <class Lanes>
 bool WholeNeedleWith(TScan& s, std::uint8_t* order) {
     constexpr std::size_t kWidth = Lanes::kWidth;
@@ -175,7 +176,7 @@ bool WholeNeedleWith(TScan& s, std::uint8_t* order) {
     const std::size_t places = s.places;
     const std::size_t asked = std::min(s.m, kFilterPlaces);
     std::size_t p = s.p;
-    std::size_t oldest = 0;
+    std::size_t passedTwo = 0;  // vectors the first two places left places in
     while (p + kWidth <= places) {
         // The places asked together, the last one repeated for a short needle.
         std::array<const std::uint8_t*, kFilterPlaces> at{};
@@ -186,10 +187,23 @@ bool WholeNeedleWith(TScan& s, std::uint8_t* order) {
             want[j] = pattern[i];
         }
         for (; p + kWidth <= places; p += kWidth) {
-            std::uint64_t left = Lanes::Holding(at[0] + p, want[0]);
-            for (std::size_t j = 1; j < kFilterPlaces; ++j)
-                left &= Lanes::Holding(at[j] + p, want[j]);
+            std::uint64_t left =
+                Lanes::Holding(at[0] + p, want[0]) & Lanes::Holding(at[1] + p, want[1]);
             if (left == 0) continue;
+            for (std::size_t j = 2; j < kFilterPlaces; ++j)
+                left &= Lanes::Holding(at[j] + p, want[j]);
+            if (left == 0) {
+                // Once in a while, the place that ruled out such a vector
+                // first goes to the front, so that bytes with a period are
+                // soon ruled out by the first two.
+                if (++passedTwo % 64 != 0) continue;
+                std::size_t k = 2;
+                left = Lanes::Holding(at[0] + p, want[0]) & Lanes::Holding(at[1] + p, want[1]);
+                while ((left &= Lanes::Holding(at[k] + p, want[k])) != 0) ++k;
+                std::swap(order[0], order[std::min(k, asked - 1)]);
+                p += kWidth;
+                break;
+            }
             std::size_t ruled = 0;
             left = RestOfNeedle<Lanes>(s, order, asked, p, left, ruled);
             if (left != 0) {
@@ -197,8 +211,7 @@ bool WholeNeedleWith(TScan& s, std::uint8_t* order) {
                 s.found = p + static_cast<std::size_t>(__builtin_ctzll(left));
                 return true;
             }
-            std::swap(order[oldest], order[ruled]);
-            oldest = oldest + 1 == asked ? 0 : oldest + 1;
+            std::swap(order[0], order[ruled]);
             p += kWidth;
             break;
         }
