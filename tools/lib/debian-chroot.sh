@@ -138,6 +138,14 @@ mount -t sysfs -o ro sysfs "$root/sys"
 mount -t devpts -o newinstance,ptmxmode=0666,mode=620 devpts "$root/dev/pts"
 rm -f "$root/dev/ptmx" && ln -s pts/ptmx "$root/dev/ptmx"
 mount -t tmpfs tmpfs "$root/dev/shm"
+# Loop devices, as a machine's /dev has them (a test mounts a file system
+# image): nodes of the chroot's own /dev for the kernel's devices.
+if [ -c /dev/loop-control ]; then
+    [ -e "$root/dev/loop-control" ] || mknod -m 660 "$root/dev/loop-control" c 10 237
+    for n in $(seq 0 63); do
+        [ -e "$root/dev/loop$n" ] || mknod -m 660 "$root/dev/loop$n" b 7 "$n"
+    done
+fi
 mount --bind "$debs" "$root/var/cache/apt/archives"
 rc=0
 chroot "$root" /usr/bin/env -i /root/run-in-chroot || rc=$?
