@@ -10,23 +10,22 @@ namespace cli {
 int RunParties(const std::string& path);
 int RunShow(const std::string& path, const std::string& name, bool json);
 
-struct TSetOptions {
+// What set and apply both take: the party, and where and how the copy goes.
+struct TWriteOptions {
     std::string path;
     std::string name;
-    std::vector<std::string> changes;
     std::string output = "new.dbs";
     bool dryRun = false;
     bool json = false;  // the receipt in place of the report
 };
+
+struct TSetOptions : TWriteOptions {
+    std::vector<std::string> changes;
+};
 int RunSet(const TSetOptions& options);
 
-struct TApplyOptions {
-    std::string path;
-    std::string name;
+struct TApplyOptions : TWriteOptions {
     std::string input = "-";  // the JSON of show --json; "-" standard input
-    std::string output = "new.dbs";
-    bool dryRun = false;
-    bool json = false;  // the receipt in place of the report
 };
 // Writes every value of the input that differs from the saved game's.
 int RunApply(const TApplyOptions& options);

@@ -67,26 +67,17 @@ int Show(const TGiven& given, const THelpFn&) {
     return RunShow(given.Word("SAVEGAME"), given.Word("NAME"), given.Flag("--json"));
 }
 
+TWriteOptions WriteOptions(const TGiven& given) {
+    return {given.Word("SAVEGAME"), given.Word("NAME"), given.Word("-o"), given.Flag("--dry-run"),
+            given.Flag("--json")};
+}
+
 int Set(const TGiven& given, const THelpFn&) {
-    TSetOptions options;
-    options.path = given.Word("SAVEGAME");
-    options.name = given.Word("NAME");
-    options.changes = given.Words("CHANGE");
-    options.output = given.Word("-o");
-    options.dryRun = given.Flag("--dry-run");
-    options.json = given.Flag("--json");
-    return RunSet(options);
+    return RunSet({WriteOptions(given), given.Words("CHANGE")});
 }
 
 int Apply(const TGiven& given, const THelpFn&) {
-    TApplyOptions options;
-    options.path = given.Word("SAVEGAME");
-    options.name = given.Word("NAME");
-    options.input = given.Word("FILE");
-    options.output = given.Word("-o");
-    options.dryRun = given.Flag("--dry-run");
-    options.json = given.Flag("--json");
-    return RunApply(options);
+    return RunApply({WriteOptions(given), given.Word("FILE")});
 }
 
 int Diff(const TGiven& given, const THelpFn&) {
