@@ -45,13 +45,17 @@ constexpr bool IsCrashSignal(int sig) {
            sig == SIGSEGV || sig == SIGSYS;
 }
 
-// Whether SIG is ignored now (SIG_IGN): such a signal is left ignored, by the
+// Whether ACTION ignores its signal (SIG_IGN).
+inline bool IgnoresTheSignal(const struct sigaction& action) {
+    return !(action.sa_flags & SA_SIGINFO) && action.sa_handler == SIG_IGN;
+}
+
+// Whether SIG is ignored now: such a signal is left ignored, by the
 // terminal's restore and by the copy's deferral alike, as the one who started
 // the program meant.
 inline bool IsIgnored(int sig) {
     struct sigaction current {};
-    return sigaction(sig, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
-           current.sa_handler == SIG_IGN;
+    return sigaction(sig, nullptr, &current) == 0 && IgnoresTheSignal(current);
 }
 
 }  // namespace rt

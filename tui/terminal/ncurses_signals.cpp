@@ -137,9 +137,8 @@ void install(int sig, void (*handler)(int), void (*action)(int, siginfo_t*, void
         sa.sa_handler = handler;
     }
     if (sigaction(sig, &sa, &gOldActions[sig]) != 0) return;
-    const struct sigaction& old = gOldActions[sig];
-    if (keepIgnored && !(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_IGN) {
-        sigaction(sig, &old, nullptr);
+    if (keepIgnored && rt::IgnoresTheSignal(gOldActions[sig])) {
+        sigaction(sig, &gOldActions[sig], nullptr);
         return;
     }
     gInstalled[sig] = true;
