@@ -162,18 +162,12 @@ void FailParse(const TCommandLine& line, const std::string& editorGame, const CL
 
 TDispatch Dispatch(int argc, const char* const* argv) {
     TDispatch result;
-    // No argument at all: the editor, without building the command line's
-    // tables, which would only slow its start.
-    if (argc <= 1) {
-        result.startEditor = true;
-        return result;
-    }
     TStandardOutput output;
     TArguments args;
     // A command line that begins with a subcommand's name is parsed with that
     // subcommand's grammar alone: the others' would only slow its start. Help
     // tells of them all.
-    const TSubcommand* named = FindSubcommand(argv[1]);
+    const TSubcommand* named = argc > 1 ? FindSubcommand(argv[1]) : nullptr;
     if (named != nullptr && named->name == "help") named = nullptr;
     TCommandLine line(args, named);
     try {

@@ -16,7 +16,8 @@ struct TDispatch {
 
 // Parses ARGV; runs --help, --version and the subcommands, reporting on
 // stdout and stderr. A saved game given to the editor is checked here, so
-// that a bad one is reported before the screen is taken.
+// that a bad one is reported before the screen is taken. (main() starts the
+// editor on a command line without arguments by itself, without this.)
 TDispatch Dispatch(int argc, const char* const* argv);
 
 }  // namespace cli
