@@ -1,10 +1,8 @@
 #include "cli/help_text.h"
 
-#include <iomanip>
-#include <sstream>
-
 #include "cli/environment_help.h"
 #include "cli/exit_status.h"
+#include "cli/standard_output.h"
 #include "cli/subcommands.h"
 #include "partyedit/version.h"
 
@@ -50,8 +48,7 @@ std::string UsageText() {
 }
 
 std::string HelpFooter() {
-    std::ostringstream text;
-    text << R"(The editor (no subcommand): pick a saved game in the file dialog (skipped
+    std::string text = R"(The editor (no subcommand): pick a saved game in the file dialog (skipped
 when SAVEGAME is given), type the first character's name, edit the values of
 the six characters on six screens each, and end with Alt-X. A saved game
 named like a subcommand is given as ./show.
@@ -78,16 +75,16 @@ saved game is only read, unless set writes to it with -o.
 
 Examples:
 )";
-    for (const TSubcommand& command : Subcommands()) text << command.examples;
-    text << R"(
+    for (const TSubcommand& command : Subcommands()) text += command.examples;
+    text += R"(
 Exit status:
 )";
     for (const TExitStatus& status : ExitStatusTable) {
-        text << "  " << std::left << std::setw(7) << status.Codes() << Wrapped(status.meaning, 9)
-             << '\n';
+        text += "  " + PadRight(status.Codes(), 7) + Wrapped(status.meaning, 9) + '\n';
     }
-    text << "\nEnvironment:\n" << EnvironmentHelp();
-    return text.str();
+    text += "\nEnvironment:\n";
+    text += EnvironmentHelp();
+    return text;
 }
 
 }  // namespace cli
