@@ -67,26 +67,46 @@ ever reads the saved game itself.
 The same program works without a terminal from the command line: it lists
 the parties in a saved game, prints their values as text or JSON, changes
 values by name and prints the values two saved games differ in.")
-# The libraries the binary links, as dpkg-shlibdeps finds them (ncurses, the
-# C library); nettle for the receipt's SHA-256, which the program opens when
-# it makes one, as its package's shlibs file gives it; the terminfo entries
-# of today's terminals on top.
+# The libraries the binary links, as dpkg-shlibdeps finds them (the C
+# library); those the program opens by name, as their packages' shlibs files
+# give them: nettle for the receipt's SHA-256, which it opens when it makes
+# one, and curses with the terminal description, which the editor opens when
+# it takes the terminal; the terminfo entries of today's terminals on top.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(PARTYEDIT_NETTLE_DEPENDS "")
-if(PARTYEDIT_DEB)
-  execute_process(COMMAND dpkg-query -S ${NETTLE_REAL_LIBRARY}
-    OUTPUT_VARIABLE PARTYEDIT_NETTLE_OWNER OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE found)
-  string(REGEX REPLACE ":.*" "" PARTYEDIT_NETTLE_PACKAGE "${PARTYEDIT_NETTLE_OWNER}")
-  execute_process(COMMAND dpkg-query --control-show ${PARTYEDIT_NETTLE_PACKAGE} shlibs
+
+# The dependency that the shlibs file of FILE's package gives for the library
+# NAME ("libnettle 8 libnettle8 (>= 3.8.1)": what follows the soname's
+# version), appended with a comma to the variable OUT.
+function(partyedit_opened_library_depends file name out)
+  # Merged /usr: a package may list the file under /lib.
+  string(REGEX REPLACE "^/usr/" "/" other ${file})
+  foreach(path ${file} ${other})
+    execute_process(COMMAND dpkg-query -S ${path}
+      OUTPUT_VARIABLE owner OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE found)
+    if(found EQUAL 0)
+      break()
+    endif()
+  endforeach()
+  string(REGEX REPLACE ":.*" "" package "${owner}")
+  execute_process(COMMAND dpkg-query --control-show ${package} shlibs
     OUTPUT_VARIABLE shlibs OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE shown)
-  # "libnettle 8 libnettle8 (>= 3.8.1)": the dependency is what follows the soname.
-  if(NOT found EQUAL 0 OR NOT shown EQUAL 0 OR
-     NOT shlibs MATCHES "(^|\n)libnettle [0-9]+ ([^\n]+)")
-    message(FATAL_ERROR "no shlibs entry of ${NETTLE_REAL_LIBRARY}'s package")
+  if(NOT found EQUAL 0 OR NOT shown EQUAL 0 OR NOT shlibs MATCHES "(^|\n)${name} [0-9]+ ([^\n]+)")
+    message(FATAL_ERROR "no shlibs entry of ${file}'s package")
   endif()
-  set(PARTYEDIT_NETTLE_DEPENDS "${CMAKE_MATCH_2}, ")
+  set(${out} "${${out}}${CMAKE_MATCH_2}, " PARENT_SCOPE)
+endfunction()
+
+set(PARTYEDIT_OPENED_DEPENDS "")
+if(PARTYEDIT_DEB)
+  partyedit_opened_library_depends(${NETTLE_REAL_LIBRARY} libnettle PARTYEDIT_OPENED_DEPENDS)
+  if(PARTYEDIT_CURSES_REAL_LIBRARY)
+    partyedit_opened_library_depends(${PARTYEDIT_CURSES_REAL_LIBRARY} libncursesw
+                                     PARTYEDIT_OPENED_DEPENDS)
+    partyedit_opened_library_depends(${PARTYEDIT_TINFO_REAL_LIBRARY} libtinfo
+                                     PARTYEDIT_OPENED_DEPENDS)
+  endif()
 endif()
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "${PARTYEDIT_NETTLE_DEPENDS}ncurses-term")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${PARTYEDIT_OPENED_DEPENDS}ncurses-term")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

@@ -29,9 +29,13 @@ TRunResult UnderLimit(const TSavedGames& games, int limit, const std::vector<std
     return RunProgram(argv, games.Dir());
 }
 
+// The dynamic loader's own failures, before the program's first instruction:
+// mapping a library, or the first thread's storage when there is none to map.
 bool LoaderFailed(const TRunResult& run) {
     return run.status == 127 &&
-           run.err.find("error while loading shared libraries") != std::string::npos;
+           (run.err.find("error while loading shared libraries") != std::string::npos ||
+            run.err.find("cannot allocate TLS data structures for initial thread") !=
+                std::string::npos);
 }
 
 TEST(OutOfMemory, EveryLimitGivesTheWorkOrTheReportOfError203) {

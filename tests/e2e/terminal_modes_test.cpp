@@ -4,6 +4,9 @@
 // refused before anything is drawn.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/e2e/editor_session.h"
@@ -87,6 +90,30 @@ TEST_F(TEditorTest, TerminalThatCannotAddressTheCursorIsRefusedBeforeDrawing) {
         }
     ExpectTerminalRestored();
 }
+
+#ifdef PARTYEDIT_CURSES_SONAME
+// The editor opens curses when it starts; a library that is no library (an
+// empty file found first on the search path) is said, before anything is drawn.
+TEST_F(TEditorTest, CursesThatCannotBeOpenedIsSaidBeforeDrawing) {
+    MakeSaveGame("party.dbs", 1000, 45);
+    const std::filesystem::path libs = tmux_.Dir() / "libs";
+    std::filesystem::create_directory(libs);
+    std::ofstream(libs / PARTYEDIT_CURSES_SONAME).flush();
+    ASSERT_TRUE(StartEditor(EStderr::File, "LD_LIBRARY_PATH=" + libs.string()));
+    int status = -1;
+    ASSERT_TRUE(WaitForExit(status));
+    EXPECT_EQ(status, 1);
+    const std::string said = Stderr();
+    EXPECT_EQ(said.rfind(std::string("partyedit: cannot load the terminal library ") +
+                             PARTYEDIT_CURSES_SONAME + ": ",
+                         0),
+              0u)
+        << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_EQ(tmux_.Format("#{alternate_on}"), "0");
+    ExpectTerminalRestored();
+}
+#endif
 
 }  // namespace
 }  // namespace e2e

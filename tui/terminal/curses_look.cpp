@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "tui/terminal/curses_library.h"
 #include "tui/terminal/curses_tables.h"
 
 namespace tui {

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "tui/core/keys.h"
+#include "tui/terminal/curses_library.h"
 #include "tui/terminal/key_decoder.h"
 
 namespace tui::curses_tables {

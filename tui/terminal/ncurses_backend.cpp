@@ -21,6 +21,7 @@
 
 #include "tui/core/commands.h"
 #include "tui/core/keys.h"
+#include "tui/terminal/curses_library.h"
 #include "tui/terminal/curses_tables.h"
 #include "tui/terminal/fatal_signals.h"
 #include "tui/terminal/key_decoder.h"
@@ -106,6 +107,7 @@ std::unique_ptr<TNcursesBackend> TNcursesBackend::start(std::string& error, cons
         error = "TERM is not set";
         return nullptr;
     }
+    if (!curses_library::load(error)) return nullptr;
     // What puts the terminal back after a fatal signal is read from the
     // description while it is loaded to be chosen.
     const terminal_type::TChoice type =

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "runtime/fatal_signals.h"
+#include "tui/terminal/curses_library.h"
 #include "tui/terminal/curses_tables.h"
 #include "tui/terminal/fatal_signals.h"
 #include "tui/terminal/terminal_modes.h"

@@ -15,6 +15,8 @@
 #include <cstring>
 #include <vector>
 
+#include "tui/terminal/curses_library.h"
+
 namespace tui::terminal_type {
 
 namespace {

@@ -1,0 +1,171 @@
+#define PARTYEDIT_CURSES_FORWARDERS 1
+#include "tui/terminal/curses_library.h"
+
+#ifdef PARTYEDIT_CURSES_SONAME
+
+#include <dlfcn.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+// Every function of the library the backend calls: result, name, parameters
+// and the names they are passed on by.
+#define PARTYEDIT_CURSES_FUNCTIONS(X)                                    \
+    X(int, cbreak, (), ())                                               \
+    X(int, noecho, (), ())                                               \
+    X(int, nonl, (), ())                                                 \
+    X(int, intrflush, (WINDOW * w, bool b), (w, b))                      \
+    X(int, keypad, (WINDOW * w, bool b), (w, b))                         \
+    X(int, nodelay, (WINDOW * w, bool b), (w, b))                        \
+    X(void, wtimeout, (WINDOW * w, int t), (w, t))                       \
+    X(int, set_escdelay, (int d), (d))                                   \
+    X(int, get_escdelay, (), ())                                         \
+    X(int, def_prog_mode, (), ())                                        \
+    X(int, reset_prog_mode, (), ())                                      \
+    X(SCREEN*, newterm, (const char* t, FILE* o, FILE* i), (t, o, i))    \
+    X(SCREEN*, set_term, (SCREEN * s), (s))                              \
+    X(void, delscreen, (SCREEN * s), (s))                                \
+    X(int, endwin, (), ())                                               \
+    X(int, wrefresh, (WINDOW * w), (w))                                  \
+    X(int, clearok, (WINDOW * w, bool b), (w, b))                        \
+    X(int, resize_term, (int l, int c), (l, c))                          \
+    X(int, getmaxx, (const WINDOW* w), (w))                              \
+    X(int, getmaxy, (const WINDOW* w), (w))                              \
+    X(int, curs_set, (int v), (v))                                       \
+    X(int, wgetch, (WINDOW * w), (w))                                    \
+    X(int, wget_wch, (WINDOW * w, wint_t * c), (w, c))                   \
+    X(NCURSES_CONST char*, keyname, (int k), (k))                        \
+    X(char*, keybound, (int k, int n), (k, n))                           \
+    X(mmask_t, mousemask, (mmask_t m, mmask_t * o), (m, o))              \
+    X(int, mouseinterval, (int i), (i))                                  \
+    X(int, getmouse, (MEVENT * e), (e))                                  \
+    X(bool, has_colors, (), ())                                          \
+    X(int, start_color, (), ())                                          \
+    X(int, use_default_colors, (), ())                                   \
+    X(int, setupterm, (NCURSES_CONST char* t, int f, int* e), (t, f, e)) \
+    X(int, del_curterm, (TERMINAL * t), (t))                             \
+    X(char*, tigetstr, (NCURSES_CONST char* n), (n))                     \
+    X(int, tigetflag, (NCURSES_CONST char* n), (n))
+
+#define PARTYEDIT_CURSES_VARIABLES(X) X(stdscr) X(curscr) X(COLORS) X(acs_map) X(cur_term)
+
+namespace tui::curses_library {
+
+namespace {
+
+struct TLibrary {
+    bool loaded = false;
+    std::string error;
+#define PARTYEDIT_POINTER(result, name, params, args) result(*name) params = nullptr;
+    PARTYEDIT_CURSES_FUNCTIONS(PARTYEDIT_POINTER)
+#undef PARTYEDIT_POINTER
+    char* (*tiparm)(const char*, ...) = nullptr;
+#define PARTYEDIT_ADDRESS(name) void* name = nullptr;
+    PARTYEDIT_CURSES_VARIABLES(PARTYEDIT_ADDRESS)
+#undef PARTYEDIT_ADDRESS
+};
+
+TLibrary open() {
+    TLibrary library;
+    void* const handle = ::dlopen(PARTYEDIT_CURSES_SONAME, RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        const char* why = ::dlerror();
+        library.error = std::string("cannot load the terminal library ") + PARTYEDIT_CURSES_SONAME +
+                        (why != nullptr ? std::string(": ") + why : std::string());
+        return library;
+    }
+    std::string missing;
+    const auto find = [&](const char* name) {
+        void* const address = ::dlsym(handle, name);
+        if (address == nullptr) missing += std::string(missing.empty() ? "" : ", ") + name;
+        return address;
+    };
+#define PARTYEDIT_FIND(result, name, params, args) \
+    library.name = reinterpret_cast<result(*) params>(find(#name));
+    PARTYEDIT_CURSES_FUNCTIONS(PARTYEDIT_FIND)
+#undef PARTYEDIT_FIND
+    library.tiparm = reinterpret_cast<char* (*)(const char*, ...)>(find("tiparm"));
+#define PARTYEDIT_FIND(name) library.name = find(#name);
+    PARTYEDIT_CURSES_VARIABLES(PARTYEDIT_FIND)
+#undef PARTYEDIT_FIND
+    if (!missing.empty()) {
+        library.error =
+            std::string("the terminal library ") + PARTYEDIT_CURSES_SONAME + " lacks " + missing;
+        return library;
+    }
+    library.loaded = true;
+    return library;
+}
+
+const TLibrary& library() {
+    static const TLibrary opened = open();
+    return opened;
+}
+
+// What is called has been found: the backend loads the library before it
+// calls any of it, and says why it cannot when it cannot. Anything else that
+// calls a function first gets it here, or the reason it cannot, at once.
+const TLibrary& loaded() {
+    const TLibrary& found = library();
+    if (!found.loaded) {
+        const std::string line = "partyedit: " + found.error + "\n";
+        (void)!::write(STDERR_FILENO, line.data(), line.size());
+        std::abort();
+    }
+    return found;
+}
+
+}  // namespace
+
+bool load(std::string& error) {
+    const TLibrary& found = library();
+    if (!found.loaded) error = found.error;
+    return found.loaded;
+}
+
+WINDOW*& standardScreen() { return *static_cast<WINDOW**>(loaded().stdscr); }
+WINDOW*& currentScreen() { return *static_cast<WINDOW**>(loaded().curscr); }
+int& colorCount() { return *static_cast<int*>(loaded().COLORS); }
+chtype* lineDrawingMap() { return static_cast<chtype*>(loaded().acs_map); }
+term*& currentTerminal() { return *static_cast<term**>(loaded().cur_term); }
+
+}  // namespace tui::curses_library
+
+// The forwarders, under the library's own names.
+#define PARTYEDIT_FORWARD(result, name, params, args) \
+    result name params { return ::tui::curses_library::loaded().name args; }
+extern "C" {
+PARTYEDIT_CURSES_FUNCTIONS(PARTYEDIT_FORWARD)
+
+// As many numbers as the code takes (its highest %p), the way the library
+// itself reads them; the codes used here take numbers only.
+char* tiparm(const char* code, ...) {
+    int count = 0;
+    for (const char* p = code; p != nullptr && *p != '\0'; ++p)
+        if (p[0] == '%' && p[1] == 'p' && p[2] >= '1' && p[2] <= '9')
+            count = std::max(count, p[2] - '0');
+    int n[9] = {};
+    va_list numbers;
+    va_start(numbers, code);
+    for (int i = 0; i < count; ++i) n[i] = va_arg(numbers, int);
+    va_end(numbers);
+    return ::tui::curses_library::loaded().tiparm(code, n[0], n[1], n[2], n[3], n[4], n[5], n[6],
+                                                  n[7], n[8]);
+}
+}
+#undef PARTYEDIT_FORWARD
+
+#else
+
+namespace tui::curses_library {
+
+bool load(std::string&) { return true; }
+
+}  // namespace tui::curses_library
+
+#endif
