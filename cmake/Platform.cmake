@@ -33,6 +33,7 @@ option(PARTYEDIT_SHARED_BLOCKS "Share the blocks of unchanged stretches (FICLONE
 set(PARTYEDIT_HAVE_FICLONERANGE 0)
 set(PARTYEDIT_HAVE_FALLOCATE 0)
 set(PARTYEDIT_HAVE_SYNC_FILE_RANGE 0)
+set(PARTYEDIT_HAVE_MAP_POPULATE 0)
 set(PARTYEDIT_HAVE_SIGTIMEDWAIT 0)
 set(PARTYEDIT_HAVE_REALTIME_SIGNALS 0)
 set(PARTYEDIT_HAVE_INIT_PRIORITY 0)
@@ -76,6 +77,9 @@ if(NOT WIN32 AND NOT PARTYEDIT_PORTABLE_POSIX)
   partyedit_check(PARTYEDIT_HAVE_SYNC_FILE_RANGE "
     #include <fcntl.h>
     int main() { return sync_file_range(1, 0, 1, SYNC_FILE_RANGE_WRITE); }")
+  partyedit_check(PARTYEDIT_HAVE_MAP_POPULATE "
+    #include <sys/mman.h>
+    int main() { return mmap(nullptr, 1, PROT_READ, MAP_SHARED | MAP_POPULATE, 0, 0) == MAP_FAILED; }")
   partyedit_check(PARTYEDIT_HAVE_SIGTIMEDWAIT "
     #include <signal.h>
     int main() { sigset_t set; sigemptyset(&set); const timespec now{}; return sigtimedwait(&set, nullptr, &now); }")

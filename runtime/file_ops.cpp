@@ -183,7 +183,15 @@ int TSystemFileOps::SyncDir(const std::string& dir) {
 }
 
 int TSystemFileOps::Map(int fd, std::size_t size, const void*& address) {
-    void* const p = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0);
+    int flags = MAP_SHARED;
+#if PARTYEDIT_HAVE_MAP_POPULATE
+    // A small file is read whole: all its pages in one call cost less than
+    // the faults that would map them sixteen at a time. A large one is not,
+    // so that its scan holds only the pages it is on.
+    constexpr std::size_t kPopulatedAtMost = std::size_t{2} << 20;
+    if (size <= kPopulatedAtMost) flags |= MAP_POPULATE;
+#endif
+    void* const p = ::mmap(nullptr, size, PROT_READ, flags, fd, 0);
     if (p == MAP_FAILED) return -errno;
     address = p;
     return 0;

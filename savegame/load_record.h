@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -13,7 +14,15 @@ namespace savegame {
 // disk still holds the party that was loaded.
 class TLoadRecord {
   public:
-    void Clear() { runs_.clear(); }
+    void Clear() {
+        runs_.clear();
+        bytes_.clear();
+    }
+    // Room for RUNS runs of BYTES bytes in all, so that a load allocates once.
+    void Reserve(std::size_t runs, std::size_t bytes) {
+        runs_.reserve(runs);
+        bytes_.reserve(bytes);
+    }
     // Starts a run at OFFSET; the bytes added next belong to it.
     void Begin(std::int64_t offset);
     void Add(std::uint8_t byte);
@@ -27,12 +36,15 @@ class TLoadRecord {
     int CompareWith(rt::TFileOps& ops, int fd) const;
 
   private:
+    // A run: LENGTH bytes read from OFFSET on, kept in bytes_ from FIRST on.
     struct TRun {
         std::int64_t offset;
-        std::vector<std::uint8_t> bytes;
+        std::size_t first;
+        std::size_t length;
     };
 
     std::vector<TRun> runs_;
+    std::vector<std::uint8_t> bytes_;
 };
 
 }  // namespace savegame

@@ -84,6 +84,12 @@ std::string ReadKeptName(rt::TByteFile& file) { return ReadNameNoted(file, nullp
 
 void LoadParty(TSession& session) {
     session.LoadedParty.Clear();
+    // A run for each name and each value; a name's run holds its letters and
+    // the byte after them.
+    std::size_t fields = 0;
+    for (int screen = 1; screen <= ScreenCount; ++screen)
+        fields += static_cast<std::size_t>(FieldCount(screen));
+    session.LoadedParty.Reserve(PartySize * (1 + fields), PartySize * (MaxNameLength + 1 + fields));
     for (int i = 1; i <= PartySize; ++i) {
         TCharText& text = session.PartyText[i];
         SeekNoted(session, session.CharOffset[i]);
