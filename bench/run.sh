@@ -39,6 +39,19 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
+# The programs measured, installed as a package installs them: a file fresh
+# from the linker (written a page at a time) sits in the page cache in pages
+# of 4 KiB, where one copied whole (or read from the disk) sits in larger
+# ones, which the kernel maps faster at every start. The anchors (grep, rg,
+# dialog) are installed programs too.
+BIN="$WORK/bin"
+mkdir -p "$BIN"
+for program in bench_table locate_party memchr_floor patched_copy read_floor search_table; do
+    install -m 755 "$BUILD/bench/$program" "$BIN/$program"
+done
+install -m 755 "$BUILD/partyedit" "$BIN/partyedit"
+install -m 755 "$SHARED/partyedit" "$BIN/partyedit-shared"
+
 EXTENT=$("$BUILD/tools/make_savegame" --extent)
 games=""
 for mib in 1 64 256 1024; do
@@ -87,7 +100,7 @@ echo "Load: $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 minutes) when the table s
 echo "Kernel: $(uname -sr); file system of $WORK: $(df -T "$WORK" | awk 'NR==2 {print $2}');" \
     "$(grep --version | head -n 1), $(rg --version | head -n 1), $(dialog --version 2>&1 | head -n 1)"
 # shellcheck disable=SC2086
-"$BUILD/bench/bench_table" --work "$WORK/run" --editor "$BUILD/partyedit" \
-    --shared-editor "$SHARED/partyedit" --runs "$RUNS" --worst "$worst" \
+"$BIN/bench_table" --work "$WORK/run" --editor "$BIN/partyedit" \
+    --shared-editor "$BIN/partyedit-shared" --runs "$RUNS" --worst "$worst" \
     --sample "$sample:0:sample_of_${sample_size}_bytes" ${BENCH_ONLY:+--only "$BENCH_ONLY"} $copyonly $games |
     sed 's/_/ /g'
