@@ -55,6 +55,12 @@ std::string Format(const char* format, double value) {
 
 std::string Ms(double seconds) { return Format("%.2f ms", seconds * 1000); }
 std::string Ratio(double r) { return Format("%.2fx", r); }
+
+// The least and the greatest of RATIOS, as the times' rows give them.
+std::string Spread(const std::vector<double>& ratios) {
+    const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+    return Ratio(*low) + " - " + Ratio(*high);
+}
 std::string Verdict(bool met) { return met ? "yes" : "NO"; }
 
 // A row from paired times against a ratio target (none when TARGET <= 0).
@@ -374,6 +380,9 @@ std::vector<TRow> CopyRows(const TOptions& o, const TSaveGame& g, const std::str
 
 // ---------------------------------------------------------------- terminal
 
+// Sessions of each, in turn, for the peak resident size.
+constexpr int kSessions = 7;
+
 // What one session shows: bytes per step, and the peak resident size.
 struct TBytes {
     std::size_t frame = 0;
@@ -563,14 +572,28 @@ int main(int argc, char** argv) {
         }
         if (o.Measures("terminal")) {
             std::fprintf(stderr, "bench: terminal sessions\n");
+            // The bytes are the same in every session; the peak is not: where
+            // the randomised addresses put the pages a session touches
+            // decides how many of their neighbours the kernel maps along. So
+            // the peak is the median of sessions taken in turn.
             const TBytes ours = EditorSession(o, o.Sample());
             const TBytes dialog = DialogSession(o);
+            std::vector<double> ourPeaks = {static_cast<double>(ours.maxRssKiB)};
+            std::vector<double> dialogPeaks = {static_cast<double>(dialog.maxRssKiB)};
+            std::vector<double> ratios = {ourPeaks.back() / dialogPeaks.back()};
+            for (int i = 1; i < kSessions; ++i) {
+                ourPeaks.push_back(static_cast<double>(EditorSession(o, o.Sample()).maxRssKiB));
+                dialogPeaks.push_back(static_cast<double>(DialogSession(o).maxRssKiB));
+                ratios.push_back(ourPeaks.back() / dialogPeaks.back());
+            }
             for (TRow& r : TerminalRows(ours, dialog)) rows.push_back(r);
-            rows.push_back(
-                {"Peak resident memory (session, " + o.Sample().label + ")", MiB(ours.maxRssKiB),
-                 MiB(dialog.maxRssKiB) + " (dialog --form session)",
-                 Ratio(static_cast<double>(ours.maxRssKiB) / static_cast<double>(dialog.maxRssKiB)),
-                 "-", "<= dialog's", Verdict(ours.maxRssKiB <= dialog.maxRssKiB)});
+            const double ourPeak = Median(ourPeaks);
+            const double dialogPeak = Median(dialogPeaks);
+            rows.push_back({"Peak resident memory (session, " + o.Sample().label + ")",
+                            MiB(static_cast<long>(ourPeak)),
+                            MiB(static_cast<long>(dialogPeak)) + " (dialog --form session)",
+                            Ratio(Median(ratios)), Spread(ratios), "<= dialog's",
+                            Verdict(Median(ratios) <= 1.0)});
         }
         if (o.Measures("start")) {
             std::fprintf(stderr, "bench: start-up\n");
@@ -591,11 +614,12 @@ int main(int argc, char** argv) {
         std::printf("\n");
         PrintTable(rows);
         std::printf(
-            "\nTimes: medians of %d pairs of whole-process runs (start-up: %d; locating in files "
+            "\nMemory of the sessions: medians of %d in turn. Times: medians of %d pairs of "
+            "whole-process runs (start-up: %d; locating in files "
             "under 256 MiB: up to 9 times as many), ours and the "
             "anchor in turn after a warm-up run each, page cache warm; the ratio is the median "
             "of the pairs' ratios, with their minimum and maximum.\n",
-            o.runs, std::max(o.runs, 15));
+            kSessions, o.runs, std::max(o.runs, 15));
         return 0;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "bench_table: %s\n", e.what());

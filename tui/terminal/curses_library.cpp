@@ -72,7 +72,9 @@ struct TLibrary {
 
 TLibrary open() {
     TLibrary library;
-    void* const handle = ::dlopen(PARTYEDIT_CURSES_SONAME, RTLD_NOW | RTLD_LOCAL);
+    // Its own calls are bound when first made, as they were when it was
+    // linked: binding them all now would look up hundreds of names.
+    void* const handle = ::dlopen(PARTYEDIT_CURSES_SONAME, RTLD_LAZY | RTLD_LOCAL);
     if (handle == nullptr) {
         const char* why = ::dlerror();
         library.error = std::string("cannot load the terminal library ") + PARTYEDIT_CURSES_SONAME +
