@@ -1,4 +1,8 @@
 #include <algorithm>
+#include <charconv>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "cli/commands.h"
 #include "cli/exit_status.h"
@@ -31,11 +35,29 @@ void PrintJson(const TParty& party) {
     Out() << document.dump(2) << '\n';
 }
 
+// NUMBER on the right of a column of WIDTH.
+void PutNumber(TStandardOutput& out, unsigned number, std::size_t width) {
+    char digits[8];
+    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    const auto count = static_cast<std::size_t>(end - digits);
+    constexpr std::string_view kSpaces = "                ";
+    for (std::size_t pad = width > count ? width - count : 0; pad > 0;) {
+        const std::size_t n = std::min(pad, kSpaces.size());
+        out << kSpaces.substr(0, n);
+        pad -= n;
+    }
+    out << std::string_view(digits, count);
+}
+
 // One row per value under its screen's group, one column per character.
 void PrintTable(const TParty& party) {
+    std::vector<std::string> labels;
     std::size_t labelWidth = 0;
     ForEachField([&](const TField& field) {
-        labelWidth = std::max(labelWidth, FieldLabel(field.screen, field.k).size());
+        labels.push_back(FieldLabel(field.screen, field.k));
+        labelWidth = std::max(labelWidth, labels.back().size());
+        // Shown without the separator's trailing space.
+        labels.back().erase(labels.back().find_last_not_of(' ') + 1);
     });
     std::vector<std::size_t> width;
     for (int c = 1; c <= PartySize; ++c)
@@ -49,17 +71,16 @@ void PrintTable(const TParty& party) {
         out << "  " << PadLeft(party.session.PartyText[c].Name, width[c - 1]);
     out << '\n';
     int shown = 0;
+    std::size_t row = 0;
     ForEachField([&](const TField& field) {
         if (field.screen != shown) {
             out << ScreenLayout(field.screen).group << '\n';
             shown = field.screen;
         }
-        std::string label = FieldLabel(field.screen, field.k);
-        label.erase(label.find_last_not_of(' ') + 1);
-        out << "  " << PadRight(label, labelWidth);
+        out << "  " << PadRight(labels[row++], labelWidth);
         for (int c = 1; c <= PartySize; ++c) {
-            out << "  "
-                << PadLeft(std::to_string(party.Value(c, field.screen, field.k)), width[c - 1]);
+            out << "  ";
+            PutNumber(out, party.Value(c, field.screen, field.k), width[c - 1]);
         }
         out << '\n';
     });

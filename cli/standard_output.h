@@ -46,7 +46,9 @@ class TStandardOutput {
     bool Drain();
 
     TStandardOutput* previous_;
-    std::array<char, 16384> buffer_{};
+    // Only the first used_ bytes are ever read: left unfilled, the buffer
+    // costs a start nothing but the stack pages it is written into.
+    std::array<char, 16384> buffer_;
     std::size_t used_ = 0;
     // The errno of the first failed write; 0 while none failed.
     int error_ = 0;
