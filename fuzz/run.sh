@@ -11,7 +11,7 @@ top="$(dirname "$here")"
 build="${FUZZ_BUILD:-$top/build-fuzz}"
 seconds="${FUZZ_SECONDS:-60}"
 jobs="$(nproc 2>/dev/null || echo 2)"
-targets=(party_scan change_list range_validator patched_copy key_decoder utf8 apply_input)
+targets=(party_scan change_list range_validator patched_copy key_decoder terminal_input utf8 apply_input)
 
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}"
 

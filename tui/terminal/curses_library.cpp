@@ -16,43 +16,13 @@
 // Every function of the library the backend calls: result, name, parameters
 // and the names they are passed on by.
 #define PARTYEDIT_CURSES_FUNCTIONS(X)                                    \
-    X(int, cbreak, (), ())                                               \
-    X(int, noecho, (), ())                                               \
-    X(int, nonl, (), ())                                                 \
-    X(int, intrflush, (WINDOW * w, bool b), (w, b))                      \
-    X(int, keypad, (WINDOW * w, bool b), (w, b))                         \
-    X(int, nodelay, (WINDOW * w, bool b), (w, b))                        \
-    X(void, wtimeout, (WINDOW * w, int t), (w, t))                       \
-    X(int, set_escdelay, (int d), (d))                                   \
-    X(int, get_escdelay, (), ())                                         \
-    X(int, def_prog_mode, (), ())                                        \
-    X(int, reset_prog_mode, (), ())                                      \
-    X(SCREEN*, newterm, (const char* t, FILE* o, FILE* i), (t, o, i))    \
-    X(SCREEN*, set_term, (SCREEN * s), (s))                              \
-    X(void, delscreen, (SCREEN * s), (s))                                \
-    X(int, endwin, (), ())                                               \
-    X(int, wrefresh, (WINDOW * w), (w))                                  \
-    X(int, clearok, (WINDOW * w, bool b), (w, b))                        \
-    X(int, resize_term, (int l, int c), (l, c))                          \
-    X(int, getmaxx, (const WINDOW* w), (w))                              \
-    X(int, getmaxy, (const WINDOW* w), (w))                              \
-    X(int, curs_set, (int v), (v))                                       \
-    X(int, wgetch, (WINDOW * w), (w))                                    \
-    X(int, wget_wch, (WINDOW * w, wint_t * c), (w, c))                   \
-    X(NCURSES_CONST char*, keyname, (int k), (k))                        \
-    X(char*, keybound, (int k, int n), (k, n))                           \
-    X(mmask_t, mousemask, (mmask_t m, mmask_t * o), (m, o))              \
-    X(int, mouseinterval, (int i), (i))                                  \
-    X(int, getmouse, (MEVENT * e), (e))                                  \
-    X(bool, has_colors, (), ())                                          \
-    X(int, start_color, (), ())                                          \
-    X(int, use_default_colors, (), ())                                   \
     X(int, setupterm, (NCURSES_CONST char* t, int f, int* e), (t, f, e)) \
     X(int, del_curterm, (TERMINAL * t), (t))                             \
     X(char*, tigetstr, (NCURSES_CONST char* n), (n))                     \
-    X(int, tigetflag, (NCURSES_CONST char* n), (n))
+    X(int, tigetflag, (NCURSES_CONST char* n), (n))                      \
+    X(int, tigetnum, (NCURSES_CONST char* n), (n))
 
-#define PARTYEDIT_CURSES_VARIABLES(X) X(stdscr) X(curscr) X(COLORS) X(acs_map) X(cur_term)
+#define PARTYEDIT_CURSES_VARIABLES(X) X(cur_term)
 
 namespace tui::curses_library {
 
@@ -130,10 +100,6 @@ bool load(std::string& error) {
     return found.loaded;
 }
 
-WINDOW*& standardScreen() { return *static_cast<WINDOW**>(loaded().stdscr); }
-WINDOW*& currentScreen() { return *static_cast<WINDOW**>(loaded().curscr); }
-int& colorCount() { return *static_cast<int*>(loaded().COLORS); }
-chtype* lineDrawingMap() { return static_cast<chtype*>(loaded().acs_map); }
 term*& currentTerminal() { return *static_cast<term**>(loaded().cur_term); }
 
 }  // namespace tui::curses_library

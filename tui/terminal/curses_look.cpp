@@ -1,8 +1,5 @@
 #include "tui/terminal/curses_look.h"
 
-#define NCURSES_WIDECHAR 1
-#define NCURSES_NOMACROS 1
-#include <curses.h>
 #include <langinfo.h>
 #include <term.h>
 
@@ -28,7 +25,7 @@ namespace {
 // A string capability of the terminal, "" when it has none.
 std::string code(const char* name) { return withoutDelays(capability(name)); }
 
-bool flag(const char* name) { return tigetflag(name) > 0; }
+using curses_tables::flag;
 
 // The code with its parameters filled in, or "" where the terminal has none.
 template <typename... Args>
@@ -49,6 +46,14 @@ std::function<std::string(int)> colorCode(const char* ansi, const char* old) {
     if (const char* format = capability(old))
         return [format](int color) { return filled(format, inOldOrder(color)); };
     return {};
+}
+
+// Whether the terminal has colours, and a way to set both of a cell's.
+bool hasColours() {
+    if (tigetnum("colors") < 0 || tigetnum("pairs") < 0) return false;
+    return (capability("setaf") != nullptr && capability("setab") != nullptr) ||
+           (capability("setf") != nullptr && capability("setb") != nullptr) ||
+           capability("scp") != nullptr;
 }
 
 TTerminalCodes terminalCodes(bool monochrome) {
@@ -88,7 +93,7 @@ void TCursesLook::setUp() {
     const char* codeset = nl_langinfo(CODESET);
     utf8_ = codeset != nullptr &&
             (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
-    mono_ = !has_colors() || coloursTurnedOff(std::getenv("NO_COLOR")) || start_color() != OK;
+    mono_ = !hasColours() || coloursTurnedOff(std::getenv("NO_COLOR"));
     constexpr std::size_t kRoles = static_cast<std::size_t>(TColor::Count);
     if (mono_) {
         for (std::size_t role = 0; role < kRoles; ++role) {
@@ -102,12 +107,10 @@ void TCursesLook::setUp() {
         }
         return;
     }
-    // What ncurses puts the terminal back to when it ends is then the
-    // terminal's own colours, as between our frames.
-    use_default_colors();
-    depth_ = COLORS >= 256  ? TColorDepth::Colors256
-             : COLORS >= 16 ? TColorDepth::Colors16
-                            : TColorDepth::Colors8;
+    const int colours = tigetnum("colors");
+    depth_ = colours >= 256  ? TColorDepth::Colors256
+             : colours >= 16 ? TColorDepth::Colors16
+                             : TColorDepth::Colors8;
     for (std::size_t role = 0; role < kRoles; ++role) {
         TColorPair p = colorsOf(static_cast<TColor>(role), depth_);
         // With 8 colours a bright foreground is its colour in bold.
@@ -152,11 +155,11 @@ TScreenWriter TCursesLook::writer() const {
                 (switches || pairs[i + 1] != pairs[i]))
                 drawn[static_cast<unsigned char>(pairs[i])] = pairs[i + 1];
         encode = [drawn, switches](char32_t c) {
-            const chtype glyph = glyphOf(c);
-            const char letter = static_cast<char>(glyph & A_CHARTEXT);
+            const curses_tables::TLetter glyph = glyphOf(c);
+            const char letter = glyph.letter;
             TGlyph g;
             g.bytes[0] = letter;
-            if (glyph & A_ALTCHARSET) {
+            if (glyph.lineDrawing) {
                 const char byte = drawn[static_cast<unsigned char>(letter) & 0x7F];
                 g.bytes[0] = byte != 0 ? byte : curses_tables::lineDrawingStandIn(letter);
                 g.lineDrawing = byte != 0 && switches;

@@ -12,7 +12,8 @@ namespace tui {
 
 class TCursesLook {
   public:
-    // Decides the look for the running terminal; call once curses is started.
+    // Decides the look for the terminal whose description is loaded (setupterm),
+    // in the locale's character set.
     void setUp();
 
     // A writer that draws in that look.

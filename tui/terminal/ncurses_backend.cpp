@@ -1,13 +1,11 @@
 #include "tui/terminal/ncurses_backend.h"
 
-#define NCURSES_WIDECHAR 1
-#define NCURSES_NOMACROS 1
-#include <curses.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <clocale>
@@ -15,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <cwchar>
 #include <optional>
 #include <vector>
@@ -24,7 +23,7 @@
 #include "tui/terminal/curses_library.h"
 #include "tui/terminal/curses_tables.h"
 #include "tui/terminal/fatal_signals.h"
-#include "tui/terminal/key_decoder.h"
+#include "tui/terminal/key_table.h"
 #include "tui/terminal/ncurses_signals.h"
 #include "tui/terminal/terminal_modes.h"
 #include "tui/terminal/terminal_type.h"
@@ -33,8 +32,10 @@ namespace tui {
 
 namespace {
 
-using curses_tables::isControl;
-using curses_tables::keyOfCurses;
+using curses_tables::capability;
+using curses_tables::filled;
+using curses_tables::withoutDelays;
+using terminal_modes::writeAll;
 using terminal_signals::closeWakePipe;
 using terminal_signals::drainWakePipe;
 using terminal_signals::gInCurses;
@@ -50,35 +51,53 @@ using terminal_signals::wakeFd;
 
 TNcursesBackend* gRunning = nullptr;
 
-constexpr mmask_t kMouseMask = ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION;
-constexpr auto kDoubleClickTime = std::chrono::milliseconds(400);
-
-// The largest terminal taken, in columns and in rows; curses' screens for a
+// The largest terminal taken, in columns and in rows: a screen's cells for a
 // larger one would take gigabytes.
 constexpr int kMaxSide = 4096;
 
-// Why the terminal's size cannot be used, "" when it can: the size curses
-// will take, LINES and COLUMNS where they are set, else the terminal's own.
-std::string sizeTooLarge() {
+// A positive number in the variable NAME, as LINES and COLUMNS are read.
+std::optional<int> sizeVariable(const char* name) {
+    const char* text = std::getenv(name);
+    if (text == nullptr) return std::nullopt;
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || n <= 0) return std::nullopt;
+    return n > INT_MAX ? INT_MAX : static_cast<int>(n);
+}
+
+// The size taken at the start: LINES and COLUMNS where they are set, else
+// the terminal's own; FROM_ENV says whether a variable gave it.
+TPoint startSize(bool* fromEnv = nullptr) {
     winsize ws{};
-    int columns = ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 ? ws.ws_col : 0;
-    int lines = ws.ws_row;
+    TPoint size{0, 0};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0) size = {ws.ws_col, ws.ws_row};
+    const std::optional<int> columns = sizeVariable("COLUMNS");
+    const std::optional<int> lines = sizeVariable("LINES");
+    if (columns) size.x = *columns;
+    if (lines) size.y = *lines;
+    if (fromEnv != nullptr) *fromEnv = columns || lines;
+    return size;
+}
+
+// Why the terminal's size cannot be used, "" when it can.
+std::string sizeTooLarge() {
     bool fromEnv = false;
-    const auto fromVariable = [&](const char* name, int& value) {
-        const char* text = std::getenv(name);
-        if (text == nullptr) return;
-        char* end = nullptr;
-        const long n = std::strtol(text, &end, 10);
-        if (end == text || *end != '\0' || n <= 0) return;
-        value = n > INT_MAX ? INT_MAX : static_cast<int>(n);
-        fromEnv = true;
-    };
-    fromVariable("COLUMNS", columns);
-    fromVariable("LINES", lines);
-    if (columns <= kMaxSide && lines <= kMaxSide) return "";
-    return "the terminal's size " + std::to_string(columns) + "x" + std::to_string(lines) +
+    const TPoint size = startSize(&fromEnv);
+    if (size.x <= kMaxSide && size.y <= kMaxSide) return "";
+    return "the terminal's size " + std::to_string(size.x) + "x" + std::to_string(size.y) +
            (fromEnv ? " (from COLUMNS and LINES)" : "") + " is larger than " +
            std::to_string(kMaxSide) + "x" + std::to_string(kMaxSide);
+}
+
+// The escape delay in milliseconds: ESCDELAY's when it holds a number (in
+// C's notation: 0x10 is 16), 1000 when it holds anything else, else 25.
+int escapeDelay() {
+    const char* text = std::getenv("ESCDELAY");
+    if (text == nullptr) return 25;
+    char* end = nullptr;
+    const long n = std::strtol(text, &end, 0);
+    if (end == text || *end != '\0' || n < 0) return 1000;
+    return n > 60000 ? 60000 : static_cast<int>(n);
 }
 
 // Whether the locale's character set has a character for any byte of
@@ -87,6 +106,49 @@ bool localeHasUpperLatin1() {
     for (int b = 0xC0; b <= 0xFF; ++b)
         if (btowc(b) != WEOF) return true;
     return false;
+}
+
+// What each byte is in the locale's character set; a byte with no character
+// there is read as Latin-1, the way it is decoded as Alt plus a letter.
+TTerminalInput::ByteChars localeBytes() {
+    TTerminalInput::ByteChars chars = TTerminalInput::latin1();
+    for (int b = 0; b < 256; ++b)
+        if (const wint_t wide = btowc(b); wide != WEOF) chars[b] = static_cast<char32_t>(wide);
+    return chars;
+}
+
+// The terminal modes of the run, made from MODE: keys one by one, unechoed,
+// CR as it comes; Ctrl-S, Ctrl-Q, Ctrl-V and Ctrl-O are keys here, not flow
+// control or line-editing, and so is Ctrl-C: the program asks before it
+// ends. Ctrl-Z and Ctrl-\\ still raise their signals, and SIGINT sent from
+// outside still ends the program. Output goes as it is written (no CR added
+// before NL), and what is waiting is not thrown away on a signal.
+termios runMode(termios mode) {
+    mode.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
+    mode.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+    mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
+    mode.c_lflag |= ISIG | NOFLSH;
+    mode.c_cc[VMIN] = 1;
+    mode.c_cc[VTIME] = 0;
+    mode.c_cc[VINTR] = _POSIX_VDISABLE;
+    return mode;
+}
+
+// Waits MS milliseconds, also when a signal comes meanwhile.
+void pause(int ms) {
+    timespec left{ms / 1000, static_cast<long>(ms % 1000) * 1000000L};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
+
+// Appends the code NAME to PARTS, keeping the delays the terminal must have
+// as their own parts.
+void appendCode(std::vector<std::pair<std::string, int>>& parts, const char* name) {
+    for (auto& [text, delay] : curses_tables::withMandatoryDelays(capability(name))) {
+        if (parts.empty() || parts.back().second > 0) parts.emplace_back();
+        parts.back().first += text;
+        parts.back().second = delay;
+    }
 }
 
 }  // namespace
@@ -108,25 +170,32 @@ std::unique_ptr<TNcursesBackend> TNcursesBackend::start(std::string& error, cons
         return nullptr;
     }
     if (!curses_library::load(error)) return nullptr;
-    // What puts the terminal back after a fatal signal is read from the
-    // description while it is loaded to be chosen.
-    const terminal_type::TChoice type =
-        terminal_type::chooseTerminal(term, [] { prepareRestore(false); });
+    // The description chosen stays loaded for the whole run: everything the
+    // backend sends is read from it. What puts the terminal back after a
+    // fatal signal is read from it at once.
+    const terminal_type::TChoice type = terminal_type::chooseTerminal(
+        term, [] { prepareRestore(false); }, true);
     if (type.name.empty()) {
         error = type.error;
         return nullptr;
     }
     error = sizeTooLarge();
-    if (!error.empty()) return nullptr;
+    if (!error.empty()) {
+        terminal_type::letGo();
+        return nullptr;
+    }
     if (!type.warning.empty() && warn) warn(type.warning);
     if (!saveTerminalModes() || !openWakePipe()) {
         error = std::string("cannot set up the terminal: ") + std::strerror(errno);
+        terminal_type::letGo();
         return nullptr;
     }
-    // Described before, but with the descriptors now in use it may be out of reach.
+    // With the descriptors now in use the description's file may be out of
+    // reach for what opens it next: said now rather than found later.
     error = terminal_type::unreadableDescription(type.name);
     if (!error.empty()) {
         closeWakePipe();
+        terminal_type::letGo();
         return nullptr;
     }
     // The character set (what the terminal shows and sends) and the system's
@@ -134,121 +203,119 @@ std::unique_ptr<TNcursesBackend> TNcursesBackend::start(std::string& error, cons
     // categories would only cost loading their files at start.
     std::setlocale(LC_CTYPE, "");
     std::setlocale(LC_MESSAGES, "");
-    // Ours go in first, so ncurses leaves these signals to us. What newterm
-    // sends may take long (padding), and a signal meanwhile takes it back.
+    // What the start sends may take long (padding), and a signal meanwhile
+    // takes it back.
     installSignals();
-    gInCurses = 1;
-    errno = 0;
-    SCREEN* scr = newterm(type.name.c_str(), stdout, stdin);
-    if (scr == nullptr) {
-        const int why = errno;
-        gInCurses = 0;
-        restoreSignals();
-        closeWakePipe();
-        restoreTerminalModes();
-        error = "cannot start curses on terminal type \"" + type.name + "\"";
-        if (why == ENOMEM || why == EMFILE || why == ENFILE)
-            error += std::string(": ") + std::strerror(why);
-        return nullptr;
-    }
     std::unique_ptr<TNcursesBackend> backend(new TNcursesBackend());
-    backend->screen_ = scr;
     backend->active_ = true;
     gRunning = backend.get();
-    set_term(scr);
-    backend->setUp();
+    backend->setUp(type.name);
     return backend;
 }
 
-void TNcursesBackend::setUp() {
-    cbreak();
-    noecho();
-    nonl();
-    intrflush(stdscr, FALSE);
-    keypad(stdscr, TRUE);
-    // No meta(): it would switch xterm to sending Alt as an eighth bit. An
-    // eight-bit terminal line already gives all eight bits.
-    nodelay(stdscr, TRUE);
-    if (std::getenv("ESCDELAY") == nullptr) set_escdelay(25);
-
-    // Ctrl-S, Ctrl-Q, Ctrl-V and Ctrl-O are keys here, not flow control or
-    // line-editing, and so is Ctrl-C: the program asks before it ends. Ctrl-Z
-    // and Ctrl-\ still raise their signals, and SIGINT sent from outside
-    // still ends the program.
-    termios mode{};
-    if (tcgetattr(STDIN_FILENO, &mode) == 0) {
-        mode.c_iflag &= ~static_cast<tcflag_t>(IXON);
-        mode.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
-        mode.c_cc[VINTR] = _POSIX_VDISABLE;
-        tcsetattr(STDIN_FILENO, TCSADRAIN, &mode);
-        def_prog_mode();
-    }
-
+void TNcursesBackend::setUp(const std::string& name) {
+    escapeDelay_ = escapeDelay();
     look_.setUp();
     writer_ = look_.writer();
     eighthBitAlt_ = !look_.utf8() && !localeHasUpperLatin1();
+    input_ = TTerminalInput(TKeyTable::fromDescription(), look_.utf8(), localeBytes());
 
-    mouseinterval(0);
-    mouse_ = mousemask(kMouseMask, nullptr) != 0;
-    enterModes();
+    // xterm's mouse reports, where the terminal names them or is an xterm.
+    // No meta mode (smm): it would switch xterm to sending Alt as an eighth
+    // bit. An eight-bit terminal line already gives all eight bits.
+    const char* mouseKey = capability("kmous");
+    mouse_ = (mouseKey != nullptr && *mouseKey != '\0') || name.find("xterm") != std::string::npos;
+    if (mouse_) {
+        const bool own = capability("XM") != nullptr;
+        codes_.mouseOn = own ? filled("XM", 1) : "\033[?1000h";
+        codes_.mouseOff = own ? filled("XM", 0) : "\033[?1000l";
+    }
+    // In: the line-drawing set made ready, the alternate screen, plain text
+    // in the terminal's own colours, the keypad's keys as the description
+    // names them.
+    for (const char* code : {"enacs", "smcup", "sgr0"}) appendCode(codes_.enterParts, code);
+    if (!look_.monochrome()) appendCode(codes_.enterParts, "op");
+    appendCode(codes_.enterParts, "smkx");
+    // Out: after the move to the last row, the normal screen and keypad.
+    codes_.leave = withoutDelays(capability("rmcup")) + withoutDelays(capability("rmkx"));
+    codes_.clear = withoutDelays(capability("sgr0")) + withoutDelays(capability("clear"));
+    codes_.cursor[0] = withoutDelays(capability("civis"));
+    codes_.cursor[1] = withoutDelays(capability("cnorm"));
+
+    size_ = startSize();
+    if (size_.x <= 0)
+        size_.x = curses_tables::number("cols") > 0 ? curses_tables::number("cols") : 80;
+    if (size_.y <= 0)
+        size_.y = curses_tables::number("lines") > 0 ? curses_tables::number("lines") : 24;
+
     prepareRestore(mouse_);
     // A terminal without a way to hide the cursor (xterm-mono) gets it parked.
-    canHideCursor_ = curs_set(0) != ERR;
+    canHideCursor_ = !codes_.cursor[0].empty();
     cursorState_ = 0;
-    // What curses has to send at the start goes now, and after it curses
-    // draws nothing more: reading a key refreshes only a window changed
-    // since, and nothing changes stdscr.
-    wrefresh(stdscr);
-    gInCurses = 1;
+    enterMode();
 }
 
 TNcursesBackend::~TNcursesBackend() { shutdown(); }
 
-void TNcursesBackend::leaveCurses() {
+void TNcursesBackend::enterMode() {
+    using namespace terminal_modes;
+    // From here on a fatal signal puts the terminal back.
+    gInCurses = 1;
+    termios mode{};
+    if (tcgetattr(STDIN_FILENO, &mode) == 0) {
+        mode = runMode(mode);
+        tcsetattr(STDIN_FILENO, TCSADRAIN, &mode);
+    }
+    std::string out;
+    for (const auto& [text, delay] : codes_.enterParts) {
+        out += text;
+        if (delay <= 0) continue;
+        writeAll(STDOUT_FILENO, out);
+        out.clear();
+        pause(delay);
+    }
+    if (mouse_) out += codes_.mouseOn;
+    out += kAltPrefixOn;
+    if (mouse_) out += kDragOn;
+    // The cursor as it was, hidden at the start.
+    const int cursor = cursorState_ < 0 ? 0 : cursorState_;
+    if (!codes_.cursor[cursor].empty()) out += codes_.cursor[cursor];
+    out += codes_.clear;
+    writeAll(STDOUT_FILENO, out);
+    writer_.forgetCursor();
+}
+
+void TNcursesBackend::leaveMode() {
+    using namespace terminal_modes;
     if (!gInCurses) return;
-    if (mouse_) mousemask(0, nullptr);
-    leaveModes();
-    endwin();
-    std::fflush(stdout);
+    std::string out;
+    if (mouse_) {
+        out += codes_.mouseOff;
+        out += kDragOff;
+    }
+    out += kAltPrefixOff;
+    if (size_.y > 0) out += filled("cup", size_.y - 1, 0);
+    if (cursorState_ != 1) out += codes_.cursor[1];
+    out += codes_.leave;
+    writeAll(STDOUT_FILENO, out);
+    restoreTerminalModes();
     gInCurses = 0;
-}
-
-// Our modes go to the terminal right behind what ncurses has just written
-// (mousemask and endwin flush their output), on the same descriptor.
-void TNcursesBackend::enterModes() {
-    using namespace terminal_modes;
-    std::fflush(stdout);
-    writeAll(STDOUT_FILENO, kAltPrefixOn);
-    if (mouse_) writeAll(STDOUT_FILENO, kDragOn);
-}
-
-void TNcursesBackend::leaveModes() {
-    using namespace terminal_modes;
-    std::fflush(stdout);
-    if (mouse_) writeAll(STDOUT_FILENO, kDragOff);
-    writeAll(STDOUT_FILENO, kAltPrefixOff);
-}
-
-void TNcursesBackend::resumeModes() {
-    if (mouse_) mousemask(kMouseMask, nullptr);
-    enterModes();
 }
 
 void TNcursesBackend::shutdown() {
     if (!active_) return;
     active_ = false;
-    leaveCurses();
-    delscreen(screen_);
-    screen_ = nullptr;
+    leaveMode();
     restoreTerminalModes();
     restoreSignals();
     closeWakePipe();
+    terminal_type::letGo();
     gRunning = nullptr;
 }
 
 void TNcursesBackend::emergencyRestore() {
     if (gRunning == nullptr) return;
-    gRunning->leaveCurses();
+    gRunning->leaveMode();
     restoreTerminalModes();
 }
 
@@ -260,7 +327,7 @@ static_assert(TerminalBackend<TNcursesBackend>);
 
 TPoint TNcursesBackend::size() const {
     if (!active_) return {0, 0};
-    return {getmaxx(stdscr), getmaxy(stdscr)};
+    return size_;
 }
 
 void TNcursesBackend::flush(const TScreenBuffer& screen, TPoint cursor, bool cursorVisible) {
@@ -277,56 +344,65 @@ void TNcursesBackend::flush(const TScreenBuffer& screen, TPoint cursor, bool cur
         at = TPoint{term.x - 1, term.y - 1};
     }
     // Hidden before the drawing, shown once it is in place.
-    if (!show) showCursor(false);
-    terminal_modes::writeAll(STDOUT_FILENO, writer_.frame(shown_, screen, term, at));
+    if (!show) setCursor(0);
+    writeAll(STDOUT_FILENO, writer_.frame(shown_, screen, term, at));
     shown_ = screen;
     shownCursor_ = at;
-    if (show) showCursor(true);
+    if (show) setCursor(1);
 }
 
-void TNcursesBackend::showCursor(bool show) {
-    if (cursorState_ == (show ? 1 : 0)) return;
-    curs_set(show ? 1 : 0);
-    cursorState_ = show ? 1 : 0;
+void TNcursesBackend::setCursor(int state) {
+    if (cursorState_ == state) return;
+    writeAll(STDOUT_FILENO, codes_.cursor[state]);
+    cursorState_ = state;
 }
 
 // ---- Input ----
 
-TNcursesBackend::Input TNcursesBackend::read(int timeoutMs) {
-    if (!unread_.empty()) {
-        const Input in = unread_.front();
-        unread_.pop_front();
-        return in;
-    }
-    wtimeout(stdscr, timeoutMs);
-    Input in{ERR, 0};
-    if (look_.utf8()) {
-        wint_t ch = 0;
-        in.status = wget_wch(stdscr, &ch);
-        in.value = static_cast<std::uint32_t>(ch);
-    } else {
-        // Byte by byte: wget_wch drops bytes the locale has no character for,
-        // and those are what a terminal sends for Alt as an eighth bit.
-        const int ch = wgetch(stdscr);
-        if (ch >= KEY_MIN) {
-            in = {KEY_CODE_YES, static_cast<std::uint32_t>(ch)};
-        } else if (ch != ERR) {
-            const wint_t wide = btowc(ch);
-            // A byte with no character here is read as Latin-1, the way it is
-            // decoded as Alt plus a letter.
-            in = {OK, wide == WEOF ? static_cast<std::uint32_t>(ch & 0xFF)
-                                   : static_cast<std::uint32_t>(wide)};
+bool TNcursesBackend::readInput(int timeoutMs, bool wake) {
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd(), POLLIN, 0}};
+    if (poll(fds, wake ? 2 : 1, timeoutMs) <= 0)
+        return false;  // a signal: its flag is looked at next
+    if (wake && (fds[1].revents & POLLIN)) drainWakePipe();
+    if (fds[0].revents & POLLIN) {
+        char bytes[4096];
+        const ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
+        if (n > 0) {
+            if (unreadAt_ == unread_.size()) {
+                unread_.clear();
+                unreadAt_ = 0;
+            }
+            unread_.append(bytes, static_cast<std::size_t>(n));
+            return true;
         }
+        if (n == 0 || (errno != EINTR && errno != EAGAIN)) hungUp_ = true;
+        return false;
     }
-    if (timeoutMs != 0) wtimeout(stdscr, 0);
-    return in;
+    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) hungUp_ = true;
+    return false;
 }
 
-void TNcursesBackend::waitForInput() {
-    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeFd(), POLLIN, 0}};
-    if (poll(fds, 2, -1) < 0) return;  // a signal: its flag is looked at next
-    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) hungUp_ = true;
-    if (fds[1].revents & POLLIN) drainWakePipe();
+void TNcursesBackend::takeInput() {
+    for (;;) {
+        const std::string_view bytes = std::string_view(unread_).substr(unreadAt_);
+        const auto now = std::chrono::steady_clock::now();
+        std::size_t taken = input_.take(bytes, false, now, pending_);
+        if (taken == 0) {
+            // The start of something longer: the rest is waited for as long
+            // as the escape delay, again after each byte that comes.
+            const auto deadline = now + std::chrono::milliseconds(escapeDelay_);
+            bool more = false;
+            for (auto left = deadline - now; left.count() > 0 && !more && !hungUp_;
+                 left = deadline - std::chrono::steady_clock::now())
+                more = readInput(
+                    static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count()),
+                    false);
+            if (more) continue;
+            taken = std::max<std::size_t>(input_.take(bytes, true, now, pending_), 1);
+        }
+        unreadAt_ = std::min(unread_.size(), unreadAt_ + taken);
+        return;
+    }
 }
 
 void TNcursesBackend::takeSignals() {
@@ -341,7 +417,7 @@ void TNcursesBackend::takeSignals() {
 }
 
 void TNcursesBackend::suspend() {
-    leaveCurses();
+    leaveMode();
     struct sigaction dfl {
     }, ours{};
     dfl.sa_handler = SIG_DFL;
@@ -350,17 +426,15 @@ void TNcursesBackend::suspend() {
     raise(SIGTSTP);  // stops here until SIGCONT
     sigaction(SIGTSTP, &ours, nullptr);
 
-    reset_prog_mode();
-    gInCurses = 1;
+    enterMode();
     // The terminal may have changed size while we were stopped: taken as a
     // resize (a cleared screen, the program told), after which what was
     // shown comes back at once, so that the program's next frame sends only
     // what differs from it.
     const TScreenBuffer shown = std::move(shown_);
     resized();
-    terminal_modes::writeAll(STDOUT_FILENO, writer_.frame(shown_, shown, size(), shownCursor_));
+    writeAll(STDOUT_FILENO, writer_.frame(shown_, shown, size(), shownCursor_));
     shown_ = shown;
-    resumeModes();
 }
 
 void TNcursesBackend::resized() {
@@ -377,15 +451,12 @@ bool TNcursesBackend::takeResize() {
 
 void TNcursesBackend::takeSize() {
     winsize ws{};
-    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
-        (ws.ws_row != getmaxy(stdscr) || ws.ws_col != getmaxx(stdscr)))
-        resize_term(ws.ws_row, ws.ws_col);
-    // Repaint everything at the next flush: the terminal may have reflowed
-    // it. Curses clears the screen now, so that reading a key does not do it
-    // after the repaint.
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+        size_ = {std::min<int>(ws.ws_col, kMaxSide), std::min<int>(ws.ws_row, kMaxSide)};
+    // Repaint everything at the next flush, from a cleared screen: the
+    // terminal may have reflowed it.
     shown_ = TScreenBuffer();
-    clearok(curscr, TRUE);
-    wrefresh(stdscr);
+    writeAll(STDOUT_FILENO, codes_.clear);
     writer_.forgetCursor();
 }
 
@@ -406,133 +477,11 @@ void TNcursesBackend::nextEvent(TEvent& event) {
         }
         takeSignals();
         if (!pending_.empty()) continue;
-        const Input in = read(0);
-        if (in.status == ERR)
-            waitForInput();
+        if (unreadAt_ < unread_.size())
+            takeInput();
         else
-            translate(in);
+            readInput(-1, true);
     }
-}
-
-void TNcursesBackend::pushKey(std::uint16_t keyCode) {
-    if (keyCode != kbNoKey) pending_.push_back(TEvent::key(keyCode));
-}
-
-void TNcursesBackend::translate(const Input& in) {
-    if (in.status == KEY_CODE_YES) {
-        const int code = static_cast<int>(in.value);
-        if (code == KEY_MOUSE)
-            readMouse();
-        else if (code == KEY_RESIZE)
-            resized();
-        else
-            pushKey(keyOfCurses(code));
-        return;
-    }
-    const char32_t c = in.value;
-    if (c == 0x1B) {
-        readEscape();
-        return;
-    }
-    // Enter, Tab, Backspace and Ctrl-A .. Ctrl-Z, as every backend reads them.
-    if (const std::uint16_t key = keyOfControl(c); key != kbNoKey)
-        pushKey(key);
-    else if (!isControl(c))
-        pending_.push_back(TEvent::character(c));
-}
-
-void TNcursesBackend::readEscape() {
-    // The decoder sees bytes; `taken` keeps what each one was read as, so
-    // that whatever follows the key goes back as it came.
-    std::string bytes(1, '\x1b');
-    std::vector<Input> taken;
-    const int delay = get_escdelay();
-    TKeyDecoder::Result result;
-    for (;;) {
-        result = TKeyDecoder::decode(bytes, false);
-        if (result.status != TKeyDecoder::Status::Incomplete) break;
-        // ncurses hands over an ESC only once the escape delay has passed or
-        // a byte that fits no key of its own has come; either way, what came
-        // with it is ready, and a lone ESC has waited long enough.
-        const Input in = read(bytes.size() == 1 ? 0 : delay);
-        if (in.status == OK && (in.value < 0x80 || bytes.size() >= 2)) {
-            // Past ESC and its second byte, a character that is no byte (the
-            // title in an OSC string, say) ends no sequence: the decoder gets
-            // a byte above ASCII in its place.
-            bytes.push_back(static_cast<char>(in.value < 0x80 ? in.value : 0x80));
-            taken.push_back(in);
-            continue;
-        }
-        if (in.status == KEY_CODE_YES && bytes.size() == 1) {
-            // ESC before a key ncurses recognised: Meta sent as a prefix.
-            const int code = static_cast<int>(in.value);
-            if (code >= KEY_F(1) && code <= KEY_F(12))
-                pushKey(functionKey(code - KEY_F(1) + 1, 3));
-            else
-                translate(in);
-            return;
-        }
-        if (in.status != ERR) unread_.push_front(in);
-        result = TKeyDecoder::decode(bytes, true);
-        break;
-    }
-    // What came after the key belongs to what comes next.
-    for (std::size_t i = bytes.size(); i > result.length; --i) unread_.push_front(taken[i - 2]);
-    if (result.status == TKeyDecoder::Status::Key) pushKey(result.keyCode);
-}
-
-void TNcursesBackend::readMouse() {
-    // Reports that came in one burst (a press and the first motion of a drag)
-    // are all queued by now; getmouse hands out the newest first.
-    std::vector<MEVENT> queued;
-    for (MEVENT me{}; queued.size() < 64 && getmouse(&me) == OK;) queued.push_back(me);
-    for (auto it = queued.rbegin(); it != queued.rend(); ++it)
-        translateMouse(it->x, it->y, static_cast<unsigned long>(it->bstate));
-}
-
-void TNcursesBackend::translateMouse(int x, int y, unsigned long bstate) {
-    const TPoint where{x, y};
-    const mmask_t state = static_cast<mmask_t>(bstate);
-    auto wheel = [&](std::int8_t direction) {
-        pending_.push_back(TEvent::wheel(where, direction));
-    };
-    if (state & BUTTON4_PRESSED) wheel(mwUp);
-#ifdef BUTTON5_PRESSED
-    if (state & BUTTON5_PRESSED) wheel(mwDown);
-#endif
-    static constexpr struct {
-        mmask_t pressed, released, clicked;
-        std::uint8_t button;
-    } kButtons[] = {{BUTTON1_PRESSED, BUTTON1_RELEASED, BUTTON1_CLICKED, mbLeftButton},
-                    {BUTTON3_PRESSED, BUTTON3_RELEASED, BUTTON3_CLICKED, mbRightButton},
-                    {BUTTON2_PRESSED, BUTTON2_RELEASED, BUTTON2_CLICKED, mbMiddleButton}};
-    bool any = false;
-    for (const auto& b : kButtons) {
-        if (state & (b.pressed | b.clicked)) {
-            TEvent e = TEvent::mouseEvent(evMouseDown, where, b.button);
-            const auto now = std::chrono::steady_clock::now();
-            if (b.button == lastPressButton_ && where == lastPressAt_ &&
-                now - lastPressTime_ <= kDoubleClickTime) {
-                e.mouse.doubleClick = true;
-                lastPressButton_ = 0;  // a third press starts over
-            } else {
-                lastPressButton_ = b.button;
-                lastPressAt_ = where;
-                lastPressTime_ = now;
-            }
-            buttons_ |= b.button;
-            pending_.push_back(e);
-            any = true;
-        }
-        if (state & (b.released | b.clicked)) {
-            buttons_ &= static_cast<std::uint8_t>(~b.button);
-            pending_.push_back(TEvent::mouseEvent(evMouseUp, where, b.button));
-            any = true;
-        }
-    }
-    if (!any && (state & REPORT_MOUSE_POSITION) && !(where == lastMouse_))
-        pending_.push_back(TEvent::mouseEvent(evMouseMove, where, buttons_));
-    lastMouse_ = where;
 }
 
 }  // namespace tui

@@ -3,23 +3,25 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "tui/core/backend.h"
 #include "tui/terminal/curses_look.h"
 #include "tui/terminal/terminal_backend.h"
-
-struct screen;  // ncurses' SCREEN, kept out of this header
+#include "tui/terminal/terminal_input.h"
 
 namespace tui {
 
-// The real terminal, through ncurses. Only one can be running at a time: it
-// owns the process's terminal and the handlers of SIGTSTP, SIGWINCH and
-// every signal that ends the process (fatal_signals.h) while it runs.
+// The real terminal, as its terminfo description tells how to drive it: the
+// terminal modes set with termios, the codes written and the keys and mouse
+// reports read here. Only one can be running at a time: it owns the
+// process's terminal and the handlers of SIGTSTP, SIGWINCH and every signal
+// that ends the process (fatal_signals.h) while it runs.
 class TNcursesBackend : public TBackend {
   public:
     // Takes over the terminal on standard input and output. Returns null and
@@ -29,7 +31,7 @@ class TNcursesBackend : public TBackend {
     // runs as xterm-256color, and `warn` hears of it before anything is drawn.
     static std::unique_ptr<TNcursesBackend> start(std::string& error, const TWarnFn& warn = {});
 
-    // Mouse reporting off and the terminal out of curses mode, for the
+    // Mouse reporting off and the terminal out of full-screen mode, for the
     // fatal-error path; does nothing when no backend runs. The running backend
     // must still be shut down (or destroyed) afterwards.
     static void emergencyRestore();
@@ -52,54 +54,57 @@ class TNcursesBackend : public TBackend {
     bool takeResize() override;
 
   private:
-    // One item of input as wget_wch gives it: a status (OK, KEY_CODE_YES or
-    // ERR) and a character or key code.
-    struct Input {
-        int status;
-        std::uint32_t value;
+    // What is sent to enter and to leave full-screen mode, and the cursor's
+    // codes; from the description, at the start.
+    struct Codes {
+        // Each part followed by the delay (ms) a slow terminal must have.
+        std::vector<std::pair<std::string, int>> enterParts;
+        std::string mouseOn, mouseOff;
+        std::string leave;  // after the move to the last row
+        std::string clear;
+        std::string cursor[2];  // hidden, shown; "" where there is none
     };
 
     TNcursesBackend() = default;
-    void setUp();
-    void leaveCurses();
-    void showCursor(bool show);
-    void resumeModes();
-    void enterModes();
-    void leaveModes();
+    void setUp(const std::string& name);
+    // Into full-screen mode (the run's terminal mode, the codes of Codes)
+    // and out of it, back to the terminal mode found at the start.
+    void enterMode();
+    void leaveMode();
+    // 0 hides the cursor, 1 shows it.
+    void setCursor(int state);
 
-    Input read(int timeoutMs);
-    void waitForInput();
+    // Reads what the terminal has sent, waiting at most TIMEOUT_MS (-1:
+    // until there is input) and, with WAKE, for a signal's wake-up too;
+    // false when nothing came.
+    bool readInput(int timeoutMs, bool wake);
+    // Takes the next item of what was read, waiting the escape delay for
+    // the rest of one that has only begun.
+    void takeInput();
     void takeSignals();
     void suspend();
     void resized();
-    // Gives curses the terminal's new size and repaints all at the next flush.
+    // Takes the terminal's new size and repaints all at the next flush.
     void takeSize();
-    void translate(const Input& in);
-    void readEscape();
-    void readMouse();
-    // One mouse report: cell and curses' button state (an mmask_t).
-    void translateMouse(int x, int y, unsigned long bstate);
-    void pushKey(std::uint16_t keyCode);
 
-    ::screen* screen_ = nullptr;
     bool active_ = false;
     bool mouse_ = false;
     bool hungUp_ = false;
     bool canHideCursor_ = true;
     bool eighthBitAlt_ = false;
+    Codes codes_;
+    TPoint size_{0, 0};
     TCursesLook look_;
     TScreenWriter writer_;
     int cursorState_ = -1;
     TScreenBuffer shown_;
     std::optional<TPoint> shownCursor_;
+    int escapeDelay_ = 25;
 
-    std::deque<Input> unread_;
+    TTerminalInput input_;
+    std::string unread_;  // bytes read and not yet taken, from unreadAt_ on
+    std::size_t unreadAt_ = 0;
     std::deque<TEvent> pending_;
-    std::uint8_t buttons_ = 0;
-    TPoint lastMouse_{-1, -1};
-    TPoint lastPressAt_{-1, -1};
-    std::uint8_t lastPressButton_ = 0;
-    std::chrono::steady_clock::time_point lastPressTime_{};
 };
 
 }  // namespace tui

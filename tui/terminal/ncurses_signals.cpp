@@ -1,10 +1,6 @@
 #include "tui/terminal/ncurses_signals.h"
 
-#define NCURSES_WIDECHAR 1
-#define NCURSES_NOMACROS 1
-#include <curses.h>
 #include <fcntl.h>
-#include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -34,7 +30,7 @@ using terminal_modes::writeAll;
 int gWakeRead = -1;
 int gWakeWrite = -1;
 termios gFoundTermios{};
-char gRestore[512];  // bytes that take the terminal out of curses mode
+char gRestore[512];  // bytes that take the terminal out of full-screen mode
 std::size_t gRestoreLength = 0;
 
 struct sigaction gOldActions[NSIG];
@@ -63,7 +59,7 @@ void wake() {
     }
 }
 
-// Takes the terminal out of curses mode, once. Async-signal-safe.
+// Takes the terminal out of full-screen mode, once. Async-signal-safe.
 void restoreTerminalNow() {
     if (!gInCurses) return;
     gInCurses = 0;

@@ -9,13 +9,13 @@
 // fatal path, as others see it, is described in fatal_signals.h.
 namespace tui::terminal_signals {
 
-// Set while the terminal is in curses mode; the fatal handler then writes the
+// Set while the terminal is in full-screen mode; the fatal handler then writes the
 // prepared restore bytes and puts back the terminal modes found at start.
 extern volatile std::sig_atomic_t gInCurses;
 // Set by the SIGWINCH handler (and after a suspension): the size is to be
 // looked at again.
 extern volatile std::sig_atomic_t gResizePending;
-// Set by the SIGTSTP handler: the backend is to leave curses mode and stop.
+// Set by the SIGTSTP handler: the backend is to leave full-screen mode and stop.
 extern volatile std::sig_atomic_t gSuspendPending;
 
 // Keeps the terminal modes of standard input, to be put back on the way out.
@@ -39,7 +39,7 @@ void installSignals();
 void restoreSignals();
 
 // Builds what the fatal handler writes to take the terminal out of curses
-// mode: what leaving curses would, without needing ncurses. Needs the
+// mode: what the backend sends to leave it, and more. Needs the
 // terminal's terminfo entry loaded; `mouse` also turns mouse reporting off.
 void prepareRestore(bool mouse);
 

@@ -3,11 +3,10 @@
 #include <cstddef>
 #include <string_view>
 
-// Internal to the ncurses backend: the xterm modes it sets beside what
-// ncurses itself sets, and the one way they are written. They go straight to
-// the terminal with write(2), at points where ncurses has just flushed its own
-// output, so they reach the terminal in the order they were made. The same
-// bytes serve the signal handlers' restore.
+// Internal to the ncurses backend: the xterm modes it sets beside what the
+// terminal's description names, and the one way everything is written:
+// straight to the terminal with write(2), so that it reaches the terminal in
+// the order it was made. The same bytes serve the signal handlers' restore.
 namespace tui::terminal_modes {
 
 // Alt sent as an ESC prefix (xterm's metaSendsEscape, mode 1036), the
@@ -18,7 +17,7 @@ inline constexpr std::string_view kAltPrefixOff = "\033[?1036r";
 // Button-event mouse tracking (mode 1002): motion while a button is held.
 inline constexpr std::string_view kDragOn = "\033[?1002h";
 inline constexpr std::string_view kDragOff = "\033[?1002l";
-// Every mouse mode ncurses or we may have set: 1002 (button events), 1006
+// Every mouse mode the backend may have set: 1002 (button events), 1006
 // (SGR coordinates), 1000 (clicks).
 inline constexpr std::string_view kMouseOff = "\033[?1002l\033[?1006l\033[?1000l";
 

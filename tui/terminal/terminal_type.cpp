@@ -1,7 +1,5 @@
 #include "tui/terminal/terminal_type.h"
 
-#define NCURSES_WIDECHAR 1
-#define NCURSES_NOMACROS 1
 #include <curses.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -86,15 +84,17 @@ std::string unreadableDescription(const std::string& term) {
 namespace {
 
 // Loads TERM's description without touching the terminal, and says whether it
-// exists and can address the cursor; WHILE_LOADED runs on one that can.
-bool lookUp(const std::string& term, bool& addressable, const std::function<void()>& whileLoaded) {
+// exists and can address the cursor; WHILE_LOADED runs on one that can, which
+// KEEP leaves loaded.
+bool lookUp(const std::string& term, bool& addressable, const std::function<void()>& whileLoaded,
+            bool keep) {
     int status = 0;
     addressable = false;
     if (setupterm(term.c_str(), STDOUT_FILENO, &status) != OK) return status == 1;  // hard copy
     const char* cup = tigetstr("cup");
     addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1) && *cup != '\0';
     if (addressable && whileLoaded) whileLoaded();
-    del_curterm(cur_term);
+    if (!(addressable && keep)) del_curterm(cur_term);
     return true;
 }
 
@@ -114,17 +114,22 @@ bool speaksXterm(std::string_view term) {
     return false;
 }
 
-TChoice chooseTerminal(const std::string& term, const std::function<void()>& whileLoaded) {
+void letGo() {
+    if (cur_term != nullptr) del_curterm(cur_term);
+}
+
+TChoice chooseTerminal(const std::string& term, const std::function<void()>& whileLoaded,
+                       bool keepLoaded) {
     TChoice choice;
     bool addressable = false;
     // A description that is there but cannot be read is named as such.
     choice.error = unreadableDescription(term);
     if (!choice.error.empty()) return choice;
-    if (lookUp(term, addressable, whileLoaded)) {
+    if (lookUp(term, addressable, whileLoaded, keepLoaded)) {
         choice.name = term;
     } else if (speaksXterm(term) &&
                (choice.error = unreadableDescription(kXtermFallback)).empty() &&
-               lookUp(kXtermFallback, addressable, whileLoaded)) {
+               lookUp(kXtermFallback, addressable, whileLoaded, keepLoaded)) {
         choice.name = kXtermFallback;
         choice.warning = "unknown terminal type \"" + term + "\"; using " + kXtermFallback;
     } else {

@@ -30,8 +30,12 @@ std::string unreadableDescription(const std::string& name);
 // Looks TERM up in terminfo, falls back to kXtermFallback for an unknown
 // terminal that speaks xterm, and refuses one that cannot address the cursor.
 // Writes nothing to the terminal. WHILE_LOADED, when given, runs once the
-// description is chosen, while it is the one terminfo's functions read (it is
-// let go after): what else is wanted of it needs no second load.
-TChoice chooseTerminal(const std::string& term, const std::function<void()>& whileLoaded = {});
+// description is chosen, while it is the one terminfo's functions read. It is
+// let go after, unless KEEP_LOADED: then it stays the one they read, for the
+// terminal's whole run, until letGo().
+TChoice chooseTerminal(const std::string& term, const std::function<void()>& whileLoaded = {},
+                       bool keepLoaded = false);
+// Lets go of the description chooseTerminal kept loaded.
+void letGo();
 
 }  // namespace tui::terminal_type

@@ -29,6 +29,7 @@
 #include "tests/support/pty.h"
 #include "tests/support/sanitizer.h"
 #include "tests/support/temp_dir.h"
+#include "tests/tui/ncurses/terminal_fixtures.h"
 #include "tui/core/commands.h"
 #include "tui/terminal/fatal_signals.h"
 
@@ -113,11 +114,7 @@ void say(int fd, const std::string& line) {
     if (write(fd, s.data(), s.size()) < 0) _exit(3);
 }
 
-std::string hex(unsigned v) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04x", v);
-    return buf;
-}
+using test_terminal::Hex;
 
 // Whether OUT switches a mode off (OFF) after the last time it switched it on
 // (ON), the on seen at all.
@@ -131,31 +128,11 @@ testing::AssertionResult OffAfterOn(const std::string& out, const char* on, cons
 }
 
 std::string describe(const TEvent& e, const TNcursesBackend& backend) {
-    auto where = [&] {
-        return std::to_string(e.mouse.where.x) + " " + std::to_string(e.mouse.where.y) + " " +
-               std::to_string(e.mouse.buttons);
-    };
-    switch (e.what) {
-        case evKeyDown:
-            if (e.keyDown.charCode != 0)
-                return "char " + hex(e.keyDown.keyCode) + " " + hex(e.keyDown.charCode);
-            return "key " + hex(e.keyDown.keyCode);
-        case evMouseDown:
-            return "down " + where();
-        case evMouseUp:
-            return "up " + where();
-        case evMouseMove:
-            return "move " + where();
-        case evMouseWheel:
-            return "wheel " + std::to_string(e.mouse.wheel);
-        case evBroadcast:
-            if (e.message.command == cmScreenChanged)
-                return "screen " + std::to_string(backend.size().x) + "x" +
-                       std::to_string(backend.size().y);
-            return "broadcast";
-        default:
-            return "other";
-    }
+    if (e.what == evBroadcast && e.message.command == cmScreenChanged)
+        return "screen " + std::to_string(backend.size().x) + "x" +
+               std::to_string(backend.size().y);
+    if (e.what == evBroadcast) return "broadcast";
+    return test_terminal::Describe(e);
 }
 
 bool sameMode(const termios& a, const termios& b) {
@@ -287,7 +264,7 @@ TEST(NcursesBackendPty, TranslatesInputAndRestoresTheTerminal) {
 
 // The termios flags as one line, to compare across processes.
 std::string modeLine(const termios& t) {
-    return hex(t.c_iflag) + " " + hex(t.c_oflag) + " " + hex(t.c_lflag) + " " + hex(t.c_cflag);
+    return Hex(t.c_iflag) + " " + Hex(t.c_oflag) + " " + Hex(t.c_lflag) + " " + Hex(t.c_cflag);
 }
 
 int gHookReport = -1;
@@ -646,16 +623,7 @@ TEST(NcursesBackendPty, StartFailureNamesItsCause) {
     EXPECT_EQ(child.output(), "");
 }
 
-// Compiles a terminfo entry into DIR.
-bool Compile(const testing_support::TTempDir& dir, const std::string& source) {
-    const std::string file = dir.PathOf("entry.src");
-    std::FILE* out = std::fopen(file.c_str(), "w");
-    if (out == nullptr) return false;
-    std::fputs(source.c_str(), out);
-    std::fclose(out);
-    const std::string command = "tic -x -o '" + dir.Path().string() + "' '" + file + "'";
-    return std::system(command.c_str()) == 0;
-}
+using test_terminal::Compile;
 
 // A terminal whose start-up output pauses long (padding): a Ctrl-C during the
 // pause still takes the terminal out of the alternate screen.
@@ -852,6 +820,91 @@ TEST(NcursesBackendPty, MouseReportsInOneBurstKeepTheirOrder) {
     EXPECT_EQ(child.report(), "up 34 3 1");
     child.type("q");
     EXPECT_EQ(child.report(), "char 0071 0071");
+}
+
+}  // namespace
+}  // namespace tui
+
+namespace tui {
+namespace {
+
+// Every flag and control character of a terminal mode, to compare whole.
+std::string FullMode(const termios& t) {
+    std::string line = modeLine(t);
+    for (const int c : {VINTR, VQUIT, VERASE, VKILL, VEOF, VMIN, VTIME, VSTART, VSTOP, VSUSP})
+        line += " " + std::to_string(static_cast<unsigned char>(t.c_cc[c]));
+    return line;
+}
+
+// While it runs, the terminal gives keys one by one, unechoed, with no flow
+// control, CR as it comes and Ctrl-C as a key, but Ctrl-Z and Ctrl-\ as
+// signals; the end and a fatal signal put back every flag and control
+// character the backend found.
+TEST(NcursesBackendPty, RunsInItsOwnModesAndPutsBackAllItFound) {
+    for (const bool fatal : {false, true}) {
+        SCOPED_TRACE(fatal ? "killed" : "ended");
+        PtyChild child({30, 10}, [fatal](int report) {
+            // A mode of the user's own, which must come back as it was.
+            termios mine{};
+            tcgetattr(STDIN_FILENO, &mine);
+            mine.c_cc[VERASE] = 0x08;
+            mine.c_cc[VMIN] = 4;
+            mine.c_cc[VTIME] = 2;
+            mine.c_lflag |= ECHONL;
+            tcsetattr(STDIN_FILENO, TCSANOW, &mine);
+            termios before{};
+            auto backend = startXterm(report, before);
+            if (!backend) return;
+            say(report, FullMode(before));
+            termios run{};
+            tcgetattr(STDIN_FILENO, &run);
+            const bool ok =
+                !(run.c_lflag & (ICANON | ECHO | ECHONL | IEXTEN)) && (run.c_lflag & ISIG) &&
+                !(run.c_iflag & (IXON | ICRNL)) && !(run.c_oflag & ONLCR) &&
+                run.c_cc[VINTR] == _POSIX_VDISABLE && run.c_cc[VMIN] == 1 && run.c_cc[VTIME] == 0 &&
+                run.c_cc[VSUSP] == before.c_cc[VSUSP] && run.c_cc[VQUIT] == before.c_cc[VQUIT];
+            say(report, ok ? "run mode" : "wrong run mode " + FullMode(run));
+            if (fatal) raise(SIGTERM);
+            backend->shutdown();
+            termios after{};
+            tcgetattr(STDIN_FILENO, &after);
+            say(report, FullMode(after));
+        });
+        ASSERT_TRUE(child.started());
+        const std::string before = child.report();
+        EXPECT_EQ(child.report(), "run mode");
+        termios atEnd{};
+        if (fatal) {
+            expectEndedBy(child.wait(&atEnd), SIGTERM);
+        } else {
+            EXPECT_EQ(child.report(), before);
+            child.wait(&atEnd);
+        }
+        EXPECT_EQ(FullMode(atEnd), before);
+    }
+}
+
+// A terminal whose description asks for clicks only (mode 1000, no SGR
+// form) sends the old form of reports: read as well, the cell from 1 on.
+TEST(NcursesBackendPty, OldFormMouseReportsOnATerminalWithoutSgrReports) {
+    PtyChild child({80, 25}, [](int report) { sessionAs(report, {.term = "st-256color"}); });
+    ASSERT_TRUE(child.started());
+    ASSERT_EQ(child.report(), "ready 80x25");
+    const std::pair<const char*, const char*> keys[] = {
+        {"\x1b[M %#", "down 4 2 1"},
+        {"\x1b[M@&#", "move 5 2 1"},
+        {"\x1b[M#&#", "up 5 2 1"},
+        {"\x1b[M`!!", "wheel -1"},
+        {"\x1b[M\x01\x01\x01"
+         "7",
+         "char 0037 0037"},  // out of range: nothing
+    };
+    ExpectReportsThenQuit(child, keys);
+    child.wait();
+    const std::string out = child.output();
+    EXPECT_NE(out.find("\x1b[?1000h"), std::string::npos);
+    EXPECT_EQ(out.find("1006"), std::string::npos);
+    EXPECT_TRUE(OffAfterOn(out, "\x1b[?1000h", "\x1b[?1000l"));
 }
 
 }  // namespace
