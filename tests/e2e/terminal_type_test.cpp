@@ -32,7 +32,7 @@ std::string TermName(const ::testing::TestParamInfo<const char*>& info) {
     return name;
 }
 
-// linux: the console's type, whose mouse support starts gpm inside ncurses.
+// linux: the console's type.
 INSTANTIATE_TEST_SUITE_P(Terminals, TTerminalTypeTest,
                          ::testing::Values("xterm-256color", "linux", "vt100", "screen-256color"),
                          TermName);
