@@ -534,6 +534,41 @@ __attribute__((target("avx512bw"), flatten)) bool WholeNeedleAvx512(TScan& s, st
            WholeNeedleWith<TAvx512Lanes>(s, order);
 }
 
+// The filter 64 places per vector where the processor has AVX-512BW: the
+// second byte's comparison masks the first's, so a vector of places costs
+// two loads and two comparisons, half the instructions of AVX2's for as many
+// places. The places too few for its step go to the narrower filters.
+__attribute__((target("avx512bw"))) bool FilterAvx512(TScan& s) {
+    const __m512i first = _mm512_set1_epi8(static_cast<char>(s.pattern[s.first]));
+    const __m512i second = _mm512_set1_epi8(static_cast<char>(s.pattern[s.second]));
+    const std::uint8_t* const a = s.hay + s.first;
+    const std::uint8_t* const b = s.hay + s.second;
+    const auto candidates = [&](std::size_t q) __attribute__((target("avx512bw"))) {
+        return _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(_mm512_loadu_si512(a + q), first),
+                                           _mm512_loadu_si512(b + q), second);
+    };
+    for (; s.p + 256 <= s.places; s.p += 256) {
+        const char* const ahead = reinterpret_cast<const char*>(s.hay + s.p) + kWidePrefetchAhead;
+        _mm_prefetch(ahead, _MM_HINT_T0);
+        _mm_prefetch(ahead + 64, _MM_HINT_T0);
+        _mm_prefetch(ahead + 128, _MM_HINT_T0);
+        _mm_prefetch(ahead + 192, _MM_HINT_T0);
+        const std::uint64_t c0 = candidates(s.p);
+        const std::uint64_t c1 = candidates(s.p + 64);
+        const std::uint64_t c2 = candidates(s.p + 128);
+        const std::uint64_t c3 = candidates(s.p + 192);
+        if ((c0 | c1 | c2 | c3) == 0) continue;
+        if (s.Verify(s.p, c0) || s.Verify(s.p + 64, c1) || s.Verify(s.p + 128, c2) ||
+            s.Verify(s.p + 192, c3))
+            return true;
+        if (OverBudget(s.work, s.p)) {
+            s.p += 256;
+            return s.overBudget = true;
+        }
+    }
+    return false;
+}
+
 #endif  // _WIN32
 
 #endif  // __GNUC__
@@ -561,6 +596,9 @@ bool FilterByMemchr(TScan& s) {
 // The widest filter the processor has; it leaves the places too few for it
 // to the next, down to SSE2's.
 bool FilterWide(TScan& s) {
+#if defined(PARTYEDIT_HAS_AVX512_TEST)
+    if (HasAvx512Bw() && FilterAvx512(s)) return true;
+#endif
 #if defined(PARTYEDIT_HAS_AVX2_FILTER)
     if (HasAvx2() && FilterAvx2(s)) return true;
 #endif
