@@ -751,6 +751,7 @@ SECTIONS
     *(.text._ZStplIcSt11char_traitsIcESaIcEENSt7__cxx1112basic_stringIT_T0_T1_EEOS8_S9_)
     *(.text._ZNKSt17basic_string_viewIcSt11char_traitsIcEE7compareES2_)
     *(.text._ZStssIcSt11char_traitsIcEEDTcl21__char_traits_cmp_catIT0_ELi0EEESt17basic_string_viewIT_S2_ENSt15__type_identityIS6_E4typeE)
+    *(.text.*FilterAvx512*)
   }
 }
 INSERT BEFORE .text;
