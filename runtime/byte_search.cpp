@@ -547,6 +547,13 @@ __attribute__((target("avx512bw"))) bool FilterAvx512(TScan& s) {
         return _mm512_mask_cmpeq_epi8_mask(_mm512_cmpeq_epi8_mask(_mm512_loadu_si512(a + q), first),
                                            _mm512_loadu_si512(b + q), second);
     };
+    // The first letter's bytes read a cache line at a time: a vector that
+    // spans two lines costs one more load each time.
+    const std::size_t head = (64 - (reinterpret_cast<std::uintptr_t>(a + s.p) & 63)) & 63;
+    if (head != 0 && s.p + head + 256 <= s.places) {
+        if (s.Verify(s.p, candidates(s.p) & ((std::uint64_t{1} << head) - 1))) return true;
+        s.p += head;
+    }
     for (; s.p + 256 <= s.places; s.p += 256) {
         const char* const ahead = reinterpret_cast<const char*>(s.hay + s.p) + kWidePrefetchAhead;
         _mm_prefetch(ahead, _MM_HINT_T0);
