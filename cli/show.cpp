@@ -1,7 +1,5 @@
 #include <algorithm>
-#include <charconv>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "cli/commands.h"
@@ -35,20 +33,6 @@ void PrintJson(const TParty& party) {
     Out() << document.dump(2) << '\n';
 }
 
-// NUMBER on the right of a column of WIDTH.
-void PutNumber(TStandardOutput& out, unsigned number, std::size_t width) {
-    char digits[8];
-    const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    const auto count = static_cast<std::size_t>(end - digits);
-    constexpr std::string_view kSpaces = "                ";
-    for (std::size_t pad = width > count ? width - count : 0; pad > 0;) {
-        const std::size_t n = std::min(pad, kSpaces.size());
-        out << kSpaces.substr(0, n);
-        pad -= n;
-    }
-    out << std::string_view(digits, count);
-}
-
 // One row per value under its screen's group, one column per character.
 void PrintTable(const TParty& party) {
     std::vector<std::string> labels;
@@ -80,7 +64,7 @@ void PrintTable(const TParty& party) {
         out << "  " << PadRight(labels[row++], labelWidth);
         for (int c = 1; c <= PartySize; ++c) {
             out << "  ";
-            PutNumber(out, party.Value(c, field.screen, field.k), width[c - 1]);
+            out.Right(party.Value(c, field.screen, field.k), width[c - 1]);
         }
         out << '\n';
     });

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -38,6 +39,16 @@ TStandardOutput& TStandardOutput::operator<<(std::string_view text) {
     }
     std::memcpy(buffer_.data() + used_, text.data(), text.size());
     used_ += text.size();
+    return *this;
+}
+
+TStandardOutput& TStandardOutput::Spaces(std::size_t count) {
+    constexpr std::string_view kBlanks = "                ";
+    while (count > 0) {
+        const std::size_t n = std::min(count, kBlanks.size());
+        *this << kBlanks.substr(0, n);
+        count -= n;
+    }
     return *this;
 }
 

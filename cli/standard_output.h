@@ -29,10 +29,19 @@ class TStandardOutput {
     template <std::integral N>
     requires(!std::same_as<N, char> && !std::same_as<N, bool>) TStandardOutput& operator<<(
         N number) {
+        return Right(number, 0);
+    }
+    // NUMBER on the right of a column of WIDTH bytes.
+    template <std::integral N>
+    requires(!std::same_as<N, char> &&
+             !std::same_as<N, bool>) TStandardOutput& Right(N number, std::size_t width) {
         char digits[24];
         const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-        return *this << std::string_view(digits, static_cast<std::size_t>(end - digits));
+        const auto count = static_cast<std::size_t>(end - digits);
+        return Spaces(width > count ? width - count : 0) << std::string_view(digits, count);
     }
+    // COUNT blanks.
+    TStandardOutput& Spaces(std::size_t count);
 
     // Writes what is buffered and closes the descriptor. After a failure
     // "partyedit: write error: REASON" goes to stderr and the result is
