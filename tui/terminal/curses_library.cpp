@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstdlib>
-#include <cstring>
-#include <string_view>
 
 // Every function of the library the backend calls: result, name, parameters
 // and the names they are passed on by.
@@ -21,8 +19,6 @@
     X(char*, tigetstr, (NCURSES_CONST char* n), (n))                     \
     X(int, tigetflag, (NCURSES_CONST char* n), (n))                      \
     X(int, tigetnum, (NCURSES_CONST char* n), (n))
-
-#define PARTYEDIT_CURSES_VARIABLES(X) X(cur_term)
 
 namespace tui::curses_library {
 
@@ -35,9 +31,7 @@ struct TLibrary {
     PARTYEDIT_CURSES_FUNCTIONS(PARTYEDIT_POINTER)
 #undef PARTYEDIT_POINTER
     char* (*tiparm)(const char*, ...) = nullptr;
-#define PARTYEDIT_ADDRESS(name) void* name = nullptr;
-    PARTYEDIT_CURSES_VARIABLES(PARTYEDIT_ADDRESS)
-#undef PARTYEDIT_ADDRESS
+    void* currentTerminal = nullptr;  // where the library keeps cur_term
 };
 
 TLibrary open() {
@@ -62,9 +56,7 @@ TLibrary open() {
     PARTYEDIT_CURSES_FUNCTIONS(PARTYEDIT_FIND)
 #undef PARTYEDIT_FIND
     library.tiparm = reinterpret_cast<char* (*)(const char*, ...)>(find("tiparm"));
-#define PARTYEDIT_FIND(name) library.name = find(#name);
-    PARTYEDIT_CURSES_VARIABLES(PARTYEDIT_FIND)
-#undef PARTYEDIT_FIND
+    library.currentTerminal = find("cur_term");
     if (!missing.empty()) {
         library.error =
             std::string("the terminal library ") + PARTYEDIT_CURSES_SONAME + " lacks " + missing;
@@ -100,7 +92,7 @@ bool load(std::string& error) {
     return found.loaded;
 }
 
-term*& currentTerminal() { return *static_cast<term**>(loaded().cur_term); }
+term*& currentTerminal() { return *static_cast<term**>(loaded().currentTerminal); }
 
 }  // namespace tui::curses_library
 
