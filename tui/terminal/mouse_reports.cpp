@@ -83,12 +83,10 @@ void TMouseTracker::take(const TMouseReport& report, Clock::time_point now,
         if ((code & kRelease) != kRelease)
             release(kButtonOf[code & kRelease], where, out);
         else
-            for (const std::uint8_t b : {mbLeftButton, mbRightButton, mbMiddleButton})
-                if (buttons_ & b) release(b, where, out);
+            releaseHeld(where, out);
     } else if ((code & kRelease) == kRelease && !(code & kMotion) && buttons_ != 0) {
         // The old form names no button: what was held is let go.
-        for (const std::uint8_t b : {mbLeftButton, mbRightButton, mbMiddleButton})
-            if (buttons_ & b) release(b, where, out);
+        releaseHeld(where, out);
     } else if ((code & kMotion) || (code & kRelease) == kRelease) {
         if (!(where == lastMouse_)) out.push_back(TEvent::mouseEvent(evMouseMove, where, buttons_));
     } else {
@@ -116,6 +114,11 @@ void TMouseTracker::press(std::uint8_t button, TPoint where, Clock::time_point n
 void TMouseTracker::release(std::uint8_t button, TPoint where, std::deque<TEvent>& out) {
     buttons_ &= static_cast<std::uint8_t>(~button);
     out.push_back(TEvent::mouseEvent(evMouseUp, where, button));
+}
+
+void TMouseTracker::releaseHeld(TPoint where, std::deque<TEvent>& out) {
+    for (const std::uint8_t b : {mbLeftButton, mbRightButton, mbMiddleButton})
+        if (buttons_ & b) release(b, where, out);
 }
 
 }  // namespace tui

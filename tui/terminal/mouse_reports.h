@@ -53,6 +53,8 @@ class TMouseTracker {
   private:
     void press(std::uint8_t button, TPoint where, Clock::time_point now, std::deque<TEvent>& out);
     void release(std::uint8_t button, TPoint where, std::deque<TEvent>& out);
+    // Every button still held let go, left first.
+    void releaseHeld(TPoint where, std::deque<TEvent>& out);
 
     std::uint8_t buttons_ = 0;
     TPoint lastMouse_{-1, -1};
