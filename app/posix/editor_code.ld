@@ -1,6 +1,6 @@
 /* The code an editor session runs, side by side at the front of the
    program's code (tools/order-editor-code writes this file; the build uses
-   it where the linker takes it). 741 functions; the 395 more of the
+   it where the linker takes it). 741 functions; the 396 more of the
    commands (show, parties, set) at the end of the code. */
 SECTIONS
 {
@@ -763,6 +763,7 @@ SECTIONS
   .text.commands :
   {
     *(.text._ZNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEC4ISt17basic_string_viewIcS2_EvEERKT_RKS3_)
+    *(.text._ZN3cli15TStandardOutput6SpacesEm)
     *(.text._ZNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEE8_M_eraseEmm)
     *(.text._ZStplIcSt11char_traitsIcESaIcEENSt7__cxx1112basic_stringIT_T0_T1_EEPKS5_OS8_)
     *(.text._ZStplIcSt11char_traitsIcESaIcEENSt7__cxx1112basic_stringIT_T0_T1_EEPKS5_RKS8_)
